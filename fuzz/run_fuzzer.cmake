@@ -1,0 +1,17 @@
+# Runs one libFuzzer target for a few seconds on a scratch copy of its seed corpus.
+if(NOT SECONDS)
+  set(SECONDS 5)
+endif()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+if(EXISTS ${CORPUS})
+  file(GLOB seeds ${CORPUS}/*)
+  if(seeds)
+    file(COPY ${seeds} DESTINATION ${WORK})
+  endif()
+endif()
+execute_process(COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048 ${WORK}
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "fuzzer failed with ${rc}")
+endif()
