@@ -21,3 +21,4 @@ constexpr StreamError kStreamPng = 32;          // libpng could not start, or th
 // The graphics meanings of two stream codes.
 constexpr StreamError kStreamOutOfRange = 2;      // a size or argument out of range
 constexpr StreamError kStreamBadPixelFormat = 4;  // a PIXEL_FORMAT outside 1..6
+constexpr StreamError kStreamUnsupported = 15;    // UnsupportedOp of the 16-bit and drawable kinds

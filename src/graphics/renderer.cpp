@@ -6,7 +6,9 @@
 #include <atomic>
 #include <new>
 
+#include "graphics/draw_surface.h"
 #include "graphics/surface.h"
+#include "platform/present.h"
 
 namespace {
 std::atomic<int32_t> g_renderer_counter{0};
@@ -63,6 +65,8 @@ StreamError Renderer::DestroySurface(Surface* surface) {
   if (!surface) return kStreamOutOfMemory;  // graphics reports a null surface as 4
   Surface** entry = std::find(list_, list_ + capacity_, surface);
   if (entry == list_ + capacity_) return kStreamNotOwned;
+  // The primary is forgotten with it, so nothing presents from freed pixels.
+  if (surface == primary_) primary_ = nullptr;
   delete surface;
   *entry = nullptr;
   --count_;
@@ -73,6 +77,7 @@ StreamError Renderer::DestroyAllSurfaces() {
   if (!list_) return kStreamNotOwned;
   for (int32_t i = 0; i < capacity_; ++i) {
     if (!list_[i]) continue;
+    if (list_[i] == primary_) primary_ = nullptr;
     list_[i]->Destroy();
     delete list_[i];
     list_[i] = nullptr;
@@ -97,4 +102,25 @@ SurfaceRect Renderer::PresentArea(const SurfaceRect* rect) const {
   if (!rect) return {0, 0, desc_.width, desc_.height};
   return {std::max(rect->x0, 0), std::max(rect->y0, 0), std::min(rect->x1, desc_.width),
           std::min(rect->y1, desc_.height)};
+}
+
+StreamError Renderer::PresentBuffer(const void* pixels, int32_t width, int32_t height,
+                                    int32_t pitch, int32_t bits, const SurfaceRect* rect) {
+  if (!window_dc_ || !pixels) return kStreamNoDc;
+  platform::Rect area;
+  if (rect) {
+    area = {rect->x0, rect->y0, rect->x1, rect->y1};
+    if (area.Empty()) return kStreamOk;  // nothing to copy
+  }
+  const bool shown =
+      platform::Present(desc_.window, pixels, width, height, pitch, bits, rect ? &area : nullptr);
+  return shown ? kStreamOk : kStreamNoDc;
+}
+
+StreamError Renderer::PresentPrimary(const SurfaceRect* rect, int32_t bits) {
+  if (!window_dc_ || !primary_) return kStreamNoDc;
+  const DeviceContext* dc = primary_->GetHdc();
+  if (!dc || !dc->bits) return kStreamNoDc;
+  return PresentBuffer(dc->bits, primary_->Width(), primary_->Height(), primary_->Pitch(), bits,
+                       rect);
 }

@@ -8,6 +8,7 @@
 #include "graphics/graphics_error.h"
 #include "graphics/pixel_format.h"
 #include "graphics/surface_rect.h"
+#include "platform/window.h"
 
 class Surface;
 class DrawSurface;
@@ -20,7 +21,7 @@ struct RendererDesc {
   int32_t width;
   int32_t height;
   int32_t bits;   // 16 asks Renderer16 for RGB555; Renderer32 ignores it
-  void* window;   // the main window (opaque to graphics)
+  platform::WindowHandle window;
 };
 
 constexpr uint32_t kRendererDescSize = 28;
@@ -79,6 +80,13 @@ class Renderer {
   // The window rectangle a Present covers: the caller's rectangle clamped to
   // the descriptor area, or all of it.
   SurfaceRect PresentArea(const SurfaceRect* rect) const;
+  // Shows the rectangle (null: all) of the primary's own pixels: 23 without a
+  // window context, a primary or its device context, or when the window
+  // refuses the picture.
+  StreamError PresentPrimary(const SurfaceRect* rect, int32_t bits);
+  // Shows the rectangle (null: all) of a buffer; the window clamps it.
+  StreamError PresentBuffer(const void* pixels, int32_t width, int32_t height, int32_t pitch,
+                            int32_t bits, const SurfaceRect* rect);
 
   bool window_dc_ = false;
   int32_t id_ = 0;

@@ -1,0 +1,10 @@
+// dib_surface32.cpp: creation and release of the DIB section.
+#include "graphics/dib_surface32.h"
+
+int DibSurface32::Create(int32_t width, int32_t height) {
+  return CreateDibPixels(*this, PIXEL_FORMAT_XRGB32, width, height);
+}
+
+int DibSurface32::Destroy() { return DestroyDibPixels(*this); }
+
+void* DibSurface32::Lock() { return LockPixels(DibPixelStore::Bits()); }
