@@ -1,0 +1,208 @@
+// draw_ops_blit.cpp: plain, keyed, checkerboard and dissolve copies and the
+// constant blends, for both pixel formats.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/draw_frame.h"
+#include "graphics/draw_ops.h"
+
+namespace {
+
+template <class T>
+auto AlphaBlend(uint32_t alpha) {
+  const uint32_t lr = T::Channel(alpha), lg = T::Channel(alpha >> 8), lb = T::Channel(alpha >> 16);
+  return [=](uint32_t d, uint32_t s) {
+    return T::Make(T::Alpha(T::R(d), T::R(s), lr), T::Alpha(T::G(d), T::G(s), lg),
+                   T::Alpha(T::B(d), T::B(s), lb));
+  };
+}
+
+// Copies every pixel of area rows row0, row0 + 4, ... from column col0 on in
+// steps of col_step where keep(source pixel) holds.
+template <class P, class Keep>
+void SparseCopy(const BlitArea<P>& a, int32_t row0, int32_t row_step, Keep keep) {
+  for (int32_t j = row0; j < a.h; j += row_step) {
+    P* d = a.DstRow(j);
+    const P* s = a.SrcRow(j);
+    keep(d, s, j);
+  }
+}
+
+}  // namespace
+
+template <class T>
+int BlitOps<T>::Blt(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
+  using P = typename T::Pixel;
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
+    for (int32_t j = 0; j < a.h; ++j) std::memmove(a.DstRow(j), a.SrcRow(j), a.w * sizeof(P));
+  });
+}
+
+template <class T>
+int BlitOps<T>::BltKey(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect, uint32_t key) {
+  using P = typename T::Pixel;
+  const P k = T::FromColorref(key);
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [=](const BlitArea<P>& a) {
+    ForEachPair(a, [=](P d, P s) { return s != k ? s : d; });
+  });
+}
+
+template <class T>
+int BlitOps<T>::BltCheck(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
+  using P = typename T::Pixel;
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
+    SparseCopy(a, 0, 1, [&](P* d, const P* s, int32_t j) {
+      for (int32_t i = (j + a.x) & 1; i < a.w; i += 2) d[i] = s[i];
+    });
+  });
+}
+
+template <class T>
+int BlitOps<T>::BltKeyCheck(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                            uint32_t key) {
+  using P = typename T::Pixel;
+  const P k = T::FromColorref(key);
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [=](const BlitArea<P>& a) {
+    SparseCopy(a, 0, 1, [&](P* d, const P* s, int32_t j) {
+      for (int32_t i = (j + a.x) & 1; i < a.w; i += 2)
+        if (s[i] != k) d[i] = s[i];
+    });
+  });
+}
+
+template <class T>
+int BlitOps<T>::BltDissolve(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                            int32_t level) {
+  using P = typename T::Pixel;
+  if (level < 0 || level >= kDissolveLevels) return kStreamOutOfRange;
+  const int32_t row0 = kDissolveRow[level], col0 = kDissolveCol[level];
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [=](const BlitArea<P>& a) {
+    SparseCopy(a, row0, 4, [&](P* d, const P* s, int32_t) {
+      for (int32_t i = col0; i < a.w; i += 4) d[i] = s[i];
+    });
+  });
+}
+
+template <class T>
+int BlitOps<T>::BltDissolveRange(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                                 int32_t first_level, int32_t end_level) {
+  if (end_level < first_level) return kStreamOutOfRange;
+  for (int32_t level = first_level; level < end_level; ++level)
+    BltDissolve(self, x, y, source, rect, level);
+  return 0;
+}
+
+template <class T>
+int BlitOps<T>::BltAdd(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
+  using P = typename T::Pixel;
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
+    ForEachPair(a, [](uint32_t d, uint32_t s) {
+      return Channels<T>(d, s, [](uint32_t c, uint32_t v) { return std::min(c + v, T::kMax); });
+    });
+  });
+}
+
+template <class T>
+int BlitOps<T>::BltSub(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
+  using P = typename T::Pixel;
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
+    ForEachPair(a, [](uint32_t d, uint32_t s) {
+      return Channels<T>(d, s, [](uint32_t c, uint32_t v) { return c > v ? c - v : 0u; });
+    });
+  });
+}
+
+template <class T>
+int BlitOps<T>::BltMul(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
+  using P = typename T::Pixel;
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
+    ForEachPair(a, [](uint32_t d, uint32_t s) { return Channels<T>(d, s, T::Mul); });
+  });
+}
+
+template <class T>
+int BlitOps<T>::BltAlpha(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                         uint32_t alpha) {
+  using P = typename T::Pixel;
+  const auto blend = AlphaBlend<T>(alpha);
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0,
+                     [&](const BlitArea<P>& a) { ForEachPair(a, blend); });
+}
+
+template <class T>
+int BlitOps<T>::BltAlphaLevel(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                              int32_t level) {
+  const uint32_t n = static_cast<uint32_t>(level) & 0xFFu;
+  return BltAlpha(self, x, y, source, rect, n * 0x010101u);
+}
+
+template <class T>
+int BlitOps<T>::BltHalf(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
+  return BltAlpha(self, x, y, source, rect, 0x7F7F7Fu);
+}
+
+template <class T>
+int BlitOps<T>::BltKeyAlpha(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                            uint32_t key, uint32_t alpha) {
+  using P = typename T::Pixel;
+  const P k = T::FromColorref(key);
+  const auto blend = AlphaBlend<T>(alpha);
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [&](const BlitArea<P>& a) {
+    ForEachPair(a, [&](P d, P s) { return s != k ? blend(d, s) : d; });
+  });
+}
+
+template <class T>
+int BlitOps<T>::BltDodge(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
+  using P = typename T::Pixel;
+  if constexpr (!T::kHasExtendedOps) {
+    return 0;
+  } else {
+    return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
+      ForEachPair(a, [](uint32_t d, uint32_t s) { return Channels<T>(d, s, Dodge); });
+    });
+  }
+}
+
+template <class T>
+int BlitOps<T>::BltDodgeKey(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                            uint32_t key) {
+  using P = typename T::Pixel;
+  if constexpr (!T::kHasExtendedOps) {
+    return 0;
+  } else {
+    const P k = T::FromColorref(key);
+    return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [=](const BlitArea<P>& a) {
+      ForEachPair(a, [=](uint32_t d, uint32_t s) { return s != k ? Channels<T>(d, s, Dodge) : d; });
+    });
+  }
+}
+
+template <class T>
+int BlitOps<T>::DodgeColor(DrawSurface& self, int32_t x, int32_t y, uint32_t colour, const R* rect) {
+  using P = typename T::Pixel;
+  if constexpr (!T::kHasExtendedOps) {
+    return 0;
+  } else {
+    if (!rect) return kStreamNullArgument;
+    const int64_t w = static_cast<int64_t>(rect->x1) - rect->x0;
+    const int64_t h = static_cast<int64_t>(rect->y1) - rect->y0;
+    if (w < 0 && h < 0) return kStreamEmptyBlit;
+    const uint32_t kr = T::Channel(colour), kg = T::Channel(colour >> 8), kb = T::Channel(colour >> 16);
+    return WithRect<T>(self, nullptr, [&](const RectArea<P>& a) {
+      RectArea<P> area = a;
+      area.r.x0 = static_cast<int32_t>(std::max<int64_t>(x, 0));
+      area.r.y0 = static_cast<int32_t>(std::max<int64_t>(y, 0));
+      area.r.x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{x} + w, a.r.x1));
+      area.r.y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{y} + h, a.r.y1));
+      ForEachInRect(area, [=](uint32_t p) {
+        return T::Make(Dodge(T::R(p), kr), Dodge(T::G(p), kg), Dodge(T::B(p), kb));
+      });
+      return 0;
+    });
+  }
+}
+
+template struct BlitOps<Rgb555Traits>;
+template struct BlitOps<Xrgb32Traits>;

@@ -1,0 +1,118 @@
+// draw_ops_colour.cpp: fills, constant-colour arithmetic and the per-pixel
+// filters, for both pixel formats.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "graphics/draw_frame.h"
+#include "graphics/draw_ops.h"
+
+namespace {
+
+// x / 3 for x <= 3 * 255, as multiply and shift.
+constexpr uint32_t Div3(uint32_t x) { return (x * 683u) >> 11; }
+
+// Colour arithmetic of one constant colour over a rectangle.
+template <class T, class Op>
+int ColourOp(DrawSurface& self, uint32_t colour, const SurfaceRect* rect, Op op) {
+  const uint32_t kr = T::Channel(colour), kg = T::Channel(colour >> 8), kb = T::Channel(colour >> 16);
+  return WithRect<T>(self, rect, [&](const RectArea<typename T::Pixel>& a) {
+    ForEachInRect(a, [&](uint32_t p) {
+      return T::Make(op(T::R(p), kr), op(T::G(p), kg), op(T::B(p), kb));
+    });
+    return 0;
+  });
+}
+
+}  // namespace
+
+template <class T>
+int ColourOps<T>::Fill(DrawSurface& self, uint32_t colour, const SurfaceRect* rect) {
+  const auto pixel = T::FromColorref(colour);
+  return WithRect<T>(self, rect, [&](const RectArea<typename T::Pixel>& a) {
+    for (int32_t y = a.r.y0; y < a.r.y1; ++y)
+      if (a.r.x1 > a.r.x0) std::fill(a.Row(y) + a.r.x0, a.Row(y) + a.r.x1, pixel);
+    return 0;
+  });
+}
+
+template <class T>
+int ColourOps<T>::FrameRect(DrawSurface& self, uint32_t colour, const SurfaceRect* rect) {
+  const auto pixel = T::FromColorref(colour);
+  return WithRect<T>(self, rect, [&](const RectArea<typename T::Pixel>& a) {
+    const SurfaceRect& r = a.r;
+    if (r.y0 >= r.y1 || r.x0 >= r.x1) return kStreamEmptyFrame;
+    for (int32_t y = r.y0; y < r.y1; ++y) {
+      a.Row(y)[r.x0] = pixel;
+      a.Row(y)[r.x1 - 1] = pixel;
+    }
+    for (int32_t x = r.x0; x < r.x1; ++x) {
+      a.Row(r.y0)[x] = pixel;
+      a.Row(r.y1 - 1)[x] = pixel;
+    }
+    return 0;
+  });
+}
+
+template <class T>
+int ColourOps<T>::AddColor(DrawSurface& self, uint32_t colour, const SurfaceRect* rect) {
+  return ColourOp<T>(self, colour, rect, [](uint32_t c, uint32_t k) { return std::min(c + k, T::kMax); });
+}
+
+template <class T>
+int ColourOps<T>::SubColor(DrawSurface& self, uint32_t colour, const SurfaceRect* rect) {
+  return ColourOp<T>(self, colour, rect, [](uint32_t c, uint32_t k) { return c > k ? c - k : 0u; });
+}
+
+template <class T>
+int ColourOps<T>::ScreenColor(DrawSurface& self, uint32_t colour, const SurfaceRect* rect) {
+  return ColourOp<T>(self, colour, rect, [](uint32_t c, uint32_t k) { return T::Screen(c, k); });
+}
+
+template <class T>
+int ColourOps<T>::MulColor(DrawSurface& self, uint32_t colour, const SurfaceRect* rect) {
+  return ColourOp<T>(self, colour, rect, [](uint32_t c, uint32_t k) { return T::Mul(c, k); });
+}
+
+template <class T>
+int ColourOps<T>::GreyAverage(DrawSurface& self, const SurfaceRect* rect) {
+  return WithRect<T>(self, rect, [](const RectArea<typename T::Pixel>& a) {
+    ForEachInRect(a, [](uint32_t p) {
+      const uint32_t g = Div3(T::R(p) + T::G(p) + T::B(p));
+      return T::Make(g, g, g);
+    });
+    return 0;
+  });
+}
+
+template <class T>
+int ColourOps<T>::GreyWeighted(DrawSurface& self, const SurfaceRect* rect) {
+  return WithRect<T>(self, rect, [](const RectArea<typename T::Pixel>& a) {
+    ForEachInRect(a, [](uint32_t p) {
+      const uint32_t g = T::GreyWeighted(T::R(p), T::G(p), T::B(p));
+      return T::Make(g, g, g);
+    });
+    return 0;
+  });
+}
+
+// The weights and the scale are single precision; every product of them with
+// an integer channel is exact in double, and double gives the same truncated
+// results as extended precision for every pixel of both formats.
+template <class T>
+int ColourOps<T>::Sepia(DrawSurface& self, const SurfaceRect* rect) {
+  constexpr double kWr = 0.3f, kWg = 0.59f, kWb = 0.11f, kScale = T::kSepiaScale;
+  return WithRect<T>(self, rect, [](const RectArea<typename T::Pixel>& a) {
+    ForEachInRect(a, [](uint32_t p) {
+      const double y = (kWr * static_cast<double>(T::R(p)) + kWg * static_cast<double>(T::G(p)) +
+                        kWb * static_cast<double>(T::B(p))) *
+                       kScale;
+      return T::Make(static_cast<uint32_t>(T::kSepiaR * y), static_cast<uint32_t>(T::kSepiaG * y),
+                     static_cast<uint32_t>(T::kSepiaB * y));
+    });
+    return 0;
+  });
+}
+
+template struct ColourOps<Rgb555Traits>;
+template struct ColourOps<Xrgb32Traits>;

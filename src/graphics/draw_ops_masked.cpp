@@ -1,0 +1,125 @@
+// draw_ops_masked.cpp: the blends driven by a mask surface, for both pixel
+// formats; mask pixel channels are levels of the format's own width.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "graphics/draw_frame.h"
+#include "graphics/draw_ops.h"
+
+namespace {
+
+// Per-channel blend of d and s by the mask's channel of the same colour.
+template <class T, class Op>
+inline typename T::Pixel MaskChannels(uint32_t d, uint32_t s, uint32_t m, Op op) {
+  return T::Make(op(T::R(d), T::R(s), T::R(m)), op(T::G(d), T::G(s), T::G(m)),
+                 op(T::B(d), T::B(s), T::B(m)));
+}
+
+template <class T, class F>
+int Masked(DrawSurface& self, int32_t x, int32_t y, Surface* source, const SurfaceRect* rect,
+           Surface* mask, int32_t mx, int32_t my, F f) {
+  using P = typename T::Pixel;
+  if (!source || !mask) return kStreamNullArgument;
+  return WithBlit<T>(self, x, y, source, rect, mask, mx, my,
+                     [&](const BlitArea<P>& a) { ForEachMasked(a, f); });
+}
+
+}  // namespace
+
+uint32_t OverlayChannel(uint32_t t_level, uint32_t c) {
+  const double t = t_level / 255.0;
+  const double o = c / 255.0;
+  if (c >= 128) return 255u - static_cast<uint32_t>((1.0 - t) * (1.0 - o) * 2.0 * 255.0);
+  return static_cast<uint32_t>(t * o * 2.0 * 255.0);
+}
+
+template <class T>
+int MaskedOps<T>::BltMasked(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect, S* mask,
+                            int32_t mx, int32_t my) {
+  return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
+    const auto blended = MaskChannels<T>(d, s, m, T::Alpha);
+    return (T::kZeroMaskKeeps && m == 0) ? static_cast<typename T::Pixel>(d) : blended;
+  });
+}
+
+// The scaled level is kept within 0..255 (a factor above 1 or below 0 would
+// otherwise carry into the neighbouring channel); m * f is exact in double.
+template <class T>
+int MaskedOps<T>::BltMaskedScaled(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                                  S* mask, int32_t mx, int32_t my, float factor) {
+  if constexpr (!T::kHasExtendedOps) {
+    return 0;
+  } else {
+    const double f = std::isnan(factor) ? 0.0 : static_cast<double>(factor);
+    auto scale = [f](uint32_t m) {
+      const double v = std::clamp(std::trunc(m * f), 0.0, 255.0);
+      return static_cast<uint32_t>(v);
+    };
+    return Masked<T>(self, x, y, source, rect, mask, mx, my, [&](uint32_t d, uint32_t s, uint32_t m) {
+      if (m == 0) return d;
+      return T::Make(T::Alpha(T::R(d), T::R(s), scale(T::R(m))), T::Alpha(T::G(d), T::G(s), scale(T::G(m))),
+                     T::Alpha(T::B(d), T::B(s), scale(T::B(m))));
+    });
+  }
+}
+
+template <class T>
+int MaskedOps<T>::BltMaskedMul(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                               S* mask, int32_t mx, int32_t my) {
+  if constexpr (!T::kHasExtendedOps) {
+    return 0;
+  } else {
+    return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
+      return MaskChannels<T>(d, s, m, [](uint32_t c, uint32_t v, uint32_t l) {
+        return T::Mul(T::Alpha(c, v, l), v);
+      });
+    });
+  }
+}
+
+template <class T>
+int MaskedOps<T>::BltMaskedMulBlend(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                                    S* mask, int32_t mx, int32_t my) {
+  return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
+    return MaskChannels<T>(d, s, m, T::Mix3);
+  });
+}
+
+template <class T>
+int MaskedOps<T>::BltMaskValue(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                               S* mask, int32_t mx, int32_t my, int32_t value) {
+  return Masked<T>(self, x, y, source, rect, mask, mx, my, [=](uint32_t d, uint32_t s, uint32_t m) {
+    return static_cast<typename T::Pixel>(static_cast<int32_t>(T::B(m)) == value ? s : d);
+  });
+}
+
+template <class T>
+int MaskedOps<T>::BltMaskedMulDodge(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                                    S* mask, int32_t mx, int32_t my) {
+  if constexpr (!T::kHasExtendedOps) {
+    return BltMasked(self, x, y, source, rect, mask, mx, my);
+  } else {
+    return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
+      if (m == 0) return d;
+      return MaskChannels<T>(d, s, m, [](uint32_t c, uint32_t v, uint32_t l) { return Dodge(c, (v * l) >> 8); });
+    });
+  }
+}
+
+template <class T>
+int MaskedOps<T>::BltMaskedOverlay(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                                   S* mask, int32_t mx, int32_t my) {
+  if constexpr (!T::kHasExtendedOps) {
+    return 0;
+  } else {
+    return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
+      if (m == 0) return d;
+      const uint32_t g = OverlayChannel((T::R(m) * T::R(s)) >> 8, T::R(d));
+      return T::Make(g, g, g);
+    });
+  }
+}
+
+template struct MaskedOps<Rgb555Traits>;
+template struct MaskedOps<Xrgb32Traits>;
