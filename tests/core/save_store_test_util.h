@@ -1,0 +1,106 @@
+// save_store_test_util.h: a scratch folder per test, raw file access, and the
+// two ways a write is made to fail in the system data and save store tests.
+#pragma once
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/memory_stream.h"
+#include "base/stream_scrambler.h"
+
+namespace save_test {
+
+// A fresh, empty folder named after the running test.
+inline std::filesystem::path ScratchFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::filesystem::path dir = std::filesystem::path(QUILVE_BUILD_DIR) / "scratch_savedata" /
+                              (std::string(info->test_suite_name()) + "." + info->name());
+  std::error_code ignored;
+  if (std::filesystem::exists(dir, ignored))
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(dir, ignored);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+inline std::string Folder(const std::filesystem::path& dir) { return dir.string() + "/"; }
+
+inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Unscrambles a whole file's bytes; empty when they do not decode.
+inline std::vector<uint8_t> Decode(const std::vector<uint8_t>& file) {
+  MemoryStream in;
+  in.Alloc(static_cast<int>(file.size()));
+  if (file.empty() || in.Length() != static_cast<int>(file.size())) return {};
+  std::copy(file.begin(), file.end(), in.Data());
+  MemoryStream out;
+  StreamScrambler scrambler;
+  if (scrambler.DecodeStream(&in, &out) != kStreamOk) return {};
+  return std::vector<uint8_t>(out.Data(), out.Data() + out.Length());
+}
+
+// Scrambles bytes as the engine would store them.
+inline std::vector<uint8_t> Encode(const void* data, size_t size) {
+  MemoryStream in;
+  in.Alloc(static_cast<int>(size));
+  std::copy(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size, in.Data());
+  MemoryStream out;
+  StreamScrambler scrambler;
+  if (scrambler.EncodeStream(&in, &out) != kStreamOk) return {};
+  return std::vector<uint8_t>(out.Data(), out.Data() + out.Length());
+}
+
+// While alive, no file may grow past `bytes`: writes beyond fail as on a full
+// disk. Unlike folder permissions this binds root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+// Makes a folder read-only for the test's lifetime. Root ignores folder
+// permissions, so callers skip when this reports it cannot bind.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::filesystem::path& dir) : dir_(dir) {
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  ~ReadOnlyFolder() { std::filesystem::permissions(dir_, std::filesystem::perms::owner_all); }
+  static bool Binds() { return geteuid() != 0; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+}  // namespace save_test
