@@ -67,7 +67,7 @@ class PackArchive : public NamedFile {
     std::string name;
     PackEntry entry;
   };
-  StreamError ReadMemberTo(uint32_t index, void* buffer);
+  StreamError ReadMemberTo(uint32_t index, MemoryStream* stream);
 
   int state_ = kClosed;
   uint32_t capacity_ = 0;
