@@ -1,0 +1,69 @@
+// message_box.cpp: SDL's message box, or stderr without a display.
+#include "platform/message_box.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "platform/encoding.h"
+#include "platform/message_queue.h"
+
+namespace platform {
+
+namespace {
+
+std::mutex g_log_mutex;
+std::vector<MessageBoxRecord> g_log;
+
+bool EnvIs(const char* name, const char* value) {
+  const char* v = std::getenv(name);
+  return v && std::strcmp(v, value) == 0;
+}
+
+bool NoDisplay() {
+  if (EnvIs("QUILVE_HEADLESS", "1") || EnvIs("SDL_VIDEODRIVER", "dummy") || MessageQueue::HeadlessInstalled())
+    return true;
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return !(x && *x) && !(wl && *wl);
+}
+
+Uint32 SdlFlags(uint32_t style) {
+  switch (style & 0xF0) {
+    case kMbIconError: return SDL_MESSAGEBOX_ERROR;
+    case kMbIconWarning: return SDL_MESSAGEBOX_WARNING;
+    default: return SDL_MESSAGEBOX_INFORMATION;
+  }
+}
+
+}  // namespace
+
+int MessageBox(WindowHandle, const char* text, const char* caption, uint32_t style) {
+  const std::string text_cp932 = text ? text : "";
+  const std::string caption_cp932 = caption ? caption : "";
+  {
+    std::lock_guard<std::mutex> lock(g_log_mutex);
+    g_log.push_back(MessageBoxRecord{text_cp932, caption_cp932, style});
+  }
+  const std::string text_utf8 = ToUtf8(text_cp932);
+  const std::string caption_utf8 = ToUtf8(caption_cp932);
+  // The box blocks the window thread, which keeps it modal to every window.
+  if (NoDisplay() || SDL_ShowSimpleMessageBox(SdlFlags(style), caption_utf8.c_str(), text_utf8.c_str(), nullptr) != 0)
+    std::fprintf(stderr, "%s: %s\n", caption_utf8.c_str(), text_utf8.c_str());
+  return kIdOk;
+}
+
+std::vector<MessageBoxRecord> MessageBoxLog() {
+  std::lock_guard<std::mutex> lock(g_log_mutex);
+  return g_log;
+}
+
+void ClearMessageBoxLog() {
+  std::lock_guard<std::mutex> lock(g_log_mutex);
+  g_log.clear();
+}
+
+}  // namespace platform

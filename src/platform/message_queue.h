@@ -1,0 +1,132 @@
+// message_queue.h: the windows, their message queue, timers, paint state and
+// picture, shared by the SDL and headless implementations. The implementation
+// feeds native input in through the On* calls; window.h's functions forward here.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+#include "platform/window_backend.h"
+
+namespace platform {
+
+class MessageQueue {
+ public:
+  // The one queue of the process, made with its implementation on first use.
+  static MessageQueue& Get();
+  // Destroys every window and the implementation; headless decides the next one.
+  static void Reset(bool headless);
+  static bool HeadlessInstalled();
+
+  explicit MessageQueue(bool headless);
+  ~MessageQueue();
+  MessageQueue(const MessageQueue&) = delete;
+  MessageQueue& operator=(const MessageQueue&) = delete;
+
+  WindowBackend& backend() { return *backend_; }
+  bool headless() const { return headless_; }
+
+  bool RegisterClass(const char* class_name, WindowProc proc);
+  WindowHandle Create(const char* class_name, const char* caption, int width, int height);
+  void Show(WindowHandle window);
+  void Destroy(WindowHandle window);
+  bool Exists(WindowHandle window) const { return windows_.count(window) != 0; }
+  void DestroyAll();
+
+  int Get(Message* msg);
+  bool Peek(Message* msg, bool remove);
+  intptr_t Dispatch(const Message& msg);
+  intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+  bool Post(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+  // Posts unless the same message for the same window already waits (any thread).
+  bool PostOnce(WindowHandle window, uint32_t message);
+  void PostQuit(int exit_code);
+
+  bool SetTimer(WindowHandle window, uint32_t id, uint32_t period_ms, uint32_t message = kWmTimer);
+  bool KillTimer(WindowHandle window, uint32_t id, uint32_t message = kWmTimer);
+
+  void Invalidate(WindowHandle window, const Rect* rect);
+  Rect BeginPaint(WindowHandle window);
+
+  WindowHandle active() const { return active_; }
+  void SetActive(WindowHandle window);
+  bool CursorPos(WindowHandle window, Point* point);
+
+  bool Present(WindowHandle window, const void* pixels, int width, int height, int pitch, int bits, const Rect* rect);
+  const uint32_t* Image(WindowHandle window, int* width, int* height) const;
+  bool SetFullScreen(WindowHandle window, bool on);
+  bool IsFullScreen(WindowHandle window) const;
+
+  // Native input, in screen pixels relative to the window's corner.
+  void OnKey(WindowHandle window, int vk, bool down);
+  void OnMouseMove(WindowHandle window, int x, int y);
+  void OnButton(WindowHandle window, int vk_button, bool down, int x, int y);
+  void OnWheel(WindowHandle window, int delta, int x, int y);
+  void OnClose(WindowHandle window);
+  void OnExpose(WindowHandle window);
+  void OnFocus(WindowHandle window, bool gained);
+
+  // Screen pixels relative to the window's corner to picture coordinates.
+  Point ToClient(WindowHandle window, int x, int y);
+
+ private:
+  struct WindowRecord {
+    std::string class_name;
+    int width = 0;
+    int height = 0;
+    bool visible = false;
+    bool full_screen = false;
+    bool destroying = false;
+    Rect invalid;
+    std::vector<uint32_t> image;
+    bool mouse_known = false;
+    Point mouse;
+  };
+  struct TimerRecord {
+    WindowHandle window;
+    uint32_t id;
+    uint32_t message;
+    uint32_t period;
+    uint32_t last;
+  };
+  struct KeyRepeat {
+    WindowHandle window = 0;
+    int vk = 0;
+    uint32_t next = 0;
+  };
+
+  bool Take(Message* msg, bool remove);
+  void GenerateDue(uint32_t now);
+  uint32_t NextDueIn(uint32_t now) const;
+  void PostInput(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+  uintptr_t ButtonState() const;
+  bool AltHeld() const { return key_down_[18]; }
+  WindowRecord* Find(WindowHandle window);
+
+  bool headless_;
+  std::unique_ptr<WindowBackend> backend_;
+  std::map<std::string, WindowProc> classes_;
+  std::map<WindowHandle, WindowRecord> windows_;
+  WindowHandle next_handle_ = 1;
+  std::vector<TimerRecord> timers_;
+
+  std::mutex posted_mutex_;  // guards posted_, live_ and the quit state
+  std::deque<Message> posted_;
+  std::set<WindowHandle> live_;
+  bool quit_pending_ = false;
+  int quit_code_ = 0;
+
+  WindowHandle active_ = 0;
+  bool key_down_[256] = {};
+  KeyRepeat repeat_;
+  uintptr_t buttons_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// window_backend.h: what a window implementation (SDL or headless) does for the
+// shared message queue. Internal to the platform layer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/window.h"
+
+namespace platform {
+
+class MessageQueue;
+
+constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+
+class WindowBackend {
+ public:
+  virtual ~WindowBackend() = default;
+
+  virtual bool CreateNative(WindowHandle window, const std::string& caption_utf8, int width, int height) = 0;
+  virtual void ShowNative(WindowHandle window) = 0;
+  virtual void DestroyNative(WindowHandle window) = 0;
+
+  // Turns waiting native events into calls on the queue's input side.
+  virtual void PumpEvents(MessageQueue& queue) = 0;
+  // Blocks until a native event or Wake, or for timeout_ms. False when nothing
+  // can ever arrive (the headless implementation with no timeout).
+  virtual bool Wait(uint32_t timeout_ms) = 0;
+  // Ends a Wait from another thread.
+  virtual void Wake() = 0;
+
+  // Shows the rectangle of the window's picture (pixels: width x height XRGB).
+  virtual void ShowImage(WindowHandle window, const uint32_t* pixels, int width, int height, const Rect& rect) = 0;
+
+  virtual bool SetFullScreen(WindowHandle window, bool on) = 0;
+  virtual void Center(WindowHandle window) = 0;
+  // The window's size in pixels of the screen (full screen: the screen's size).
+  virtual void PixelSize(WindowHandle window, int* width, int* height) = 0;
+  // The cursor relative to the window's top-left corner, in screen pixels.
+  virtual bool CursorInWindow(WindowHandle window, Point* point) = 0;
+  virtual DisplayMode Desktop() = 0;
+
+  // A periodic kWmSoundTimer for the window; restarts when called again.
+  virtual bool StartSoundTimer(WindowHandle window, uint32_t period_ms) = 0;
+  virtual void StopSoundTimer() = 0;
+};
+
+std::unique_ptr<WindowBackend> MakeSdlWindowBackend();
+std::unique_ptr<WindowBackend> MakeHeadlessWindowBackend(MessageQueue& queue);
+
+}  // namespace platform
