@@ -9,9 +9,6 @@
 
 namespace {
 
-// x / 3 for x <= 3 * 255, as multiply and shift.
-constexpr uint32_t Div3(uint32_t x) { return (x * 683u) >> 11; }
-
 // Colour arithmetic of one constant colour over a rectangle.
 template <class T, class Op>
 int ColourOp(DrawSurface& self, uint32_t colour, const SurfaceRect* rect, Op op) {

@@ -11,6 +11,7 @@
 // and shift so that loops over them vectorise (checked exhaustively by tests).
 constexpr uint32_t Div31(uint32_t x) { return (x * 2115u) >> 16; }           // x <= 31 * 31
 constexpr uint32_t Div255(uint32_t x) { return (x + 1u + (x >> 8)) >> 8; }   // x <= 255 * 255
+constexpr uint32_t Div3(uint32_t x) { return (x * 683u) >> 11; }             // x <= 3 * 255
 
 // RGB555 with bit 15 clear; channels are 5-bit. The arithmetic gives the
 // values of the 5-bit blend tables, computed rather than looked up.
