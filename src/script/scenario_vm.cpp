@@ -1,0 +1,8 @@
+// scenario_vm.cpp: construction of the scenario engine's object.
+#include "script/scenario_vm.h"
+
+ScenarioVM::ScenarioVM() = default;
+
+ScenarioVM::~ScenarioVM() = default;
+
+void ScenarioVM::SetCompilerHost(CompilerHost* host) { host_ = host ? host : &default_host_; }

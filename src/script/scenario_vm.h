@@ -1,0 +1,200 @@
+// scenario_vm.h: the scenario engine's one object. It compiles tv2_sce.txt into
+// tv2_sce.dat and modebug.bin, reads the compiled tables back, and holds the
+// text, label and alias tables that compiler and interpreter share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/binary_buffer.h"
+#include "base/script_tokenizer.h"
+#include "base/stream_scrambler.h"
+#include "base/text_log_file.h"
+#include "core/play_state.h"
+#include "script/compiler_host.h"
+#include "script/keyword_table.h"
+#include "script/operand.h"
+
+inline constexpr int LABEL_TABLE_SIZE = 3000;
+inline constexpr int JUMP_REF_TABLE_SIZE = 5000;
+inline constexpr int TEXT_TABLE_SIZE = 50000;
+inline constexpr int ALIAS_TABLE_SIZE = 200;
+inline constexpr int COMPILE_BUFFER_SIZE = 3000000;
+// The longest token: statement tokens, text operands, label names.
+inline constexpr int kMaxTokenBytes = 999;
+// The longest speaker name of a message line.
+inline constexpr int kMaxSpeakerBytes = 199;
+// The payload header: label-table offset, text-table offset, reserved.
+inline constexpr int kPayloadHeaderBytes = 12;
+
+// One record of modebug.bin: the code offset just after an opcode or tag byte
+// and the source line at that moment minus one.
+struct DebugLineMapEntry {
+  int32_t offset;
+  int32_t line;
+};
+static_assert(sizeof(DebugLineMapEntry) == 8);
+
+struct AliasEntry {
+  char name[40];  // 39 bytes at most
+  char value[10];  // 9 bytes at most
+};
+
+class ScenarioVM {
+ public:
+  ScenarioVM();
+  virtual ~ScenarioVM();
+  ScenarioVM(const ScenarioVM&) = delete;
+  ScenarioVM& operator=(const ScenarioVM&) = delete;
+
+  // ---- The compiler.
+  // Compiles the source loaded into SourceTokenizer(). 1 when both files were
+  // written and every jump found its label and no operand was in error, else 0.
+  // tv2_sce.dat and modebug.bin go to the host's program folder, compile.log to
+  // the current folder.
+  int Compile();
+  // Null restores the default host.
+  void SetCompilerHost(CompilerHost* host);
+  CompilerHost* Host() const { return host_; }
+  ScriptTokenizer& SourceTokenizer() { return source_; }
+
+  void OpenCompileLog();
+  // Appends "(Line:N)" with the current source line.
+  void AppendLineSuffix(std::string* message) const;
+  // One compile.log line; the first one opens the log with its banner.
+  void WriteCompileLog(const std::string& line);
+  // Marks the compile failed while it goes on, so the writer sees every error.
+  void NoteCompileError() { error_count_++; }
+  // Marks the statement under way failed; the compile ends after it.
+  void FailStatement() { statement_failed_ = 1; }
+
+  // The next source token, at most kMaxTokenBytes; an over-long one is fatal.
+  // False (and an empty token) when no token is left.
+  bool ReadToken(std::string* token);
+  // The next token read as an integer, with the numeric check.
+  int32_t ReadNumber();
+
+  // Operand writers at the code position.
+  void EmitOp(uint8_t op);
+  void EmitU8();
+  void EmitI16();
+  void EmitI32();
+  int CheckNumber(const char* token);
+  // flag_only 1: the token must name a local or global flag.
+  void EmitValue(const char* token, int flag_only = 0);
+  void EmitFlagOperand(const char* token, int is_destination);
+  int IsFlagToken(const char* token, int force);
+  int EmitStringOperand(int must_be_flag);
+  int EmitText(const char* text, int kind, int share);
+  int DefineLabel(const char* name);
+  int AddJumpRef(const char* name);
+  // 1 for 0 <= n < count; else the flag-number line and 0.
+  int CheckFlagNumber(int32_t n, int32_t count = FLAG_COUNT);
+
+  int compile_level() const { return compile_level_; }
+  int extended_mode() const { return extended_mode_; }
+  int message_serial() const { return message_serial_; }
+
+  // ---- Tables shared with the interpreter.
+  // Reads the label and text tables of the payload in Code(). 1, or 0 for a
+  // damaged payload (the tables are then empty).
+  int LoadTables();
+  // The code stream: the compile's output buffer, then the unscrambled payload.
+  BinaryBuffer& Code() { return code_; }
+  uint8_t ReadU8() { return code_.GetUInt8(); }
+  uint16_t ReadU16() { return code_.GetUInt16(); }
+  uint32_t ReadU32() { return code_.GetUInt32(); }
+
+  int TextCount() const { return static_cast<int>(texts_.size()); }
+  // Text i, or "" for an index outside the table.
+  const char* Text(int index) const;
+  int LabelCount() const { return static_cast<int>(labels_.size()); }
+  const char* LabelName(int index) const;
+  int32_t LabelOffset(int index) const;
+  // Indices of the texts that entered as pictures and as sounds.
+  const std::vector<int>& PictureList() const { return picture_list_; }
+  const std::vector<int>& SoundList() const { return sound_list_; }
+
+  // 1 when added (name and value cut to their fields at a character boundary),
+  // 0 when the table is full.
+  int AddAlias(const char* name, const char* value);
+  // The value of the first alias named so, ignoring case, else the name.
+  const char* LookupAlias(const char* name) const;
+  int AliasCount() const { return alias_count_; }
+  const AliasEntry& Alias(int index) const { return aliases_[index]; }
+
+ private:
+  struct Label {
+    std::string name;
+    int32_t offset;
+  };
+  struct JumpRef {
+    std::string name;
+    int32_t hole;
+  };
+
+  // Statements.
+  int CompileStatement(std::string* token);
+  int CompileKeyword(const KeywordSpec& spec);
+  int CompileOperand(Operand op);
+  int CompileSteps(const ExpansionStep* steps);
+  int CompileFlagCheck(const KeywordSpec& spec);
+  int CompileF2FCheck(const KeywordSpec& spec);
+  int CompileEffect();
+  int CompileSpecialStatement(const StatementSpec& spec);
+  int CompileMessageLine(const std::string& token);
+  // Extension points of the extended set and the macro calls: 1 when the token
+  // was compiled, 0 when it is not theirs (FailStatement for a failure).
+  int CompileExtendedKeyword(std::string* token);
+  int CompileMacroCall(const std::string& token);
+
+  // The end of the source.
+  int FinishCode();
+  int ResolveJumps();
+  int WriteOutputFiles();
+  void ListUnnamedPictures();
+  void ListUnnamedVoices();
+  void ReportProgress();
+
+  // Code buffer writes that keep within the buffer.
+  void PutCode8(uint8_t v) { code_.PutUInt8(v); }
+  void PutCode16(uint16_t v) { code_.PutUInt16(v); }
+  void PutCode32(int32_t v) { code_.PutInt32(v); }
+  int StoreText(const std::string& text);
+  // A flag number after the tag: the checked number, or a placeholder 0 with
+  // the flag-operand line when it was rejected.
+  void EmitFlagNumber(int32_t number, int32_t count, const char* token);
+  void LogTokenLine(const char* token, const char* explanation);
+  void LogFlagOperandError(const char* token);
+  int LoadTablesFailed();
+
+  CompilerHost default_host_;
+  CompilerHost* host_ = &default_host_;
+
+  ScriptTokenizer source_;
+  BinaryBuffer code_;
+  BinaryBuffer line_map_;
+  StreamScrambler scrambler_;
+  TextLogFile compile_log_;
+  int log_opened_ = 0;
+
+  std::vector<Label> labels_;
+  std::unordered_map<std::string, int> first_label_;
+  std::vector<JumpRef> jump_refs_;
+  std::vector<std::string> texts_;
+  std::unordered_map<std::string, int> text_index_;
+  std::vector<int> picture_list_;
+  std::vector<int> sound_list_;
+
+  AliasEntry aliases_[ALIAS_TABLE_SIZE] = {};
+  int alias_count_ = 0;
+
+  int compile_level_ = 3;
+  int extended_mode_ = 0;
+  int message_serial_ = 0;
+  int error_count_ = 0;
+  int statement_failed_ = 0;
+  char token_buffer_[kMaxTokenBytes + 1] = {};
+};

@@ -1,0 +1,108 @@
+// scenario_vm_tables.cpp: the label and text tables read back from the compiled
+// payload, and the alias table.
+#include <cstring>
+#include <string>
+
+#include "platform/encoding.h"
+#include "script/scenario_vm.h"
+#include "script/script_text.h"
+
+namespace {
+
+int32_t ReadInt32At(const uint8_t* data, int pos) {
+  return static_cast<int32_t>(static_cast<uint32_t>(data[pos]) | static_cast<uint32_t>(data[pos + 1]) << 8 |
+                              static_cast<uint32_t>(data[pos + 2]) << 16 | static_cast<uint32_t>(data[pos + 3]) << 24);
+}
+
+// The NUL that ends the string at pos, before limit; -1 when there is none.
+int FindNul(const uint8_t* data, int pos, int limit) {
+  const void* nul = std::memchr(data + pos, 0, static_cast<size_t>(limit - pos));
+  return nul ? static_cast<int>(static_cast<const uint8_t*>(nul) - data) : -1;
+}
+
+}  // namespace
+
+int ScenarioVM::LoadTables() {
+  labels_.clear();
+  first_label_.clear();
+  texts_.clear();
+  text_index_.clear();
+  const uint8_t* data = code_.Data();
+  const int length = code_.Length();
+  // Header, the final opcode 1 and the two closing NULs at the least.
+  if (!data || length < kPayloadHeaderBytes + 3) return 0;
+  const int32_t label_table = ReadInt32At(data, 0);
+  const int32_t text_table = ReadInt32At(data, 4);
+  if (label_table <= kPayloadHeaderBytes || label_table >= length || text_table <= label_table ||
+      text_table >= length || data[label_table - 1] != 1 || data[text_table - 1] != 0 || data[length - 1] != 0)
+    return 0;
+
+  // Both tables are read up to their closing NUL, not to the first empty
+  // string, so an empty name or text does not cut them short.
+  const int label_end = text_table - 1;
+  for (int pos = label_table; pos < label_end;) {
+    const int nul = FindNul(data, pos, label_end);
+    if (nul < 0 || nul + 1 + 4 > label_end) return LoadTablesFailed();
+    const int32_t offset = ReadInt32At(data, nul + 1);
+    if (offset < kPayloadHeaderBytes || offset >= label_table) return LoadTablesFailed();
+    if (LabelCount() < LABEL_TABLE_SIZE) {
+      labels_.push_back({std::string(reinterpret_cast<const char*>(data + pos), nul - pos), offset});
+      first_label_.emplace(labels_.back().name, LabelCount() - 1);
+    }
+    pos = nul + 5;
+  }
+  const int text_end = length - 1;
+  for (int pos = text_table; pos < text_end && TextCount() < TEXT_TABLE_SIZE;) {
+    const int nul = FindNul(data, pos, text_end);
+    if (nul < 0) return LoadTablesFailed();
+    texts_.emplace_back(reinterpret_cast<const char*>(data + pos), nul - pos);
+    pos = nul + 1;
+  }
+  return 1;
+}
+
+int ScenarioVM::LoadTablesFailed() {
+  labels_.clear();
+  first_label_.clear();
+  texts_.clear();
+  return 0;
+}
+
+const char* ScenarioVM::Text(int index) const {
+  return (index >= 0 && index < TextCount()) ? texts_[index].c_str() : "";
+}
+
+const char* ScenarioVM::LabelName(int index) const {
+  return (index >= 0 && index < LabelCount()) ? labels_[index].name.c_str() : "";
+}
+
+int32_t ScenarioVM::LabelOffset(int index) const {
+  return (index >= 0 && index < LabelCount()) ? labels_[index].offset : -1;
+}
+
+namespace {
+
+template <size_t N>
+void CopyField(char (&field)[N], const char* text) {
+  const size_t len = std::strlen(text);
+  const size_t n = script_text::CharBoundaryAtOrBefore(text, len, N - 1);
+  std::memcpy(field, text, n);
+  field[n] = 0;
+}
+
+}  // namespace
+
+int ScenarioVM::AddAlias(const char* name, const char* value) {
+  if (alias_count_ >= ALIAS_TABLE_SIZE) return 0;
+  AliasEntry& entry = aliases_[alias_count_++];
+  CopyField(entry.name, name ? name : "");
+  CopyField(entry.value, value ? value : "");
+  return 1;
+}
+
+const char* ScenarioVM::LookupAlias(const char* name) const {
+  if (!name) return "";
+  for (int i = 0; i < alias_count_; ++i)
+    if (platform::CompareNoCase(aliases_[i].name, name) == 0) return aliases_[i].value;
+  return name;
+}
