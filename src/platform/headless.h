@@ -14,6 +14,8 @@ namespace platform::headless {
 // Uses the headless implementation from now on, whatever QUILVE_HEADLESS says.
 // Every window is destroyed first.
 void Install();
+// Back to choosing by QUILVE_HEADLESS; every window is destroyed first.
+void Uninstall();
 
 // Input at a position in screen pixels relative to the window's corner: in a
 // window these are picture coordinates; in full screen they are scaled.

@@ -108,6 +108,7 @@ std::unique_ptr<WindowBackend> MakeHeadlessWindowBackend(MessageQueue& queue) {
 namespace headless {
 
 void Install() { MessageQueue::Reset(true); }
+void Uninstall() { MessageQueue::Reset(false); }
 
 void KeyDown(WindowHandle window, int vk) {
   if (Headless()) MessageQueue::Get().OnKey(window, vk, true);
