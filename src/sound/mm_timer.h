@@ -9,8 +9,8 @@
 
 class MmTimer {
  public:
-  // Where the periodic posting comes from: the platform's sound timer in the
-  // program; tests leave it unset and service the stream themselves.
+  // Where the periodic posting comes from: the platform's sound timer unless a
+  // test installs another (null restores the platform's).
   class Service {
    public:
     virtual ~Service() = default;

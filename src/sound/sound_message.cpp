@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "platform/encoding.h"
+#include "platform/message_box.h"
 
 void ShowSoundMessage(const char* text, const char* caption) {
-  std::fprintf(stderr, "[%s] %s\n", platform::ToUtf8(caption ? caption : "").c_str(),
-               platform::ToUtf8(text ? text : "").c_str());
+  platform::MessageBox(0, text ? text : "", caption ? caption : "", platform::kMbOk);
 }
 
 void SoundDebugText(const char* text) { std::fputs(platform::ToUtf8(text ? text : "").c_str(), stderr); }
