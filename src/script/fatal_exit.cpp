@@ -3,19 +3,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
-#include "platform/encoding.h"
+#include "platform/message_box.h"
 
-void ShowEngineMessageBox(const char* text, const char* caption, int /*style*/) {
-  // Until a modal box exists on this platform, the text goes to stderr, which is
-  // where a headless run shows boxes anyway.
-  const std::string line = platform::ToUtf8(caption ? caption : "") + ": " + platform::ToUtf8(text ? text : "");
-  std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
+void ShowEngineMessageBox(const char* text, const char* caption, int style) {
+  platform::MessageBox(0, text ? text : "", caption ? caption : "", static_cast<uint32_t>(style));
 }
 
 void FatalExit(const char* text, const char* caption, int style) {
   if (text) ShowEngineMessageBox(text, caption, style);
+  std::fflush(nullptr);
   std::exit(1);
 }
