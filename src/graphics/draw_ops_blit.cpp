@@ -9,12 +9,19 @@
 
 namespace {
 
+// An alpha of 0 keeps the destination channel as it is; the 32-bit formula
+// alone would take one off it.
+template <class T>
+inline uint32_t ConstAlpha(uint32_t c, uint32_t s, uint32_t l) {
+  return l == 0 ? c : T::Alpha(c, s, l);
+}
+
 template <class T>
 auto AlphaBlend(uint32_t alpha) {
   const uint32_t lr = T::Channel(alpha), lg = T::Channel(alpha >> 8), lb = T::Channel(alpha >> 16);
   return [=](uint32_t d, uint32_t s) {
-    return T::Make(T::Alpha(T::R(d), T::R(s), lr), T::Alpha(T::G(d), T::G(s), lg),
-                   T::Alpha(T::B(d), T::B(s), lb));
+    return T::Make(ConstAlpha<T>(T::R(d), T::R(s), lr), ConstAlpha<T>(T::G(d), T::G(s), lg),
+                   ConstAlpha<T>(T::B(d), T::B(s), lb));
   };
 }
 
