@@ -356,7 +356,8 @@ StreamError PackArchive::ReadMemberTo(uint32_t index, MemoryStream* stream) {
   const uint32_t size = members_[index].entry.size;
   if (size > 0x7FFFFFFFu) return kStreamOutOfMemory;
   stream->Alloc(static_cast<int>(size));
-  if (size > 0 && !stream->Data()) return kStreamOutOfMemory;
+  if (size == 0) return kStreamOk;  // an empty member is an empty stream
+  if (!stream->Data()) return kStreamOutOfMemory;
   return ReadMember(static_cast<int>(index), stream->Data());
 }
 
