@@ -1,0 +1,144 @@
+// present_check.cpp: opens the real SDL window (run under Xvfb), presents a
+// known RGB555 picture and then a known XRGB rectangle, and checks both on a
+// screenshot of the X screen. Usage: present_check <folder for screenshots>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/present.h"
+#include "platform/window.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kW = kClientWidth;
+constexpr int kH = kClientHeight;
+constexpr Rect kXrgbRect{200, 100, 600, 400};
+
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+  }
+};
+
+intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
+
+void PumpFor(uint32_t ms) {
+  const uint32_t start = TimeGetTime();
+  Message msg;
+  while (TimeGetTime() - start < ms) {
+    while (PeekMessage(&msg, true)) DispatchMessage(msg);
+    Sleep(10);
+  }
+}
+
+bool TakeShot(const std::string& path, Shot* shot) {
+  const std::string command = "import -window root -depth 8 ppm:" + path;
+  if (std::system(command.c_str()) != 0) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> shot->width >> shot->height >> maxval;
+  in.get();
+  if (magic != "P6" || maxval != 255 || shot->width < kW || shot->height < kH) return false;
+  shot->rgb.resize(static_cast<size_t>(shot->width) * shot->height * 3);
+  in.read(reinterpret_cast<char*>(shot->rgb.data()), static_cast<std::streamsize>(shot->rgb.size()));
+  return static_cast<bool>(in);
+}
+
+uint16_t Rgb555At(int x, int y) {
+  return static_cast<uint16_t>((((x / 32) & 31) << 10) | (((y / 24) & 31) << 5) | (((x + y) / 56) & 31));
+}
+
+uint32_t XrgbAt(int x, int y) {
+  return (static_cast<uint32_t>(x * 7 & 255) << 16) | (static_cast<uint32_t>(y * 3 & 255) << 8) |
+         static_cast<uint32_t>((x ^ y) & 255);
+}
+
+// Finds the picture on the screen (every place that passes a few probes is
+// compared in full) and returns the fewest differing pixels.
+int Mismatches(const Shot& shot, uint32_t (*expected)(int, int)) {
+  const int probes[][2] = {{0, 0}, {kW - 1, kH - 1}, {517, 301}, {33, 700}, {1000, 20}};
+  int best = kW * kH;
+  for (int oy = 0; oy + kH <= shot.height && best > 0; ++oy) {
+    for (int ox = 0; ox + kW <= shot.width && best > 0; ++ox) {
+      bool match = true;
+      for (const auto& p : probes) match = match && shot.At(ox + p[0], oy + p[1]) == expected(p[0], p[1]);
+      if (!match) continue;
+      int bad = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) bad += shot.At(ox + x, oy + y) != expected(x, y);
+      std::printf("picture at %d,%d: %d pixels differ\n", ox, oy, bad);
+      if (bad < best) best = bad;
+    }
+  }
+  if (best == kW * kH) std::printf("picture not found on the screen\n");
+  return best;
+}
+
+uint32_t FirstPicture(int x, int y) { return Rgb555ToXrgb(Rgb555At(x, y)); }
+
+uint32_t SecondPicture(int x, int y) {
+  const bool inside = x >= kXrgbRect.left && x < kXrgbRect.right && y >= kXrgbRect.top && y < kXrgbRect.bottom;
+  return inside ? XrgbAt(x, y) : FirstPicture(x, y);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string folder = argc > 1 ? argv[1] : ".";
+  if (!RegisterWindowClass("present_check", Proc)) return 2;
+  const WindowHandle window = CreateWindow("present_check", "present check", kW, kH);
+  if (window == 0) {
+    std::printf("no window\n");
+    return 2;
+  }
+  ShowWindow(window);
+  CenterWindow(window);
+  PumpFor(500);
+
+  std::vector<uint16_t> rgb555(static_cast<size_t>(kW + 8) * kH);
+  std::vector<uint32_t> xrgb(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      rgb555[static_cast<size_t>(y) * (kW + 8) + x] = Rgb555At(x, y);
+      xrgb[static_cast<size_t>(y) * kW + x] = XrgbAt(x, y);
+    }
+  }
+
+  int failures = 0;
+  Shot shot;
+  Present(window, rgb555.data(), kW, kH, kW + 8, 16, nullptr);
+  PumpFor(300);
+  const std::string first = folder + "/present_rgb555.ppm";
+  if (!TakeShot(first, &shot) || Mismatches(shot, FirstPicture) != 0) {
+    std::printf("RGB555 picture wrong; screenshot in %s\n", first.c_str());
+    ++failures;
+  }
+
+  Present(window, xrgb.data(), kW, kH, kW, 32, &kXrgbRect);
+  PumpFor(300);
+  const std::string second = folder + "/present_xrgb.ppm";
+  if (!TakeShot(second, &shot) || Mismatches(shot, SecondPicture) != 0) {
+    std::printf("XRGB rectangle wrong; screenshot in %s\n", second.c_str());
+    ++failures;
+  }
+
+  DestroyWindow(window);
+  ShutdownWindowSystem();
+  if (failures == 0) {
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+  }
+  return failures == 0 ? 0 : 1;
+}
