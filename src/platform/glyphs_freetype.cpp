@@ -366,8 +366,8 @@ void BlitBilevel(const PixelTarget& t, const GlyphBitmap& g, int left, int top, 
   for (int y = y0; y < y1; ++y) {
     const uint8_t* src = g.coverage.data() + static_cast<size_t>(y) * g.pitch;
     Pixel* dst = base + static_cast<ptrdiff_t>(top + y) * t.pitch + left;
-    for (int x = x0; x < x1; ++x)
-      if (src[x] >= kBilevelThreshold) dst[x] = value;
+    // Branch-free so the loop vectorises: uncovered pixels are stored back unchanged.
+    for (int x = x0; x < x1; ++x) dst[x] = src[x] >= kBilevelThreshold ? value : dst[x];
   }
 }
 
