@@ -31,9 +31,12 @@ StreamError ReadExactly(MemoryStream* stream, void* buffer, int n) {
 // The file header's signature and the info header's size fields.
 StreamError ReadHeaders(MemoryStream* stream, BmpHeader* header) {
   uint8_t file[kBmpFileHeaderSize];
-  if (const StreamError err = ReadExactly(stream, file, kBmpFileHeaderSize); err != kStreamOk)
+  int moved = 0;
+  if (const StreamError err = stream->Read(file, kBmpFileHeaderSize, &moved); err != kStreamOk)
     return err;
-  if (file[0] != 'B' || file[1] != 'M') return kStreamNotBmp;
+  // Something that is not a BMP file says so even when it is short.
+  if (moved >= 2 && (file[0] != 'B' || file[1] != 'M')) return kStreamNotBmp;
+  if (moved != kBmpFileHeaderSize) return kStreamPastEnd;
   uint8_t info[kBmpInfoHeaderSize];
   if (const StreamError err = ReadExactly(stream, info, kBmpInfoHeaderSize); err != kStreamOk)
     return err;
