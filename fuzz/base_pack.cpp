@@ -25,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (static_cast<uint64_t>(entry.offset) + entry.size > size) std::abort();  // accepted past the file
       pack.ReadByName(pack.NameAt(i), buffer.data(), static_cast<uint32_t>(buffer.size()));
       pack.ReadByKey(entry.key, buffer.data(), entry.size);
+      // Names may repeat; a name reads the first member that carries it.
+      const uint32_t first = static_cast<uint32_t>(pack.FindName(pack.NameAt(i)));
       MemoryStream s;
       if (pack.ReadByNameToStream(pack.NameAt(i), &s) == kStreamOk &&
-          static_cast<uint32_t>(s.Length()) != entry.size)
+          static_cast<uint32_t>(s.Length()) != pack.EntryAt(first).size)
         std::abort();
     }
     while (pack.NextName()) {
