@@ -74,6 +74,10 @@ class AudioMixer {
   // Gain for a volume in hundredths of a decibel: 10^(v/2000), 0 at -10000.
   static float VolumeToGain(int32_t volume);
 
+  // Keeps a copy of everything mixed from now on, to check a real output path.
+  void StartCapture();
+  std::vector<int16_t> TakeCapture();
+
  private:
   struct Buffer;
   Buffer* Find(int id) const;
@@ -82,6 +86,8 @@ class AudioMixer {
   mutable std::mutex mutex_;
   std::vector<std::unique_ptr<Buffer>> buffers_;  // index = id - 1
   std::vector<float> acc_;
+  bool capturing_ = false;
+  std::vector<int16_t> capture_;
 };
 
 // An output for one mixer. Realtime devices pull on their own thread; a manual

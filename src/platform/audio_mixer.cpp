@@ -335,6 +335,19 @@ void AudioMixer::Mix(int16_t* out, int frames) {
     const float v = std::clamp(acc_[i], -32768.0f, 32767.0f);
     out[i] = static_cast<int16_t>(v);
   }
+  if (capturing_) capture_.insert(capture_.end(), out, out + frames * 2);
+}
+
+void AudioMixer::StartCapture() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  capture_.clear();
+  capturing_ = true;
+}
+
+std::vector<int16_t> AudioMixer::TakeCapture() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  capturing_ = false;
+  return std::move(capture_);
 }
 
 void AudioDevice::Pull(int16_t* out, int frames) { mixer_.Mix(out, frames); }
