@@ -61,6 +61,8 @@ class SdlWindowBackend : public WindowBackend {
     if (Native* n = Find(window)) {
       SDL_ShowWindow(n->window);
       SDL_RaiseWindow(n->window);
+      // The engine reads keys, never typed text: keep the input method out of the way.
+      SDL_StopTextInput();
     }
   }
 
