@@ -3,8 +3,6 @@
 // two Run functions; no C++ object with a destructor lives in their frames.
 #include "graphics/vxp_codec.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "base/memory_stream.h"
+#include "graphics/png_memory_io.h"
 #include "graphics/surface.h"
 
 namespace {
@@ -26,48 +25,10 @@ constexpr int32_t kPngIhdrKeptSize = 21;
 constexpr int32_t kPngIdatTypeAt = 37;
 constexpr int32_t kPngIdatDataAt = 41;
 
-[[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngWarning(png_structp, png_const_charp) {}
-
-struct ByteSource {
-  const uint8_t* data;
-  size_t size;
-  size_t pos;
-};
-
-void PngReadCallback(png_structp png, png_bytep buffer, png_size_t n) {
-  auto* src = static_cast<ByteSource*>(png_get_io_ptr(png));
-  if (n > src->size - src->pos) png_error(png, "short read");
-  std::memcpy(buffer, src->data + src->pos, n);
-  src->pos += n;
-}
-
-struct ByteSink {
-  std::vector<uint8_t> bytes;
-  bool failed = false;
-};
-
-void PngWriteCallback(png_structp png, png_bytep buffer, png_size_t n) {
-  auto* sink = static_cast<ByteSink*>(png_get_io_ptr(png));
-  bool ok = true;
-  try {
-    sink->bytes.insert(sink->bytes.end(), buffer, buffer + n);
-  } catch (...) {
-    ok = false;
-  }
-  if (!ok) {
-    sink->failed = true;
-    png_error(png, "out of memory");
-  }
-}
-
-void PngFlushCallback(png_structp) {}
-
 // Everything a read needs across the jump buffer, kept outside its frame.
 struct ReadJob {
   png_structp png;
   png_infop info;
-  ByteSource source;
   Surface* surface;
   VxpCodec* codec;
   uint8_t* pixels;            // the surface's, locked
@@ -94,7 +55,6 @@ void RunRead(ReadJob* job) {
     job->result = kStreamPng;
     return;
   }
-  png_set_read_fn(job->png, &job->source, PngReadCallback);
   png_set_user_limits(job->png, kMaxSurfaceSide, kMaxSurfaceSide);
   png_read_info(job->png, job->info);
   png_uint_32 w = 0, h = 0;
@@ -148,7 +108,6 @@ void RunRead(ReadJob* job) {
 struct WriteJob {
   png_structp png;
   png_infop info;
-  ByteSink* sink;
   const uint8_t* pixels;
   int32_t width, height, pitch_bytes;
   png_bytep* rows;
@@ -160,7 +119,6 @@ void RunWrite(WriteJob* job) {
     job->result = kStreamPng;
     return;
   }
-  png_set_write_fn(job->png, job->sink, PngWriteCallback, PngFlushCallback);
   png_set_IHDR(job->png, job->info, static_cast<png_uint_32>(job->width),
                static_cast<png_uint_32>(job->height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -216,18 +174,12 @@ StreamError VxpCodec::Load(Surface* surface, MemoryStream* stream) {
 
 StreamError VxpCodec::DecodePng(Surface* surface, const uint8_t* png, size_t size) {
   if (!surface || !png) return kStreamNullArgument;
-  png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  PngByteSource source{png, size, 0};
+  png_ = PngStartRead(&source, &info_);
   if (!png_) return kStreamPng;
-  info_ = png_create_info_struct(png_);
-  if (!info_) {
-    png_destroy_read_struct(&png_, nullptr, nullptr);
-    return kStreamPng;
-  }
-  ReadJob job{png_, info_, {png, size, 0}, surface, this, nullptr, nullptr, nullptr, kStreamOk, false};
+  ReadJob job{png_, info_, surface, this, nullptr, nullptr, nullptr, kStreamOk, false};
   RunRead(&job);
-  png_destroy_read_struct(&png_, &info_, nullptr);
-  png_ = nullptr;
-  info_ = nullptr;
+  PngEndRead(&png_, &info_);
   delete[] job.rows;
   delete[] job.temp;
   if (!job.locked) return job.result;
@@ -251,24 +203,21 @@ StreamError VxpCodec::Encode(MemoryStream* stream, Surface* surface) {
   const auto* pixels = static_cast<const uint8_t*>(surface->Lock());
   if (!pixels) return surface->LastError();
 
-  ByteSink sink;
+  PngByteSink sink;
   const size_t estimate = static_cast<size_t>(width) * height * 4 + 54;
   StreamError result = kStreamOk;
   png_bytep* rows = new (std::nothrow) png_bytep[height > 0 ? height : 1];
-  png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-  info_ = png_ ? png_create_info_struct(png_) : nullptr;
+  png_ = PngStartWrite(&sink, &info_);
   if (!rows) {
     result = kStreamOutOfMemory;
-  } else if (!png_ || !info_) {
+  } else if (!png_) {
     result = kStreamPng;
   } else {
-    WriteJob job{png_, info_, &sink, pixels, width, height, surface->Pitch() * 4, rows, kStreamOk};
+    WriteJob job{png_, info_, pixels, width, height, surface->Pitch() * 4, rows, kStreamOk};
     RunWrite(&job);
     result = sink.failed ? kStreamOutOfMemory : job.result;
   }
-  if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
-  png_ = nullptr;
-  info_ = nullptr;
+  PngEndWrite(&png_, &info_);
   delete[] rows;
   const StreamError unlock = surface->Unlock();
   if (result != kStreamOk) return result;

@@ -1,0 +1,27 @@
+// png_memory_io.h: libpng reading from and writing to memory, with quiet
+// error functions that jump back to the caller's jump buffer.
+#pragma once
+
+#include <png.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct PngByteSource {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  size_t pos = 0;
+};
+
+struct PngByteSink {
+  std::vector<uint8_t> bytes;
+  bool failed = false;  // ran out of memory
+};
+
+// A read or write context (and its info block) with the quiet error
+// functions and memory I/O registered; null when libpng could not start.
+png_structp PngStartRead(PngByteSource* source, png_infop* info);
+png_structp PngStartWrite(PngByteSink* sink, png_infop* info);
+void PngEndRead(png_structp* png, png_infop* info);
+void PngEndWrite(png_structp* png, png_infop* info);
