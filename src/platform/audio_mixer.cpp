@@ -12,14 +12,18 @@ namespace platform {
 namespace {
 
 constexpr uint64_t kOne = uint64_t{1} << 32;  // 32.32 fixed-point frame positions
-constexpr float kFracScale = 1.0f / 4294967296.0f;
+constexpr float kFracScale = 1.0f / 65536.0f;  // of the fraction's top 16 bits
+
+inline float Fraction(uint64_t pos) { return static_cast<float>(static_cast<int32_t>((pos >> 16) & 0xFFFF)) * kFracScale; }
 
 template <int kBits>
 inline float SampleAt(const uint8_t* p) {
   if constexpr (kBits == 8) {
     return static_cast<float>((static_cast<int>(p[0]) - 128) * 256);
   } else {
-    return static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))));
+    int16_t v;
+    std::memcpy(&v, p, 2);  // little-endian hosts only, like the data
+    return static_cast<float>(v);
   }
 }
 
@@ -268,19 +272,37 @@ void MixRun(const uint8_t* data, uint32_t frames, bool looping, uint64_t* pos_io
       const uint64_t fit = (last - pos + step - 1) / step;
       run = static_cast<int>(std::min<uint64_t>(fit, static_cast<uint64_t>(n - i)));
     }
-    for (int k = 0; k < run; ++k, ++i) {
-      const uint32_t idx = static_cast<uint32_t>(pos >> 32);
-      const float f = static_cast<float>(static_cast<uint32_t>(pos)) * kFracScale;
+    if (step == kOne && static_cast<uint32_t>(pos) == 0) {
+      // Same rate and on a frame: no interpolation, a straight add.
+      const uint32_t base = static_cast<uint32_t>(pos >> 32);
+      for (int k = 0; k < run; ++k) {
+        float l, r;
+        rd.Frame(base + static_cast<uint32_t>(k), &l, &r);
+        acc[2 * (i + k)] += l * gl;
+        acc[2 * (i + k) + 1] += r * gr;
+      }
+      i += run;
+      pos += step * static_cast<uint64_t>(run);
+      run = 0;
+    }
+    // Positions from the run's start, so no step depends on the one before.
+    const uint64_t p0 = pos;
+    float* a = acc + 2 * i;
+    for (int k = 0; k < run; ++k) {
+      const uint64_t p = p0 + step * static_cast<uint64_t>(k);
+      const uint32_t idx = static_cast<uint32_t>(p >> 32);
+      const float f = Fraction(p);
       float l0, r0, l1, r1;
       rd.Frame(idx, &l0, &r0);
       rd.Frame(idx + 1, &l1, &r1);
-      acc[2 * i] += (l0 + (l1 - l0) * f) * gl;
-      acc[2 * i + 1] += (r0 + (r1 - r0) * f) * gr;
-      pos += step;
+      a[2 * k] += (l0 + (l1 - l0) * f) * gl;
+      a[2 * k + 1] += (r0 + (r1 - r0) * f) * gr;
     }
+    i += run;
+    pos = p0 + step * static_cast<uint64_t>(run);
     if (i < n && pos < end) {  // the last frame of the buffer
       const uint32_t idx = static_cast<uint32_t>(pos >> 32);
-      const float f = static_cast<float>(static_cast<uint32_t>(pos)) * kFracScale;
+      const float f = Fraction(pos);
       float l0, r0, l1, r1;
       rd.Frame(idx, &l0, &r0);
       rd.Frame(looping ? 0 : idx, &l1, &r1);
