@@ -41,17 +41,19 @@ void ScriptTokenizer::ReadQuoted(char* buffer, int max) {
 
 void ScriptTokenizer::ReadTokenN(char* buffer, int max) {
   int n = 0;
+  bool any = false;  // characters taken, whether or not they fitted
   while (!AtEnd()) {
     SkipComments();
     if (AtEnd()) break;
     const uint8_t c = data_[pos_];
     if (c == '"') {
-      if (n > 0) break;
+      if (any) break;
       ReadQuoted(buffer, max);
       return;
     }
     if (IsDelimiter(c)) break;
     CopyCharacter(buffer, &n, max);
+    any = true;
   }
   buffer[n] = '\0';
 }

@@ -35,6 +35,22 @@ std::string FoldAscii(const std::string& s) {
   return out;
 }
 
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+void AppendComponent(std::string* folder, const std::string& name) {
+  if (!folder->empty() && folder->back() != '/') folder->push_back('/');
+  folder->append(name);
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  std::string out = folder;
+  AppendComponent(&out, name);
+  return out;
+}
+
 // One index per folder: folded name -> name on disk. Files appear at run time,
 // so a miss re-reads the folder before giving up.
 class FolderIndex {
@@ -45,7 +61,8 @@ class FolderIndex {
     auto it = folders_.find(folder);
     if (it != folders_.end()) {
       auto hit = it->second.find(key);
-      if (hit != it->second.end()) {
+      // A cached name that has gone (renamed, deleted) means the index is stale.
+      if (hit != it->second.end() && Exists(Join(folder, hit->second))) {
         *actual = hit->second;
         return true;
       }
@@ -78,22 +95,6 @@ class FolderIndex {
 FolderIndex& Index() {
   static FolderIndex index;
   return index;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
-void AppendComponent(std::string* folder, const std::string& name) {
-  if (!folder->empty() && folder->back() != '/') folder->push_back('/');
-  folder->append(name);
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  std::string out = folder;
-  AppendComponent(&out, name);
-  return out;
 }
 
 // CP932 text with '\' (outside trail bytes) turned into '/'.

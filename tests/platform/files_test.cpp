@@ -86,6 +86,9 @@ TEST_F(FilesTest, FilesCreatedAtRunTimeAreFoundAfterTheFolderWasIndexed) {
   EXPECT_EQ(ReadAll(root_ + "SAVE/X.DAT"), "x");  // indexes the folder
   Put("save/New.dat", "n");
   EXPECT_EQ(ReadAll(root_ + "save/NEW.DAT"), "n");
+  // Renamed behind the index's back: the stale entry is noticed.
+  std::filesystem::rename(root_ + "save/New.dat", root_ + "save/nEW.dat");
+  EXPECT_EQ(ReadAll(root_ + "save/NEW.DAT"), "n");
   // A file created in a folder written in another case lands in the existing folder.
   platform::FileHandle* f = platform::OpenFile((root_ + "SAVE/made.dat").c_str(), platform::OpenMode::kWriteTruncate);
   ASSERT_NE(f, nullptr);
