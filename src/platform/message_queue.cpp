@@ -56,7 +56,7 @@ int FloorDiv(int64_t a, int64_t b) {
 
 }  // namespace
 
-MessageQueue& MessageQueue::Get() {
+MessageQueue& MessageQueue::Instance() {
   if (!g_queue) g_queue = std::make_unique<MessageQueue>(g_headless_installed || HeadlessFromEnvironment());
   return *g_queue;
 }

@@ -20,7 +20,7 @@ namespace platform {
 class MessageQueue {
  public:
   // The one queue of the process, made with its implementation on first use.
-  static MessageQueue& Get();
+  static MessageQueue& Instance();
   // Destroys every window and the implementation; headless decides the next one.
   static void Reset(bool headless);
   static bool HeadlessInstalled();

@@ -6,11 +6,11 @@
 namespace platform {
 
 bool StartSoundTimer(WindowHandle window, uint32_t period_ms) {
-  MessageQueue& q = MessageQueue::Get();
+  MessageQueue& q = MessageQueue::Instance();
   if (!q.Exists(window)) return false;
   return q.backend().StartSoundTimer(window, period_ms < kMinTimerPeriodMs ? kMinTimerPeriodMs : period_ms);
 }
 
-void StopSoundTimer() { MessageQueue::Get().backend().StopSoundTimer(); }
+void StopSoundTimer() { MessageQueue::Instance().backend().StopSoundTimer(); }
 
 }  // namespace platform

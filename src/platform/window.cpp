@@ -11,7 +11,7 @@
 namespace platform {
 
 namespace {
-MessageQueue& Q() { return MessageQueue::Get(); }
+MessageQueue& Q() { return MessageQueue::Instance(); }
 }  // namespace
 
 bool RegisterWindowClass(const char* class_name, WindowProc proc) { return Q().RegisterClass(class_name, proc); }

@@ -95,7 +95,7 @@ class HeadlessWindowBackend : public WindowBackend {
 };
 
 HeadlessWindowBackend* Headless() {
-  MessageQueue& q = MessageQueue::Get();
+  MessageQueue& q = MessageQueue::Instance();
   return q.headless() ? static_cast<HeadlessWindowBackend*>(&q.backend()) : nullptr;
 }
 
@@ -111,44 +111,44 @@ void Install() { MessageQueue::Reset(true); }
 void Uninstall() { MessageQueue::Reset(false); }
 
 void KeyDown(WindowHandle window, int vk) {
-  if (Headless()) MessageQueue::Get().OnKey(window, vk, true);
+  if (Headless()) MessageQueue::Instance().OnKey(window, vk, true);
 }
 
 void KeyUp(WindowHandle window, int vk) {
-  if (Headless()) MessageQueue::Get().OnKey(window, vk, false);
+  if (Headless()) MessageQueue::Instance().OnKey(window, vk, false);
 }
 
 void MouseMove(WindowHandle window, int x, int y) {
   HeadlessWindowBackend* b = Headless();
   if (!b) return;
   if (auto* n = b->Find(window)) n->cursor = Point{x, y};
-  MessageQueue::Get().OnMouseMove(window, x, y);
+  MessageQueue::Instance().OnMouseMove(window, x, y);
 }
 
 void MouseButton(WindowHandle window, int vk_button, bool down) {
   HeadlessWindowBackend* b = Headless();
   if (!b) return;
   auto* n = b->Find(window);
-  if (n) MessageQueue::Get().OnButton(window, vk_button, down, n->cursor.x, n->cursor.y);
+  if (n) MessageQueue::Instance().OnButton(window, vk_button, down, n->cursor.x, n->cursor.y);
 }
 
 void MouseWheel(WindowHandle window, int delta) {
   HeadlessWindowBackend* b = Headless();
   if (!b) return;
   auto* n = b->Find(window);
-  if (n) MessageQueue::Get().OnWheel(window, delta, n->cursor.x, n->cursor.y);
+  if (n) MessageQueue::Instance().OnWheel(window, delta, n->cursor.x, n->cursor.y);
 }
 
 void Close(WindowHandle window) {
-  if (Headless()) MessageQueue::Get().OnClose(window);
+  if (Headless()) MessageQueue::Instance().OnClose(window);
 }
 
 void Expose(WindowHandle window) {
-  if (Headless()) MessageQueue::Get().OnExpose(window);
+  if (Headless()) MessageQueue::Instance().OnExpose(window);
 }
 
 void SetActiveWindow(WindowHandle window) {
-  if (Headless()) MessageQueue::Get().SetActive(window);
+  if (Headless()) MessageQueue::Instance().SetActive(window);
 }
 
 void SetDesktop(const DisplayMode& mode) { g_desktop = mode; }

@@ -183,7 +183,7 @@ class SdlWindowBackend : public WindowBackend {
     auto* b = static_cast<SdlWindowBackend*>(self);
     std::lock_guard<std::mutex> lock(b->timer_mutex_);
     if (b->sound_timer_ == 0) return 0;
-    MessageQueue::Get().PostOnce(b->sound_window_, kWmSoundTimer);
+    MessageQueue::Instance().PostOnce(b->sound_window_, kWmSoundTimer);
     return interval;
   }
 
