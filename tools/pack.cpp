@@ -2,7 +2,7 @@
 // writers and the demo-game generator.
 //   quilve-pack create OUT.pck FILE[:KEY]...
 //   quilve-pack list PCK
-//   quilve-pack extract PCK NAME OUT
+//   quilve-pack extract PCK NAME OUT   (OUT a folder: the member's own name in it)
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +19,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quilve-pack create OUT.pck FILE[:KEY]...\n"
                "       quilve-pack list PCK\n"
-               "       quilve-pack extract PCK NAME OUT\n");
+               "       quilve-pack extract PCK NAME OUT|FOLDER\n");
   return 2;
 }
 
@@ -111,6 +111,17 @@ int Extract(int argc, char** argv) {
   if (e != kStreamOk) {
     std::fprintf(stderr, "quilve-pack: cannot extract \"%s\" (error %d)\n", argv[3], e);
     return 1;
+  }
+  // Into a folder, the member keeps its own name, which must stay inside it.
+  if (platform::FolderExists(out.c_str())) {
+    const char* member_name = pack.NameAt(static_cast<uint32_t>(pack.FindName(name.c_str())));
+    if (!platform::IsSafeDataName(member_name)) {
+      std::fprintf(stderr, "quilve-pack: member name \"%s\" would leave the folder\n",
+                   platform::ToUtf8(member_name).c_str());
+      return 1;
+    }
+    if (out.back() != '/' && out.back() != '\\') out += '/';
+    out += member_name;
   }
   static const uint8_t kNothing = 0;
   const uint8_t* data = member.Data() ? member.Data() : &kNothing;

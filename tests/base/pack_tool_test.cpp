@@ -29,6 +29,16 @@ TEST(PackTool, CreatesListsAndExtractsTheTwoMemberPack) {
   ASSERT_EQ(RunTool("extract " + pck + " BB.EOG " + dir.Path("out")), 0);
   EXPECT_EQ(dir.Read("out"), "xyz");
 
+  std::filesystem::create_directory(dir.Path("into"));
+  ASSERT_EQ(RunTool("extract " + pck + " A.WAV " + dir.Path("into")), 0);
+  EXPECT_EQ(dir.Read("into/a.wav"), "0123456789");
+
+  // A member whose name climbs out of the folder is not written there.
+  const std::string hostile = std::string("\x01\0\0\0\0\0\0\0\x16\0\0\0\x01\0\0\0", 16) + "../x" + '\0' + "!";
+  dir.Write("h.pck", hostile);
+  EXPECT_NE(RunTool("extract " + dir.Path("h.pck") + " ../x " + dir.Path("into")), 0);
+  EXPECT_FALSE(dir.Exists("x"));
+
   EXPECT_NE(RunTool("extract " + pck + " none " + dir.Path("out2")), 0);
   EXPECT_FALSE(dir.Exists("out2"));
   EXPECT_NE(RunTool("create " + dir.Path("u.pck") + " " + dir.Path("missing")), 0);
