@@ -84,6 +84,7 @@ class GlyphFont {
   GlyphFont& operator=(const GlyphFont&) = delete;
 
   const FontMetrics& Metrics() const { return metrics_; }
+  // Valid until the next Glyph call on this font (the cache is bounded).
   const GlyphBitmap& Glyph(CharCode code);
   GlyphAbc Abc(CharCode code) { return Glyph(code).Abc(); }
   int Advance(CharCode code) { return Glyph(code).advance; }
@@ -114,6 +115,7 @@ class GlyphFont {
   FontMetrics metrics_;
   int half_width_ = 0;  // advance of a half-width character when there is no face
   std::unordered_map<CharCode, GlyphBitmap> glyphs_;
+  size_t cached_bytes_ = 0;
 };
 
 // Installed scalable families: one CP932 name each (the Japanese name when the

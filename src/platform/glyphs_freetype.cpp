@@ -26,6 +26,7 @@ constexpr size_t kResolutionCacheSize = 256;
 constexpr int kMaxPixelSize = 1024;  // bounds script-given sizes
 constexpr int kBilevelThreshold = 32;  // of 64: a pixel at least half covered is drawn
 constexpr size_t kMaxFaceNameBytes = 31;
+constexpr size_t kGlyphCacheBytes = 4u << 20;  // per font; huge script sizes must not pile up
 
 struct Library {
   FT_Library ft = nullptr;
@@ -33,6 +34,9 @@ struct Library {
   Library() {
     if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
     fontconfig = FcInit() == FcTrue;
+  }
+  ~Library() {
+    if (fontconfig) FcFini();
   }
 };
 
@@ -298,6 +302,11 @@ const GlyphBitmap& GlyphFont::Glyph(CharCode code) {
   if (it != glyphs_.end()) return it->second;
   GlyphBitmap g;
   LoadGlyph(code, &g);
+  if (cached_bytes_ + g.coverage.size() > kGlyphCacheBytes) {
+    glyphs_.clear();
+    cached_bytes_ = 0;
+  }
+  cached_bytes_ += g.coverage.size();
   return glyphs_.emplace(code, std::move(g)).first->second;
 }
 

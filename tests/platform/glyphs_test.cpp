@@ -103,6 +103,16 @@ TEST(Glyphs, EmptyGlyphIsOneByOne) {
   EXPECT_EQ(abc.a + abc.b + abc.c, 12);
 }
 
+TEST(Glyphs, ScriptSizesAreBounded) {
+  auto huge = GlyphFont::Get(Request(platform::DefaultFaceName(), 5000, 9000));
+  EXPECT_EQ(huge->Metrics().height, 1024);
+  EXPECT_EQ(huge->Advance('A'), 1024);
+  auto negative = GlyphFont::Get(Request(platform::DefaultFaceName(), -20, 0));
+  EXPECT_GT(negative->Metrics().height, 20);  // an em height leaves room for the ascent and descent
+  auto zero = GlyphFont::Get(Request(platform::DefaultFaceName(), 0, 0));
+  EXPECT_EQ(zero->Metrics().height, 16);
+}
+
 TEST(Glyphs, NextCharCodeNeverReadsPastTheText) {
   const char text[] = "a\x82\xa0\x82";
   size_t i = 0;
