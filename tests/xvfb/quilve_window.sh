@@ -14,7 +14,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   cd "$1"
   close=$2
   title="ＱＵＩＬＶＥ　Ver 1.00"
-  ./quilve & pid=$!
+  ./quilve >quilve.log 2>&1 & pid=$!
   info=""
   for _ in $(seq 100); do
     info=$(xwininfo -root -tree | grep -F "\"$title\"" || true)
@@ -22,7 +22,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
     sleep 0.1
   done
   echo "window: $info"
-  fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; exit 1; }
+  fail() { echo "FAIL: $*"; cat quilve.log; kill "$pid" 2>/dev/null; exit 1; }
   [ -n "$info" ] || fail "no window titled $title"
   case "$info" in *" 1024x768+"*) ;; *) fail "window is not 1024x768" ;; esac
   rc=0
