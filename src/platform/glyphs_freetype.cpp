@@ -93,10 +93,17 @@ bool IsScalable(FcPattern* pattern) {
   return FcPatternGetBool(pattern, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable;
 }
 
+bool IsJapanese(FcPattern* pattern) {
+  FcLangSet* langs = nullptr;
+  return FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) == FcResultMatch && langs &&
+         FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang;
+}
+
+// The best face for a family (empty: any family) with the wanted style.
 FcPattern* Match(const char* family, bool japanese, bool bold, bool italic) {
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return nullptr;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  if (*family) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   if (japanese) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -142,8 +149,14 @@ bool ResolveUncached(const std::string& cp932, bool bold, bool italic, Resolutio
     if (match) FcPatternDestroy(match);
     if (ok) return true;
   }
-  // Fontconfig always answers something; prefer a face that really covers Japanese.
+  // Fontconfig always answers something: take its Gothic for Japanese when that
+  // face covers Japanese, else any face that does, else whatever it offers.
   FcPattern* match = Match("sans-serif", true, bold, italic);
+  if (match && !IsJapanese(match)) {
+    FcPattern* any = Match("", true, bold, italic);
+    if (any && IsJapanese(any)) std::swap(match, any);
+    if (any) FcPatternDestroy(any);
+  }
   if (!match) return false;
   const bool ok = FillResolution(match, bold, italic, out);
   FcPatternDestroy(match);

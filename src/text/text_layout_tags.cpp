@@ -2,6 +2,8 @@
 // arguments and the numbered substitutions.
 #include "text/text_layout.h"
 
+#include <algorithm>
+
 #include "graphics/draw_surface.h"
 #include "graphics/graphics_error.h"
 #include "platform/encoding.h"
@@ -11,6 +13,7 @@ namespace {
 // Expansion stops here: substitutions may name each other in a cycle.
 constexpr int kMaxSubstitutionSteps = 1000;
 constexpr size_t kMaxExpandedBytes = 65536;
+constexpr int kMaxDigits = 9;  // the tags read at most three; more would overflow
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -86,7 +89,7 @@ uint32_t TextLayout::ReadNumber(int n, int base) {
   return value;
 }
 
-int TextLayout::ReadDecimal(int n) { return n > 0 ? static_cast<int>(ReadNumber(n, 10)) : 0; }
+int TextLayout::ReadDecimal(int n) { return n > 0 ? static_cast<int>(ReadNumber(std::min(n, kMaxDigits), 10)) : 0; }
 
 uint32_t TextLayout::ReadColour() {
   const uint32_t rgb = ReadNumber(6, 16);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/renderer16.h"
 #include "platform/glyphs.h"
 #include "platform/sj_literal.h"
 #include "text/font.h"
@@ -182,6 +183,36 @@ TEST(Font, DrawsShadowUnderTheFaceOnASurface) {
   dib->Unlock();
   EXPECT_GT(face, 50);
   EXPECT_GT(shadow, 5);
+  EXPECT_EQ(other, 0);
+}
+
+// RGB555 surfaces get the colour in five bits per channel, bit 15 clear.
+TEST(Font, DrawsRgb555OnSixteenBitSurfaces) {
+  Renderer16 renderer;
+  RendererDesc desc{kRendererDescSize, 0, 0, 1024, 768, 16, 0};
+  ASSERT_EQ(renderer.Init(&desc), 0);
+  DrawSurface* dib = renderer.CreateDrawSurface(SURFACE_KIND_DIB);
+  ASSERT_TRUE(dib);
+  ASSERT_EQ(dib->Create(40, 24), 0);
+  ASSERT_EQ(dib->PixelFormat(), PIXEL_FORMAT_RGB555);
+  ASSERT_EQ(dib->Fill(0xFF00FF, nullptr), 0);
+  const auto* px = static_cast<const uint16_t*>(dib->Lock());
+  const uint16_t key = px[0];
+  dib->Unlock();
+  Font font;
+  font.SetColor(0x00FF8040);  // r 0x40, g 0x80, b 0xFF
+  const std::string square = u8"■"_sj;
+  ASSERT_EQ(font.DrawTextOnSurface(dib, 0, 0, square.c_str()), 0);
+  px = static_cast<const uint16_t*>(dib->Lock());
+  int face = 0, other = 0;
+  for (int y = 0; y < dib->Height(); ++y)
+    for (int x = 0; x < dib->Width(); ++x) {
+      const uint16_t v = px[y * dib->Pitch() + x];
+      face += v == ((0x40 >> 3) << 10 | (0x80 >> 3) << 5 | (0xFF >> 3));
+      other += v != key && v != ((0x40 >> 3) << 10 | (0x80 >> 3) << 5 | (0xFF >> 3));
+    }
+  dib->Unlock();
+  EXPECT_GT(face, 50);
   EXPECT_EQ(other, 0);
 }
 
