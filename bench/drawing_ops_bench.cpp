@@ -121,7 +121,7 @@ void RunOp(benchmark::State& state, const Op& op, int bytes_per_pixel) {
     total_ns += NowNs() - t0;
   }
   state.counters["x_memcpy"] = total_ns / static_cast<double>(state.iterations()) / memcpy_ns;
-  state.counters["memcpy_us"] = memcpy_ns / 1000.0;
+  state.counters["memcpy_us"] = memcpy_ns / 1000.0;  // the baseline of this run
 }
 
 const bool kRegistered = [] {

@@ -148,6 +148,6 @@ inline void ForEachInRect(const RectArea<P>& a, F f) {
 
 // Applies op to each of the three channels of two pixels.
 template <class T, class Op>
-inline typename T::Pixel Channels(uint32_t d, uint32_t s, Op op) {
+inline typename T::Pixel Channels(typename T::Pixel d, typename T::Pixel s, Op op) {
   return T::Make(op(T::R(d), T::R(s)), op(T::G(d), T::G(s)), op(T::B(d), T::B(s)));
 }

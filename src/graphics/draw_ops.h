@@ -98,5 +98,12 @@ inline uint32_t Dodge(uint32_t c, uint32_t k) {
 }
 
 // The overlay of a source level t (0..254) over a destination red channel
-// (0..255), in double precision.
-uint32_t OverlayChannel(uint32_t t, uint32_t c);
+// (0..255), in double precision; both sides are computed so that loops over
+// it vectorise.
+inline uint32_t OverlayChannel(uint32_t t_level, uint32_t c) {
+  const double t = t_level / 255.0;
+  const double o = c / 255.0;
+  const uint32_t light = 255u - static_cast<uint32_t>((1.0 - t) * (1.0 - o) * 2.0 * 255.0);
+  const uint32_t dark = static_cast<uint32_t>(t * o * 2.0 * 255.0);
+  return c >= 128 ? light : dark;
+}

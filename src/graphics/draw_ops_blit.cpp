@@ -12,14 +12,14 @@ namespace {
 // An alpha of 0 keeps the destination channel as it is; the 32-bit formula
 // alone would take one off it.
 template <class T>
-inline uint32_t ConstAlpha(uint32_t c, uint32_t s, uint32_t l) {
+inline typename T::Lane ConstAlpha(typename T::Lane c, typename T::Lane s, typename T::Lane l) {
   return l == 0 ? c : T::Alpha(c, s, l);
 }
 
 template <class T>
 auto AlphaBlend(uint32_t alpha) {
-  const uint32_t lr = T::Channel(alpha), lg = T::Channel(alpha >> 8), lb = T::Channel(alpha >> 16);
-  return [=](uint32_t d, uint32_t s) {
+  const typename T::Lane lr = T::Channel(alpha), lg = T::Channel(alpha >> 8), lb = T::Channel(alpha >> 16);
+  return [=](typename T::Pixel d, typename T::Pixel s) {
     return T::Make(ConstAlpha<T>(T::R(d), T::R(s), lr), ConstAlpha<T>(T::G(d), T::G(s), lg),
                    ConstAlpha<T>(T::B(d), T::B(s), lb));
   };
@@ -59,8 +59,10 @@ template <class T>
 int BlitOps<T>::BltCheck(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
   using P = typename T::Pixel;
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
+    // A select over the whole row vectorises; a stride-2 loop does not.
     SparseCopy(a, 0, 1, [&](P* d, const P* s, int32_t j) {
-      for (int32_t i = (j + a.x) & 1; i < a.w; i += 2) d[i] = s[i];
+      const int32_t phase = (j + a.x) & 1;
+      for (int32_t i = 0; i < a.w; ++i) d[i] = ((i + phase) & 1) == 0 ? s[i] : d[i];
     });
   });
 }
@@ -72,8 +74,8 @@ int BlitOps<T>::BltKeyCheck(DrawSurface& self, int32_t x, int32_t y, S* source, 
   const P k = T::FromColorref(key);
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [=](const BlitArea<P>& a) {
     SparseCopy(a, 0, 1, [&](P* d, const P* s, int32_t j) {
-      for (int32_t i = (j + a.x) & 1; i < a.w; i += 2)
-        if (s[i] != k) d[i] = s[i];
+      const int32_t phase = (j + a.x) & 1;
+      for (int32_t i = 0; i < a.w; ++i) d[i] = (((i + phase) & 1) == 0 && s[i] != k) ? s[i] : d[i];
     });
   });
 }
@@ -104,9 +106,7 @@ template <class T>
 int BlitOps<T>::BltAdd(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
   using P = typename T::Pixel;
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
-    ForEachPair(a, [](uint32_t d, uint32_t s) {
-      return Channels<T>(d, s, [](uint32_t c, uint32_t v) { return std::min(c + v, T::kMax); });
-    });
+    ForEachPair(a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return T::Add(c, v); }); });
   });
 }
 
@@ -114,9 +114,7 @@ template <class T>
 int BlitOps<T>::BltSub(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
   using P = typename T::Pixel;
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
-    ForEachPair(a, [](uint32_t d, uint32_t s) {
-      return Channels<T>(d, s, [](uint32_t c, uint32_t v) { return c > v ? c - v : 0u; });
-    });
+    ForEachPair(a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return T::Sub(c, v); }); });
   });
 }
 
@@ -124,7 +122,7 @@ template <class T>
 int BlitOps<T>::BltMul(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
   using P = typename T::Pixel;
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
-    ForEachPair(a, [](uint32_t d, uint32_t s) { return Channels<T>(d, s, T::Mul); });
+    ForEachPair(a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return T::Mul(c, v); }); });
   });
 }
 
@@ -167,7 +165,7 @@ int BlitOps<T>::BltDodge(DrawSurface& self, int32_t x, int32_t y, S* source, con
     return 0;
   } else {
     return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
-      ForEachPair(a, [](uint32_t d, uint32_t s) { return Channels<T>(d, s, Dodge); });
+      ForEachPair(a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return Dodge(c, v); }); });
     });
   }
 }
@@ -181,7 +179,11 @@ int BlitOps<T>::BltDodgeKey(DrawSurface& self, int32_t x, int32_t y, S* source, 
   } else {
     const P k = T::FromColorref(key);
     return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [=](const BlitArea<P>& a) {
-      ForEachPair(a, [=](uint32_t d, uint32_t s) { return s != k ? Channels<T>(d, s, Dodge) : d; });
+      // Computed for every pixel and then chosen, so that the loop vectorises.
+      ForEachPair(a, [=](P d, P s) {
+        const P dodged = Channels<T>(d, s, [](auto c, auto v) { return Dodge(c, v); });
+        return s != k ? dodged : d;
+      });
     });
   }
 }

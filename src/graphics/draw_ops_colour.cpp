@@ -12,9 +12,9 @@ namespace {
 // Colour arithmetic of one constant colour over a rectangle.
 template <class T, class Op>
 int ColourOp(DrawSurface& self, uint32_t colour, const SurfaceRect* rect, Op op) {
-  const uint32_t kr = T::Channel(colour), kg = T::Channel(colour >> 8), kb = T::Channel(colour >> 16);
+  const typename T::Lane kr = T::Channel(colour), kg = T::Channel(colour >> 8), kb = T::Channel(colour >> 16);
   return WithRect<T>(self, rect, [&](const RectArea<typename T::Pixel>& a) {
-    ForEachInRect(a, [&](uint32_t p) {
+    ForEachInRect(a, [&](typename T::Pixel p) {
       return T::Make(op(T::R(p), kr), op(T::G(p), kg), op(T::B(p), kb));
     });
     return 0;
@@ -53,29 +53,29 @@ int ColourOps<T>::FrameRect(DrawSurface& self, uint32_t colour, const SurfaceRec
 
 template <class T>
 int ColourOps<T>::AddColor(DrawSurface& self, uint32_t colour, const SurfaceRect* rect) {
-  return ColourOp<T>(self, colour, rect, [](uint32_t c, uint32_t k) { return std::min(c + k, T::kMax); });
+  return ColourOp<T>(self, colour, rect, [](auto c, auto k) { return T::Add(c, k); });
 }
 
 template <class T>
 int ColourOps<T>::SubColor(DrawSurface& self, uint32_t colour, const SurfaceRect* rect) {
-  return ColourOp<T>(self, colour, rect, [](uint32_t c, uint32_t k) { return c > k ? c - k : 0u; });
+  return ColourOp<T>(self, colour, rect, [](auto c, auto k) { return T::Sub(c, k); });
 }
 
 template <class T>
 int ColourOps<T>::ScreenColor(DrawSurface& self, uint32_t colour, const SurfaceRect* rect) {
-  return ColourOp<T>(self, colour, rect, [](uint32_t c, uint32_t k) { return T::Screen(c, k); });
+  return ColourOp<T>(self, colour, rect, [](auto c, auto k) { return T::Screen(c, k); });
 }
 
 template <class T>
 int ColourOps<T>::MulColor(DrawSurface& self, uint32_t colour, const SurfaceRect* rect) {
-  return ColourOp<T>(self, colour, rect, [](uint32_t c, uint32_t k) { return T::Mul(c, k); });
+  return ColourOp<T>(self, colour, rect, [](auto c, auto k) { return T::Mul(c, k); });
 }
 
 template <class T>
 int ColourOps<T>::GreyAverage(DrawSurface& self, const SurfaceRect* rect) {
   return WithRect<T>(self, rect, [](const RectArea<typename T::Pixel>& a) {
-    ForEachInRect(a, [](uint32_t p) {
-      const uint32_t g = Div3(T::R(p) + T::G(p) + T::B(p));
+    ForEachInRect(a, [](typename T::Pixel p) {
+      const auto g = T::GreyAverage(T::R(p), T::G(p), T::B(p));
       return T::Make(g, g, g);
     });
     return 0;
@@ -85,8 +85,8 @@ int ColourOps<T>::GreyAverage(DrawSurface& self, const SurfaceRect* rect) {
 template <class T>
 int ColourOps<T>::GreyWeighted(DrawSurface& self, const SurfaceRect* rect) {
   return WithRect<T>(self, rect, [](const RectArea<typename T::Pixel>& a) {
-    ForEachInRect(a, [](uint32_t p) {
-      const uint32_t g = T::GreyWeighted(T::R(p), T::G(p), T::B(p));
+    ForEachInRect(a, [](typename T::Pixel p) {
+      const auto g = T::GreyWeighted(T::R(p), T::G(p), T::B(p));
       return T::Make(g, g, g);
     });
     return 0;
@@ -100,12 +100,12 @@ template <class T>
 int ColourOps<T>::Sepia(DrawSurface& self, const SurfaceRect* rect) {
   constexpr double kWr = 0.3f, kWg = 0.59f, kWb = 0.11f, kScale = T::kSepiaScale;
   return WithRect<T>(self, rect, [](const RectArea<typename T::Pixel>& a) {
-    ForEachInRect(a, [](uint32_t p) {
+    ForEachInRect(a, [](typename T::Pixel p) {
       const double y = (kWr * static_cast<double>(T::R(p)) + kWg * static_cast<double>(T::G(p)) +
                         kWb * static_cast<double>(T::B(p))) *
                        kScale;
-      return T::Make(static_cast<uint32_t>(T::kSepiaR * y), static_cast<uint32_t>(T::kSepiaG * y),
-                     static_cast<uint32_t>(T::kSepiaB * y));
+      using L = typename T::Lane;
+      return T::Make(static_cast<L>(T::kSepiaR * y), static_cast<L>(T::kSepiaG * y), static_cast<L>(T::kSepiaB * y));
     });
     return 0;
   });

@@ -23,6 +23,13 @@ int64_t GridLineAtOrBefore(int64_t origin, int64_t n, int64_t at) {
 
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
+// sum / count truncated. Both are far below 2^53 and a quotient that is not
+// an integer lies at least 1 / count below the next one, so the correctly
+// rounded double quotient truncates to the exact result.
+inline uint16_t Quotient(uint64_t sum, double count) {
+  return static_cast<uint16_t>(static_cast<double>(sum) / count);
+}
+
 // First lattice position of a window that starts at centre - r, moved into
 // [lo, ...) keeping its residue modulo s.
 int64_t WindowStart(int64_t centre, int64_t r, int64_t s, int64_t lo) {
@@ -110,12 +117,11 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
       const int64_t cols = CeilDiv(xe - xs, s);
       const int64_t last = xs + s * (cols - 1);
       const int64_t before = xs - s;
-      const uint64_t count = static_cast<uint64_t>(rows * cols);
+      const double count = static_cast<double>(rows * cols);
       const uint64_t sr = pr[last] - (before >= 0 ? pr[before] : 0);
       const uint64_t sg = pg[last] - (before >= 0 ? pg[before] : 0);
       const uint64_t sb = pb[last] - (before >= 0 ? pb[before] : 0);
-      out[i] = T::Make(static_cast<uint32_t>(sr / count), static_cast<uint32_t>(sg / count),
-                       static_cast<uint32_t>(sb / count));
+      out[i] = T::Make(Quotient(sr, count), Quotient(sg, count), Quotient(sb, count));
     }
   }
   return 0;

@@ -11,7 +11,7 @@ namespace {
 
 // Per-channel blend of d and s by the mask's channel of the same colour.
 template <class T, class Op>
-inline typename T::Pixel MaskChannels(uint32_t d, uint32_t s, uint32_t m, Op op) {
+inline typename T::Pixel MaskChannels(typename T::Pixel d, typename T::Pixel s, typename T::Pixel m, Op op) {
   return T::Make(op(T::R(d), T::R(s), T::R(m)), op(T::G(d), T::G(s), T::G(m)),
                  op(T::B(d), T::B(s), T::B(m)));
 }
@@ -27,19 +27,13 @@ int Masked(DrawSurface& self, int32_t x, int32_t y, Surface* source, const Surfa
 
 }  // namespace
 
-uint32_t OverlayChannel(uint32_t t_level, uint32_t c) {
-  const double t = t_level / 255.0;
-  const double o = c / 255.0;
-  if (c >= 128) return 255u - static_cast<uint32_t>((1.0 - t) * (1.0 - o) * 2.0 * 255.0);
-  return static_cast<uint32_t>(t * o * 2.0 * 255.0);
-}
-
 template <class T>
 int MaskedOps<T>::BltMasked(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect, S* mask,
                             int32_t mx, int32_t my) {
-  return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
-    const auto blended = MaskChannels<T>(d, s, m, T::Alpha);
-    return (T::kZeroMaskKeeps && m == 0) ? static_cast<typename T::Pixel>(d) : blended;
+  using P = typename T::Pixel;
+  return Masked<T>(self, x, y, source, rect, mask, mx, my, [](P d, P s, P m) {
+    const P blended = MaskChannels<T>(d, s, m, [](auto c, auto v, auto l) { return T::Alpha(c, v, l); });
+    return (T::kZeroMaskKeeps && m == 0) ? d : blended;
   });
 }
 
@@ -57,9 +51,10 @@ int MaskedOps<T>::BltMaskedScaled(DrawSurface& self, int32_t x, int32_t y, S* so
       return static_cast<uint32_t>(v);
     };
     return Masked<T>(self, x, y, source, rect, mask, mx, my, [&](uint32_t d, uint32_t s, uint32_t m) {
-      if (m == 0) return d;
-      return T::Make(T::Alpha(T::R(d), T::R(s), scale(T::R(m))), T::Alpha(T::G(d), T::G(s), scale(T::G(m))),
-                     T::Alpha(T::B(d), T::B(s), scale(T::B(m))));
+      const uint32_t blended = T::Make(T::Alpha(T::R(d), T::R(s), scale(T::R(m))),
+                                       T::Alpha(T::G(d), T::G(s), scale(T::G(m))),
+                                       T::Alpha(T::B(d), T::B(s), scale(T::B(m))));
+      return m == 0 ? d : blended;
     });
   }
 }
@@ -81,16 +76,18 @@ int MaskedOps<T>::BltMaskedMul(DrawSurface& self, int32_t x, int32_t y, S* sourc
 template <class T>
 int MaskedOps<T>::BltMaskedMulBlend(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
                                     S* mask, int32_t mx, int32_t my) {
-  return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
-    return MaskChannels<T>(d, s, m, T::Mix3);
+  using P = typename T::Pixel;
+  return Masked<T>(self, x, y, source, rect, mask, mx, my, [](P d, P s, P m) {
+    return MaskChannels<T>(d, s, m, [](auto c, auto v, auto l) { return T::Mix3(c, v, l); });
   });
 }
 
 template <class T>
 int MaskedOps<T>::BltMaskValue(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
                                S* mask, int32_t mx, int32_t my, int32_t value) {
-  return Masked<T>(self, x, y, source, rect, mask, mx, my, [=](uint32_t d, uint32_t s, uint32_t m) {
-    return static_cast<typename T::Pixel>(static_cast<int32_t>(T::B(m)) == value ? s : d);
+  using P = typename T::Pixel;
+  return Masked<T>(self, x, y, source, rect, mask, mx, my, [=](P d, P s, P m) {
+    return static_cast<int32_t>(T::B(m)) == value ? s : d;
   });
 }
 
@@ -101,8 +98,9 @@ int MaskedOps<T>::BltMaskedMulDodge(DrawSurface& self, int32_t x, int32_t y, S* 
     return BltMasked(self, x, y, source, rect, mask, mx, my);
   } else {
     return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
-      if (m == 0) return d;
-      return MaskChannels<T>(d, s, m, [](uint32_t c, uint32_t v, uint32_t l) { return Dodge(c, (v * l) >> 8); });
+      const uint32_t dodged =
+          MaskChannels<T>(d, s, m, [](uint32_t c, uint32_t v, uint32_t l) { return Dodge(c, (v * l) >> 8); });
+      return m == 0 ? d : dodged;
     });
   }
 }
@@ -114,9 +112,8 @@ int MaskedOps<T>::BltMaskedOverlay(DrawSurface& self, int32_t x, int32_t y, S* s
     return 0;
   } else {
     return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
-      if (m == 0) return d;
       const uint32_t g = OverlayChannel((T::R(m) * T::R(s)) >> 8, T::R(d));
-      return T::Make(g, g, g);
+      return m == 0 ? d : T::Make(g, g, g);
     });
   }
 }
