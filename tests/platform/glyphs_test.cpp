@@ -202,7 +202,7 @@ TEST(Glyphs, DrawTextClipsAtEveryEdge) {
   EXPECT_EQ(font->DrawText(none, 0, 0, text.data(), text.size(), 0), 120);
 }
 
-TEST(Glyphs, BoldAndUnderlineAreSynthesised) {
+TEST(Glyphs, BoldItalicAndUnderlineAreSynthesised) {
   FontRequest plain = Request(platform::DefaultFaceName(), 24, 12);
   FontRequest bold = plain;
   bold.weight = 700;
@@ -218,6 +218,10 @@ TEST(Glyphs, BoldAndUnderlineAreSynthesised) {
   };
   const int plain_pixels = count(plain);
   EXPECT_GT(count(bold), plain_pixels);
+  FontRequest italic = plain;
+  italic.italic = true;
+  // A sheared upright stroke spans more columns than the upright one.
+  EXPECT_GT(GlyphFont::Get(italic)->Glyph('l').width, GlyphFont::Get(plain)->Glyph('l').width);
   EXPECT_GE(count(underline), plain_pixels + 20);  // a line under the 24-pixel advance
 }
 
