@@ -78,6 +78,9 @@ MessageQueue::MessageQueue(bool headless) : headless_(headless) {
 
 MessageQueue::~MessageQueue() {
   backend_->StopSoundTimer();
+  // At process exit the procedures' objects may be gone already: destroy
+  // windows without calling them.
+  classes_.clear();
   DestroyAll();
 }
 

@@ -2,6 +2,9 @@
 // messages, close and expose, timers, full-screen cursor mapping.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -321,6 +324,25 @@ TEST_F(HeadlessWindow, PostFromAnotherThreadArrives) {
   poster.join();
   EXPECT_EQ(received, kCount);
   SetClock(&clock_.get());
+}
+
+// Windows left open at exit are closed without calling their procedures,
+// whose objects the exit may already have destroyed.
+TEST(WindowExit, OpenWindowsAtExitCallNoProcedure) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    headless::Install();
+    RegisterWindowClass("exit", [](WindowHandle, uint32_t message, uintptr_t, intptr_t) -> intptr_t {
+      if (message == kWmDestroy) _exit(3);
+      return 0;
+    });
+    CreateWindow("exit", "e", 8, 8);
+    std::exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
