@@ -10,8 +10,18 @@ void ShowEngineMessageBox(const char* text, const char* caption, int style) {
   platform::MessageBox(0, text ? text : "", caption ? caption : "", static_cast<uint32_t>(style));
 }
 
+namespace {
+void (*g_fatal_cleanup)() = nullptr;
+}  // namespace
+
+void SetFatalCleanup(void (*cleanup)()) { g_fatal_cleanup = cleanup; }
+
 void FatalExit(const char* text, const char* caption, int style) {
   if (text) ShowEngineMessageBox(text, caption, style);
+  if (void (*cleanup)() = g_fatal_cleanup) {
+    g_fatal_cleanup = nullptr;  // a failure inside the cleanup must not loop
+    cleanup();
+  }
   std::fflush(nullptr);
-  std::exit(1);
+  std::_Exit(1);
 }

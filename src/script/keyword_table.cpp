@@ -1,6 +1,7 @@
 // keyword_table.cpp: the rows of the base keyword set and their lookup.
 #include "script/keyword_table.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -256,6 +257,21 @@ const StatementSpec* FindStatement(const char* token) {
   static const auto index =
       BuildIndex(kStatements, kStatementCount, [](const StatementSpec& s, auto add) { add(s.name); });
   return Lookup(index, token);
+}
+
+const KeywordSpec* KeywordForOpcode(uint8_t opcode) {
+  static const auto index = [] {
+    std::array<const KeywordSpec*, 256> rows{};
+    for (size_t i = 0; i < kKeywordCount; ++i) {
+      const KeywordSpec& k = kKeywords[i];
+      const bool relations = k.form == KeywordForm::kFlagCheck || k.form == KeywordForm::kF2FCheck;
+      if (k.form == KeywordForm::kSequence) continue;
+      for (int op = k.opcode; op <= k.opcode + (relations ? 5 : 0); ++op)
+        if (!rows[op]) rows[op] = &k;
+    }
+    return rows;
+  }();
+  return index[opcode];
 }
 
 const ExpansionStep* FindEffectExpansion(uint8_t number) {

@@ -54,6 +54,12 @@ extern const size_t kKeywordCount;
 // when none does.
 const KeywordSpec* FindKeyword(const char* token);
 
+// The row an instruction with this opcode byte was compiled from, for stepping
+// over its operands: a plain row, or the FlagCheck, FlagCheckGosub or F2FCheck
+// row for their six relation opcodes. Null for opcodes no base keyword writes
+// on its own (1, the message lines, selections, the extended set's 150 and 151).
+const KeywordSpec* KeywordForOpcode(uint8_t opcode);
+
 // Effect numbers (low 8 bits) that stand for other instructions.
 struct EffectExpansion {
   uint8_t number;

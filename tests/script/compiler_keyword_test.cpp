@@ -294,3 +294,29 @@ TEST_F(CompilerKeyword, OnlyOpcodesAndTagsGetLineMapEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeywordTable, EveryOpcodeTheBaseSetWritesHasARowToStepItsOperands) {
+  struct Case {
+    int opcode;
+    const char* row;  // null: no base row
+  } cases[] = {
+      {4, "VideoEnd"},    {11, "Goto"},          {14, "SkipStop"},   {37, "FlagCheck"}, {42, "FlagCheck"},
+      {43, "FlagCheckGosub"}, {48, "FlagCheckGosub"}, {56, "F2FCheck"}, {61, "F2FCheck"}, {70, "CgFull"},
+      {76, "CgMidClear"}, {77, "Effect"},        {78, "CModeFlash"}, {80, "EffectShake"}, {81, "EffectPattern"},
+      {87, "ColorMode"},  {131, "PlayCutMovie"}, {204, "KeyWaitMovie"}, {135, "ReleaseMovie"}, {255, "Program"},
+      {1, nullptr},       {62, nullptr},         {150, nullptr},     {220, nullptr},   {250, nullptr},
+  };
+  for (const Case& c : cases) {
+    const KeywordSpec* row = KeywordForOpcode(static_cast<uint8_t>(c.opcode));
+    if (!c.row) {
+      EXPECT_EQ(row, nullptr) << c.opcode;
+      continue;
+    }
+    ASSERT_NE(row, nullptr) << c.opcode;
+    EXPECT_STREQ(row->name, c.row) << c.opcode;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// script_compiler.cpp: random scenario text fed to the compiler. Inputs stay
+// below the token limit, so neither fatal path (over-long token, full text
+// table) can end the run; everything else must compile or fail cleanly, and
+// a successful compile must load back.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/memory_stream.h"
+#include "base/stream_scrambler.h"
+#include "script/compiler_host.h"
+#include "script/scenario_vm.h"
+
+namespace {
+
+char g_folder[] = "/tmp/quilve_fuzz_compiler_XXXXXX";
+
+void RemoveFolder() {
+  for (const char* name : {"tv2_sce.dat", "modebug.bin", "compile.log"})
+    std::remove((std::string(g_folder) + "/" + name).c_str());
+  rmdir(g_folder);
+}
+
+// Everything in a private folder, which is also the current one (compile.log).
+class QuietHost : public CompilerHost {
+ public:
+  QuietHost() {
+    if (mkdtemp(g_folder) != nullptr && chdir(g_folder) == 0) {
+      folder_ = std::string(g_folder) + "/";
+      std::atexit(RemoveFolder);
+    }
+  }
+  void PumpMessages() override {}
+  bool ImageExists(const char*) override { return false; }
+  bool LoadVoiceChannel(const char*) override { return false; }
+  std::string ProgramFolder() override { return folder_; }
+  void ShowMessageBox(const char*, const char*, bool, int) override {}
+
+ private:
+  std::string folder_ = "/tmp/";
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size >= static_cast<size_t>(kMaxTokenBytes)) return 0;
+  static QuietHost host;
+  auto vm = std::make_unique<ScenarioVM>();
+  vm->SetCompilerHost(&host);
+  vm->SourceTokenizer().LoadFromMemory(data, static_cast<int>(size));
+  if (vm->Compile() != 1) return 0;
+
+  MemoryStream file, payload;
+  if (file.LoadFromFile((host.ProgramFolder() + "tv2_sce.dat").c_str(), 0) != kStreamOk) std::abort();
+  StreamScrambler scrambler;
+  if (scrambler.DecodeStream(&file, &payload) != kStreamOk) std::abort();
+  auto loaded = std::make_unique<ScenarioVM>();
+  loaded->Code().Alloc(payload.Length());
+  for (int i = 0; i < payload.Length(); ++i) loaded->Code().Data()[i] = payload.Data()[i];
+  if (loaded->LoadTables() != 1) std::abort();
+  return 0;
+}
