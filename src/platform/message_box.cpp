@@ -1,8 +1,6 @@
 // message_box.cpp: SDL's message box, or stderr without a display.
 #include "platform/message_box.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,17 +29,9 @@ bool NoDisplay() {
   return !(x && *x) && !(wl && *wl);
 }
 
-Uint32 SdlFlags(uint32_t style) {
-  switch (style & 0xF0) {
-    case kMbIconError: return SDL_MESSAGEBOX_ERROR;
-    case kMbIconWarning: return SDL_MESSAGEBOX_WARNING;
-    default: return SDL_MESSAGEBOX_INFORMATION;
-  }
-}
-
 }  // namespace
 
-int MessageBox(WindowHandle, const char* text, const char* caption, uint32_t style) {
+int MessageBox(WindowHandle owner, const char* text, const char* caption, uint32_t style) {
   const std::string text_cp932 = text ? text : "";
   const std::string caption_cp932 = caption ? caption : "";
   {
@@ -51,7 +41,7 @@ int MessageBox(WindowHandle, const char* text, const char* caption, uint32_t sty
   const std::string text_utf8 = ToUtf8(text_cp932);
   const std::string caption_utf8 = ToUtf8(caption_cp932);
   // The box blocks the window thread, which keeps it modal to every window.
-  if (NoDisplay() || SDL_ShowSimpleMessageBox(SdlFlags(style), caption_utf8.c_str(), text_utf8.c_str(), nullptr) != 0)
+  if (NoDisplay() || !MessageQueue::Instance().backend().ShowMessageBox(owner, style, caption_utf8, text_utf8))
     std::fprintf(stderr, "%s: %s\n", caption_utf8.c_str(), text_utf8.c_str());
   return kIdOk;
 }

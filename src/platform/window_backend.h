@@ -42,6 +42,10 @@ class WindowBackend {
   virtual bool CursorInWindow(WindowHandle window, Point* point) = 0;
   virtual DisplayMode Desktop() = 0;
 
+  // A modal box over the owner (0: none); false when it could not be shown.
+  virtual bool ShowMessageBox(WindowHandle owner, uint32_t style, const std::string& caption_utf8,
+                              const std::string& text_utf8) = 0;
+
   // A periodic kWmSoundTimer for the window; restarts when called again.
   virtual bool StartSoundTimer(WindowHandle window, uint32_t period_ms) = 0;
   virtual void StopSoundTimer() = 0;

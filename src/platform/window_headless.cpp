@@ -75,6 +75,7 @@ class HeadlessWindowBackend : public WindowBackend {
     return true;
   }
   DisplayMode Desktop() override { return g_desktop; }
+  bool ShowMessageBox(WindowHandle, uint32_t, const std::string&, const std::string&) override { return false; }
 
   // The fake sound timer is a queue timer of its own message, so it follows the clock.
   bool StartSoundTimer(WindowHandle window, uint32_t period_ms) override {

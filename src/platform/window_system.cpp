@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/key_map.h"
+#include "platform/message_box.h"
 #include "platform/message_queue.h"
 #include "platform/window_backend.h"
 
@@ -144,6 +145,16 @@ class SdlWindowBackend : public WindowBackend {
       mode = DisplayMode{m.w, m.h, bits > 16 ? 32 : bits, m.refresh_rate};
     }
     return mode;
+  }
+
+  // Over its owner the box stays above a full-screen window.
+  bool ShowMessageBox(WindowHandle owner, uint32_t style, const std::string& caption_utf8,
+                      const std::string& text_utf8) override {
+    Native* n = Find(owner);
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    if ((style & 0xF0) == kMbIconError) flags = SDL_MESSAGEBOX_ERROR;
+    else if ((style & 0xF0) == kMbIconWarning) flags = SDL_MESSAGEBOX_WARNING;
+    return SDL_ShowSimpleMessageBox(flags, caption_utf8.c_str(), text_utf8.c_str(), n ? n->window : nullptr) == 0;
   }
 
   bool StartSoundTimer(WindowHandle window, uint32_t period_ms) override {
