@@ -1,0 +1,180 @@
+// application.h: Application, the hub object: process arguments, window,
+// renderer and screen surfaces, the scene table, data folders and file names,
+// the sound and movie front-end and the state of the music queue.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/pack_archive.h"
+#include "base/string.h"
+#include "platform/window.h"
+#include "sound/dsound_system.h"
+
+class DrawSurface;
+class Renderer;
+class Scene;
+class Surface;
+
+constexpr int SCENE_COUNT = 18;
+constexpr int SCENE_LOGO = 0;
+constexpr int SCENE_TITLE = 1;
+constexpr int SCENE_FLOW_CHART = 3;
+constexpr int SCENE_PLAY_DATA = 6;
+constexpr int SCENE_GAME = 7;
+constexpr int SCENE_CG_GALLERY = 8;
+constexpr int SCENE_MEMORY = 9;
+constexpr int SCENE_MUSIC_ROOM = 10;
+constexpr int SCENE_CONFIG = 11;
+constexpr int SCENE_VOLUME = 12;
+constexpr int SCENE_SAVE_LOAD = 13;
+constexpr int SCENE_MAP = 15;
+constexpr int SCENE_PART_MENU = 16;
+constexpr int SCENE_QUIT = 17;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+// The scene object for a table index, or null where the table has none.
+using SceneFactory = Scene* (*)(int index);
+
+class Application {
+ public:
+  Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  virtual ~Application();
+
+  // Start-up: arguments, paths and names, scene objects, graphics pack. 1.
+  int Init(void* instance, void* previous_instance, const char* command_line, int show_command);
+  int SetScene(int index);
+  Scene* GetScene(int index) const;
+  int InitGraphics(platform::WindowHandle window, int width, int height);
+  void LocateGraphics();
+  void LocateSound();
+  // The folder where the data disc is mounted (ending in '/'), empty when none.
+  std::string FindDataDisc() const;
+  int LoadImage(Surface* surface, const char* name);
+  int ImageExists(const char* name) const;
+  void CenterWindow();
+  void SnapshotScreen();
+  DrawSurface* RenderGameFrame();
+  // Runs the current scene until it yields; 0 when the index has no scene.
+  int Tick();
+  void Release();
+
+  // Sound and movie front-end.
+  int VoiceVolume(const char* name);
+  void SetChannelVolume(SoundHandle handle, int volume, uint8_t use_given_mute, uint8_t given_mute);
+  void ApplyPendingFrequency(SoundHandle handle, int hz);
+  int LoadVoiceChannel(const char* name);
+  void PlayVoice(const char* name, int loop);
+  void StopVoice();
+  void PlayEffectSound(const char* name, int second_channel);
+  void StopEffectA();
+  void StopEffectB();
+  void PlaySe(const char* name, SoundHandle handle);
+  void StopSe(SoundHandle handle);
+  void StopAllSe();
+  void RestartChannelSilently(SoundHandle handle);
+  void PlayFlagWindowSound();
+  void PlayBgm(int number, int loop, int force_record);
+  void BgmService(int force);
+  int LocateBgm(char* out, const char* file_name);
+  void FadeBgm(int seconds);
+  void StopBgm(int force);
+  int IsBgmPlaying();
+  void UpdateBgmStream();
+  void ClearNextBgm();
+  int PlayMovie(const char* name, const int32_t* rect, int slot);
+  int PlayMovieRecorded(const char* name, const int32_t* rect, int slot);
+  void InitMovie();
+  int PollMovie();
+  void SetMovieRate(int slot, int value);
+  void ToggleMoviePause();
+  void StopMovies(int n);
+  void CloseMovie();
+
+  // Tests and tools make scenes of their own; the default makes the screens.
+  void SetSceneFactory(SceneFactory factory) { scene_factory_ = factory; }
+
+  platform::WindowHandle window() const { return window_; }
+  Renderer* renderer() const { return renderer_; }
+  DrawSurface* screen() const { return screen_; }
+  DrawSurface* snapshot() const { return snapshot_; }
+  PackArchive& graphics_pack() { return graphics_pack_; }
+  const String& title() const { return title_; }
+  const String& program_folder() const { return program_folder_; }
+  const String& program_file() const { return program_file_; }
+  const String& disc_label() const { return disc_label_; }
+  const String& voice_folder() const { return voice_folder_; }
+  const String& image_folder() const { return image_folder_; }
+  const char* command_line() const { return command_line_ ? command_line_ : ""; }
+  int show_command() const { return show_command_; }
+  int full_colour() const { return full_colour_; }
+  void SetFullColour(int on) { full_colour_ = on; }
+  uint32_t* start_time() { return &start_time_; }
+  int current_scene() const { return current_scene_; }
+  int bits_per_pixel() const { return bits_per_pixel_; }
+  DSoundSystem& sound_system() { return sound_system_; }
+  int sound_pack_found() const { return sound_pack_found_; }
+  const char* sound_pack_name() const { return sound_pack_name_; }
+  const char* graphics_pack_name() const { return graphics_pack_name_; }
+  const char* save_file_name() const { return save_file_name_; }
+  uint32_t wait_deadline() const { return wait_deadline_; }
+  uint8_t wait_on() const { return wait_on_; }
+  void SetWaitDeadline(uint32_t deadline) {
+    wait_deadline_ = deadline;
+    wait_on_ = 1;
+  }
+  void ClearWait() { wait_on_ = 0; }
+  int pending_frequency() const { return pending_frequency_; }
+  void SetPendingFrequency(int hz) { pending_frequency_ = hz; }
+  int auto_save_slot() const { return auto_save_slot_; }
+  const std::string& sound_pack_path() const { return sound_pack_path_; }
+  const std::string& graphics_pack_path() const { return graphics_pack_path_; }
+
+ private:
+  void SplitProgramPath(const std::string& path);
+  void CreateScenes();
+  // The path of a file in a folder of the data disc ("cg", "voice", ...),
+  // empty when no disc is mounted.
+  std::string DiscPath(const char* folder, const char* name) const;
+
+  void* instance_ = nullptr;
+  void* previous_instance_ = nullptr;
+  platform::WindowHandle window_ = 0;
+  char* command_line_ = nullptr;
+  int show_command_ = 0;
+  Renderer* renderer_ = nullptr;
+  DrawSurface* screen_ = nullptr;
+  PackArchive graphics_pack_;
+  DrawSurface* snapshot_ = nullptr;
+  String title_;
+  String program_folder_;
+  String program_file_;
+  String disc_label_;
+  String voice_folder_;
+  String image_folder_;
+  int full_colour_ = 0;
+  uint32_t start_time_ = 0;
+  int current_scene_ = 0;
+  Scene* scenes_[SCENE_COUNT] = {};
+  int bits_per_pixel_ = 0;
+  DSoundSystem sound_system_;
+  int sound_pack_found_ = 0;
+  SoundHandle music_handle_ = 0;
+  int queued_music_ = -1;
+  int queued_loop_ = 0;
+  char sound_pack_name_[16] = {};
+  char graphics_pack_name_[16] = {};
+  char save_file_name_[32] = {};
+  uint32_t wait_deadline_ = 0;
+  uint8_t wait_on_ = 0;
+  int pending_frequency_ = -1;
+  int auto_save_slot_ = 0;
+
+  SceneFactory scene_factory_ = nullptr;
+  std::string sound_pack_path_;
+  std::string graphics_pack_path_;
+};

@@ -1,0 +1,17 @@
+// engine_compiler_host.h: EngineCompilerHost, the scenario compiler's view of
+// the running program: the application's folders, pictures, sound pack and
+// window.
+#pragma once
+
+#include <string>
+
+#include "script/compiler_host.h"
+
+class EngineCompilerHost : public CompilerHost {
+ public:
+  bool WindowClosed() override;
+  bool ImageExists(const char* name) override;
+  bool SoundPackFound() override;
+  std::string ProgramFolder() override;
+  const char* TitleString() override;
+};

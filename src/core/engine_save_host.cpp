@@ -1,0 +1,36 @@
+// engine_save_host.cpp: each load-time call forwarded to its owner.
+#include "core/engine_save_host.h"
+
+#include "core/globals.h"
+#include "core/scenario_bridge.h"
+#include "core/scene.h"
+
+void EngineSaveHost::FreeMessageHistory() { g_text_system.FreeLines(); }
+void EngineSaveHost::StopBgm(int force) { g_app.StopBgm(force); }
+void EngineSaveHost::PlayBgm(int number, int loop, int force_record) { g_app.PlayBgm(number, loop, force_record); }
+void EngineSaveHost::RebuildScreen() { RebuildScenarioScreen(); }
+void EngineSaveHost::RebuildScreenFromSave() { RebuildScenarioScreenFromSave(); }
+void EngineSaveHost::PlayEffectSound(const char* name, int second) { g_app.PlayEffectSound(name, second); }
+void EngineSaveHost::StopEffectA() { g_app.StopEffectA(); }
+void EngineSaveHost::StopEffectB() { g_app.StopEffectB(); }
+void EngineSaveHost::PlaySe(const char* name, uint32_t handle) { g_app.PlaySe(name, handle); }
+void EngineSaveHost::StopSe(uint32_t handle) { g_app.StopSe(handle); }
+void EngineSaveHost::HideCursor() { g_anime_system.HideCursor(); }
+
+void EngineSaveHost::SetGameMode(int mode) {
+  if (Scene* game = g_app.GetScene(SCENE_GAME)) game->SetMode(mode);
+}
+
+void EngineSaveHost::SetGameToggle(int toggle) {
+  if (Scene* game = g_app.GetScene(SCENE_GAME)) game->SetToggle(toggle);
+}
+
+void EngineSaveHost::CloseChoiceMenu() { g_choice_menu.Close(); }
+
+void EngineSaveHost::ClearHover() {
+  if (Scene* current = g_app.GetScene(g_app.current_scene())) current->ClearHover();
+}
+
+void EngineSaveHost::Seek(int32_t position) { SeekScenario(position); }
+void EngineSaveHost::Run() { RunScenario(); }
+void EngineSaveHost::RefreshFlagWindow() { RefreshScenarioFlagWindow(); }

@@ -1,0 +1,19 @@
+// scene_factory.cpp: the screens of the scene table, by index.
+#include "core/scene_factory.h"
+
+#include "core/application.h"
+
+namespace {
+
+using MakeScene = Scene* (*)();
+
+// Filled by index as the screens are built; an empty entry leaves the slot
+// empty, which the tick treats as a screen that never runs.
+constexpr MakeScene kSceneTable[SCENE_COUNT] = {};
+
+}  // namespace
+
+Scene* NewScene(int index) {
+  if (index < 0 || index >= SCENE_COUNT || !kSceneTable[index]) return nullptr;
+  return kSceneTable[index]();
+}

@@ -1,0 +1,144 @@
+// system_shell_steps.cpp: each start-up and shut-down step on its owner.
+#include "core/system_shell_steps.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/display_mode.h"
+#include "core/globals.h"
+#include "core/main_loop.h"
+#include "core/scenario_bridge.h"
+#include "core/scene.h"
+#include "core/window_procedure.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/random.h"
+#include "platform/single_instance.h"
+#include "script/fatal_exit.h"
+
+namespace {
+
+constexpr const char* kDefineName = "tv2_define";
+constexpr const char* kScenarioName = "tv2_sce";
+constexpr const char* kHiddenText = "Z083---";
+constexpr const char* kHiddenCaption = " ";
+// The screens that draw the game HUD, in the order their sheets are loaded.
+constexpr int kHudScenes[] = {SCENE_GAME, SCENE_MAP, SCENE_PART_MENU, SCENE_FLOW_CHART};
+
+}  // namespace
+
+void SystemShellSteps::SeedRandom() { platform::SeedRandom(platform::TimeGetTime()); }
+
+int SystemShellSteps::InitApplication(const char* command_line) {
+  SetFatalCleanup(::RestoreDisplayMode);
+  const int result = g_app.Init(nullptr, nullptr, command_line, 1);
+  const std::string folder = g_app.program_folder().CStr();
+  if (!folder.empty()) {
+    g_system_data.SetFolder(folder);
+    g_save_store.SetFolder(folder);
+  }
+  g_system_data.SetPlayClock(g_app.start_time());
+  g_save_store.SetHost(&save_host_);
+  g_scenario_vm.SetCompilerHost(&compiler_host_);
+  return result;
+}
+
+bool SystemShellSteps::ClaimSingleInstance() {
+  return platform::ClaimSingleInstance(g_app.title().CStr());
+}
+
+void SystemShellSteps::SaveDisplayMode() { ::SaveDisplayMode(); }
+
+bool SystemShellSteps::RegisterWindowClass() {
+  return platform::RegisterWindowClass(g_app.title().CStr(), WndProc);
+}
+
+bool SystemShellSteps::CreateMainWindow() {
+  window_ = platform::CreateWindow(g_app.title().CStr(), g_app.title().CStr(), kScreenWidth,
+                                   kScreenHeight);
+  return window_ != 0;
+}
+
+void SystemShellSteps::ShowMainWindow() {
+  platform::ShowWindow(window_);
+  platform::SetFocus(window_);
+}
+
+int SystemShellSteps::InitGraphics() { return g_app.InitGraphics(window_, kScreenWidth, kScreenHeight); }
+void SystemShellSteps::LocateSound() { g_app.LocateSound(); }
+void SystemShellSteps::ReadSaveFile() { g_save_store.ReadFile(); }
+void SystemShellSteps::LoadSystemData() { g_system_data.Load(); }
+bool SystemShellSteps::FullScreenWanted() { return g_system_data.payload().full_screen == 1; }
+void SystemShellSteps::EnterFullScreen() { ::EnterFullScreen(kScreenWidth, kScreenHeight); }
+
+void SystemShellSteps::LoadHudSheets() {
+  for (const int index : kHudScenes) {
+    if (Scene* s = g_app.GetScene(index)) s->LoadHudSheet();
+  }
+}
+
+void SystemShellSteps::CenterWindow() { g_app.CenterWindow(); }
+
+void SystemShellSteps::ShowHiddenNumber() {
+  platform::MessageBox(0, kHiddenText, kHiddenCaption, platform::kMbOk);
+}
+
+int SystemShellSteps::LoadDefine(int number) { return g_define_table.LoadDefine(kDefineName, number); }
+int SystemShellSteps::LoadScenario(int number) { return ::LoadScenario(kScenarioName, number); }
+
+void SystemShellSteps::StartSubsystems() {
+  g_anime_system.LoadCursor();
+  g_particle_effect.Create();
+  g_text_system.Init();
+  g_effect_player.Init();
+}
+
+void SystemShellSteps::ApplyTextSettings() {
+  const SystemDataPayload& p = g_system_data.payload();
+  // The face comes from the file: never read past its field.
+  const std::string face(p.font_face, strnlen(p.font_face, sizeof p.font_face));
+  g_text_system.SetFace(face.c_str());
+  g_text_system.SetMode(static_cast<int>(p.text_mode));
+}
+
+// The debug windows have no dialog of their own yet: the flag window keeps
+// working on its state without one.
+void SystemShellSteps::OpenFlagWindow() {
+  g_flag_debug_window.Init(flag_dialog_);
+  g_flag_debug_window.Refresh();
+}
+
+void SystemShellSteps::OpenScenarioWindow() {}
+
+void SystemShellSteps::StartFrameTimer() { platform::SetTimer(window_, kFrameTimerId, kFrameTimerPeriodMs); }
+void SystemShellSteps::NoteStartTime() { *g_app.start_time() = platform::TimeGetTime(); }
+void SystemShellSteps::CreateMask() { g_input.CreateMask(); }
+void SystemShellSteps::RunMainLoop() { RunMessageLoop(); }
+
+void SystemShellSteps::StopFrameTimer() { platform::KillTimer(window_, kFrameTimerId); }
+
+void SystemShellSteps::CloseDebugWindows() {
+  for (const platform::WindowHandle dialog : {flag_dialog_, scenario_dialog_}) {
+    if (dialog != 0) platform::SendMessage(dialog, platform::kWmClose, 0, 0);
+  }
+}
+
+void SystemShellSteps::ReleaseMask() { g_input.ReleaseMask(); }
+void SystemShellSteps::SaveSystemData() { g_system_data.Save(); }
+
+void SystemShellSteps::ReleaseAnimations() {
+  g_anime_system.Release();
+  g_particle_effect.Release();
+  g_choice_menu.Close();
+}
+
+void SystemShellSteps::ReleaseTables() {
+  g_text_system.ReleaseSurfaces();
+  ReleaseScenarioTables();
+  g_choice_menu.Close();
+  g_hover_effect.Release();
+}
+
+void SystemShellSteps::ReleaseApplication() { g_app.Release(); }
+void SystemShellSteps::DeleteFlagBrush() { g_flag_debug_window.DeleteBrush(); }
+void SystemShellSteps::RestoreDisplayMode() { ::RestoreDisplayMode(); }

@@ -1,0 +1,60 @@
+// system_shell_steps.h: SystemShellSteps, the real start-up and shut-down
+// steps on the global engine objects and the platform.
+#pragma once
+
+#include "core/engine_compiler_host.h"
+#include "core/engine_save_host.h"
+#include "core/shell_steps.h"
+#include "platform/window.h"
+
+constexpr unsigned kFrameTimerId = 0;
+constexpr unsigned kFrameTimerPeriodMs = 10;
+
+class SystemShellSteps : public ShellSteps {
+ public:
+  void SeedRandom() override;
+  int InitApplication(const char* command_line) override;
+  bool ClaimSingleInstance() override;
+  void SaveDisplayMode() override;
+  bool RegisterWindowClass() override;
+  bool CreateMainWindow() override;
+  void ShowMainWindow() override;
+  int InitGraphics() override;
+  void LocateSound() override;
+  void ReadSaveFile() override;
+  void LoadSystemData() override;
+  bool FullScreenWanted() override;
+  void EnterFullScreen() override;
+  void LoadHudSheets() override;
+  void CenterWindow() override;
+  void ShowHiddenNumber() override;
+  int LoadDefine(int number) override;
+  int LoadScenario(int number) override;
+  void StartSubsystems() override;
+  void ApplyTextSettings() override;
+  void OpenFlagWindow() override;
+  void OpenScenarioWindow() override;
+  void StartFrameTimer() override;
+  void NoteStartTime() override;
+  void CreateMask() override;
+  void RunMainLoop() override;
+
+  void StopFrameTimer() override;
+  void CloseDebugWindows() override;
+  void ReleaseMask() override;
+  void SaveSystemData() override;
+  void ReleaseAnimations() override;
+  void ReleaseTables() override;
+  void ReleaseApplication() override;
+  void DeleteFlagBrush() override;
+  void RestoreDisplayMode() override;
+
+  platform::WindowHandle window() const { return window_; }
+
+ private:
+  platform::WindowHandle window_ = 0;
+  platform::WindowHandle flag_dialog_ = 0;
+  platform::WindowHandle scenario_dialog_ = 0;
+  EngineSaveHost save_host_;
+  EngineCompilerHost compiler_host_;
+};
