@@ -74,6 +74,11 @@ class AudioMixer {
   // Gain for a volume in hundredths of a decibel: 10^(v/2000), 0 at -10000.
   static float VolumeToGain(int32_t volume);
 
+  // Headless play: before every buffer operation the mixer silently mixes the
+  // output time that has passed on the engine's clock (the fake clock in
+  // tests), so sounds end and cursors move without an output device.
+  void DriveByClock();
+
   // Keeps a copy of everything mixed from now on, to check a real output path.
   void StartCapture();
   std::vector<int16_t> TakeCapture();
@@ -81,13 +86,19 @@ class AudioMixer {
  private:
   struct Buffer;
   Buffer* Find(int id) const;
-  void MixBuffer(Buffer& b, float* acc, int frames);
+  std::unique_lock<std::mutex> Locked() const;
+  void CatchUp() const;
+  void MixLocked(int16_t* out, int frames) const;
+  static void MixBuffer(Buffer& b, float* acc, int frames);
 
   mutable std::mutex mutex_;
   std::vector<std::unique_ptr<Buffer>> buffers_;  // index = id - 1
-  std::vector<float> acc_;
+  mutable std::vector<float> acc_;
+  bool clock_driven_ = false;
+  mutable uint32_t last_ms_ = 0;
+  mutable uint64_t carry_ = 0;
   bool capturing_ = false;
-  std::vector<int16_t> capture_;
+  mutable std::vector<int16_t> capture_;
 };
 
 // An output for one mixer. Realtime devices pull on their own thread; a manual
@@ -108,10 +119,13 @@ class AudioDevice {
 
 // A device that only mixes when pulled.
 std::unique_ptr<AudioDevice> OpenManualAudioDevice();
+// A device whose mixer keeps up with the engine's clock (see DriveByClock).
+std::unique_ptr<AudioDevice> OpenClockAudioDevice();
 // SDL's default output at 44.1 kHz stereo 16-bit; nullptr when none opens.
 std::unique_ptr<AudioDevice> OpenSystemAudioDevice();
-// What the engine opens: the system device, or a manual one when QUILVE_HEADLESS
-// is set; nullptr when the system device fails (the game then runs silently).
+// What the engine opens: the system device, or a clock-driven one when
+// QUILVE_HEADLESS is set; nullptr when the system device fails (the game then
+// runs silently).
 std::unique_ptr<AudioDevice> OpenAudioDevice();
 
 }  // namespace platform

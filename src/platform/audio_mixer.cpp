@@ -6,12 +6,14 @@
 #include <new>
 
 #include "platform/audio.h"
+#include "platform/clock.h"
 
 namespace platform {
 
 namespace {
 
 constexpr uint64_t kOne = uint64_t{1} << 32;  // 32.32 fixed-point frame positions
+constexpr uint32_t kMaxCatchUpMs = 60000;
 constexpr float kFracScale = 1.0f / 65536.0f;  // of the fraction's top 16 bits
 
 inline float Fraction(uint64_t pos) { return static_cast<float>(static_cast<int32_t>((pos >> 16) & 0xFFFF)) * kFracScale; }
@@ -113,7 +115,7 @@ int AudioMixer::BufferCount() const {
 
 uint8_t* AudioMixer::Lock(int id, uint32_t offset, uint32_t bytes, uint32_t* locked) {
   if (locked) *locked = 0;
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   Buffer* b = Find(id);
   if (!b || b->locked || bytes == 0 || offset >= b->data.size()) return nullptr;
   const uint32_t n = std::min<uint32_t>(bytes, static_cast<uint32_t>(b->data.size()) - offset);
@@ -125,7 +127,7 @@ uint8_t* AudioMixer::Lock(int id, uint32_t offset, uint32_t bytes, uint32_t* loc
 }
 
 int AudioMixer::Unlock(int id) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   Buffer* b = Find(id);
   if (!b || !b->locked) return -1;
   std::memcpy(b->data.data() + b->lock_offset, b->staging.data(), b->staging.size());
@@ -134,7 +136,7 @@ int AudioMixer::Unlock(int id) {
 }
 
 int AudioMixer::Play(int id, bool loop) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   Buffer* b = Find(id);
   if (!b) return -1;
   b->playing = true;
@@ -143,7 +145,7 @@ int AudioMixer::Play(int id, bool loop) {
 }
 
 int AudioMixer::Stop(int id) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   Buffer* b = Find(id);
   if (!b) return -1;
   b->playing = false;
@@ -152,7 +154,7 @@ int AudioMixer::Stop(int id) {
 }
 
 int AudioMixer::SetCurrentPosition(int id, uint32_t byte_pos) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   Buffer* b = Find(id);
   if (!b) return -1;
   const uint32_t frame = byte_pos / static_cast<uint32_t>(b->format.BlockAlign());
@@ -161,7 +163,7 @@ int AudioMixer::SetCurrentPosition(int id, uint32_t byte_pos) {
 }
 
 int AudioMixer::GetCurrentPosition(int id, uint32_t* byte_pos) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   const Buffer* b = Find(id);
   if (!b || !byte_pos) return -1;
   *byte_pos = static_cast<uint32_t>(b->pos >> 32) * static_cast<uint32_t>(b->format.BlockAlign());
@@ -169,7 +171,7 @@ int AudioMixer::GetCurrentPosition(int id, uint32_t* byte_pos) const {
 }
 
 int AudioMixer::GetStatus(int id, uint32_t* status) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   const Buffer* b = Find(id);
   if (!b || !status) return -1;
   *status = (b->playing ? kAudioStatusPlaying : 0) | (b->playing && b->looping ? kAudioStatusLooping : 0);
@@ -177,7 +179,7 @@ int AudioMixer::GetStatus(int id, uint32_t* status) const {
 }
 
 int AudioMixer::GetFormat(int id, AudioFormat* format, uint32_t* bytes) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   const Buffer* b = Find(id);
   if (!b) return -1;
   if (format) *format = b->format;
@@ -186,7 +188,7 @@ int AudioMixer::GetFormat(int id, AudioFormat* format, uint32_t* bytes) const {
 }
 
 int AudioMixer::SetVolume(int id, int32_t volume) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   Buffer* b = Find(id);
   if (!b) return -1;
   b->volume = std::clamp(volume, kAudioVolumeMin, kAudioVolumeMax);
@@ -195,7 +197,7 @@ int AudioMixer::SetVolume(int id, int32_t volume) {
 }
 
 int AudioMixer::GetVolume(int id, int32_t* volume) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   const Buffer* b = Find(id);
   if (!b || !volume) return -1;
   *volume = b->volume;
@@ -203,7 +205,7 @@ int AudioMixer::GetVolume(int id, int32_t* volume) const {
 }
 
 int AudioMixer::SetPan(int id, int32_t pan) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   Buffer* b = Find(id);
   if (!b) return -1;
   b->pan = std::clamp(pan, kAudioPanLeft, kAudioPanRight);
@@ -212,7 +214,7 @@ int AudioMixer::SetPan(int id, int32_t pan) {
 }
 
 int AudioMixer::GetPan(int id, int32_t* pan) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   const Buffer* b = Find(id);
   if (!b || !pan) return -1;
   *pan = b->pan;
@@ -220,7 +222,7 @@ int AudioMixer::GetPan(int id, int32_t* pan) const {
 }
 
 int AudioMixer::SetFrequency(int id, int hz) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   Buffer* b = Find(id);
   if (!b) return -1;
   b->frequency = std::clamp(hz, kAudioFrequencyMin, kAudioFrequencyMax);
@@ -228,7 +230,7 @@ int AudioMixer::SetFrequency(int id, int hz) {
 }
 
 int AudioMixer::GetFrequency(int id, int* hz) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Locked();
   const Buffer* b = Find(id);
   if (!b || !hz) return -1;
   *hz = b->frequency;
@@ -324,6 +326,32 @@ MixFn PickMix(int bits, int channels) {
 
 }  // namespace
 
+std::unique_lock<std::mutex> AudioMixer::Locked() const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (clock_driven_) CatchUp();
+  return lock;
+}
+
+void AudioMixer::DriveByClock() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  clock_driven_ = true;
+  last_ms_ = TimeGetTime();
+}
+
+void AudioMixer::CatchUp() const {
+  const uint32_t now = TimeGetTime();
+  // A long jump of the clock only has to end what is playing.
+  const uint64_t ms = std::min<uint32_t>(now - last_ms_, kMaxCatchUpMs);
+  uint64_t frames = (ms * kAudioOutputRate + carry_) / 1000;
+  carry_ = (ms * kAudioOutputRate + carry_) % 1000;
+  last_ms_ = now;
+  while (frames > 0) {
+    const int n = static_cast<int>(std::min<uint64_t>(frames, 4096));
+    MixLocked(nullptr, n);
+    frames -= static_cast<uint64_t>(n);
+  }
+}
+
 void AudioMixer::MixBuffer(Buffer& b, float* acc, int frames) {
   const uint64_t step = (static_cast<uint64_t>(b.frequency) << 32) / kAudioOutputRate;
   bool ended = false;
@@ -349,6 +377,10 @@ void AudioMixer::MixBuffer(Buffer& b, float* acc, int frames) {
 void AudioMixer::Mix(int16_t* out, int frames) {
   if (frames <= 0) return;
   std::lock_guard<std::mutex> lock(mutex_);
+  MixLocked(out, frames);
+}
+
+void AudioMixer::MixLocked(int16_t* out, int frames) const {
   acc_.assign(static_cast<size_t>(frames) * 2, 0.0f);
   for (auto& b : buffers_)
     if (b && b->playing) MixBuffer(*b, acc_.data(), frames);
@@ -385,9 +417,15 @@ class ManualAudioDevice : public AudioDevice {
 
 std::unique_ptr<AudioDevice> OpenManualAudioDevice() { return std::make_unique<ManualAudioDevice>(); }
 
+std::unique_ptr<AudioDevice> OpenClockAudioDevice() {
+  auto device = std::make_unique<ManualAudioDevice>();
+  device->Mixer().DriveByClock();
+  return device;
+}
+
 std::unique_ptr<AudioDevice> OpenAudioDevice() {
   const char* headless = std::getenv("QUILVE_HEADLESS");
-  if (headless && *headless && std::strcmp(headless, "0") != 0) return OpenManualAudioDevice();
+  if (headless && *headless && std::strcmp(headless, "0") != 0) return OpenClockAudioDevice();
   return OpenSystemAudioDevice();
 }
 

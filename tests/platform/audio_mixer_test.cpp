@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -188,6 +189,48 @@ TEST(AudioMixer, FrequencyIsClamped) {
   m.SetFrequency(id, 500000);
   m.GetFrequency(id, &hz);
   EXPECT_EQ(hz, 100000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioMixer, ClockDrivenMixerKeepsUpWithTheFakeClock) {
+  platform::ScopedFakeClock clock(5000);
+  auto device = platform::OpenClockAudioDevice();
+  platform::AudioMixer& m = device->Mixer();
+  const int id = ConstantBuffer(m, 100, 100, 44100 / 5);  // 200 ms
+  m.Play(id, false);
+  struct Step { uint32_t advance_ms; bool playing; uint32_t cursor; } steps[] = {
+      {0, true, 0}, {100, true, 4410 * 4}, {99, true, (4410 + 4365) * 4}, {2, false, 0},
+  };
+  for (const auto& s : steps) {
+    clock->Advance(s.advance_ms);
+    uint32_t status = 0, cursor = 0;
+    m.GetStatus(id, &status);
+    m.GetCurrentPosition(id, &cursor);
+    EXPECT_EQ((status & platform::kAudioStatusPlaying) != 0, s.playing) << s.advance_ms;
+    EXPECT_EQ(cursor, s.cursor) << s.advance_ms;
+  }
+  clock->Advance(3600000);  // an hour at once is cheap: it only ends what plays
+  m.Play(id, true);
+  clock->Advance(1000);
+  uint32_t status = 0;
+  m.GetStatus(id, &status);
+  EXPECT_EQ(status, platform::kAudioStatusPlaying | platform::kAudioStatusLooping);
+}
+
+TEST(AudioDevice, HeadlessOpensAClockDrivenDevice) {
+  platform::ScopedFakeClock clock;
+  auto device = platform::OpenAudioDevice();  // QUILVE_HEADLESS=1 in every test
+  ASSERT_NE(device, nullptr);
+  EXPECT_FALSE(device->IsRealtime());
+  const int id = ConstantBuffer(device->Mixer(), 1, 1, 441);  // 10 ms
+  device->Mixer().Play(id, false);
+  clock->Advance(20);
+  uint32_t status = 1;
+  device->Mixer().GetStatus(id, &status);
+  EXPECT_EQ(status, 0u);
 }
 
 }  // namespace
