@@ -299,8 +299,10 @@ void GlyphFont::SetUpScale() {
     if (ref <= 0) ref = upem / 2;
     x_ppem = request_.width * upem / ref;
   }
-  FT_Set_Char_Size(f, std::max<FT_F26Dot6>(1, std::lround(x_ppem * 64)), std::max<FT_F26Dot6>(1, std::lround(y_ppem * 64)),
-                   72, 72);
+  // A face with odd metrics must not turn a bounded request into a huge scale.
+  x_ppem = std::clamp(x_ppem, 1.0, 2.0 * kMaxPixelSize);
+  const double y_set = std::clamp(y_ppem, 1.0, 2.0 * kMaxPixelSize);
+  FT_Set_Char_Size(f, std::lround(x_ppem * 64), std::lround(y_set * 64), 72, 72);
   if (request_.width <= 0) metrics_.ave_char_width = Advance('0');
   const double y_scale = y_ppem / upem;
   if (f->underline_thickness > 0) {
