@@ -46,12 +46,17 @@ int32_t DSoundSystem::CreatePrimaryBuffer(int channels, int rate, int bits) {
 }
 
 int32_t DSoundSystem::Init(platform::WindowHandle window, const char* pack_path, int use_3d, int channel_count,
-                           int, int channels, int rate, int bits) {
+                           int /*cooperative_level*/, int channels, int rate, int bits) {
   if (initialised_) return 0;
   use_3d_ = use_3d;
   window_ = window;
   if (!device_) device_ = platform::OpenAudioDevice();
   if (!device_) return SOUND_E_NODEVICE;  // no output: the game runs silently
+  // The device belongs to a window; a handle that names none is refused.
+  if (window != 0 && !platform::IsWindow(window)) {
+    ShowSoundMessage("DS CooperativeLevl Set FALSE", kBoxCaption);
+    return SOUND_E_INVALIDARG;
+  }
   if (CreatePrimaryBuffer(channels, rate, bits) != SOUND_S_OK) {
     ShowSoundMessage("PRIMARY BUFFER CREATE FAILED!", kBoxCaption);
     return SOUND_E_FAIL;

@@ -50,4 +50,5 @@ constexpr uint32_t kMaxSoundBytes = 256u << 20;
 constexpr int32_t SOUND_S_OK = 0;
 constexpr int32_t SOUND_E_FAIL = static_cast<int32_t>(0x80004005u);
 constexpr int32_t SOUND_CO_E_NOTINITIALIZED = static_cast<int32_t>(0x800401F0u);
+constexpr int32_t SOUND_E_INVALIDARG = static_cast<int32_t>(0x80070057u);
 constexpr int32_t SOUND_E_NODEVICE = static_cast<int32_t>(0x88780078u);  // no audio driver

@@ -97,16 +97,17 @@ TEST(DSoundSystem, InitTwiceChangesNothingAndBeforeInitAllIsSilent) {
 }
 
 TEST(DSoundSystem, InitFailuresShowTheirBoxAndLeaveSoundOff) {
-  struct Case { int use_3d, count, channels; const char* box; } cases[] = {
-      {0, 100, 3, "PRIMARY BUFFER CREATE FAILED!"},
-      {0, 0, 2, "MEMORY GET FAILED"},
-      {1, 100, 2, "DS 3D LISTENER FALSE"},
+  struct Case { platform::WindowHandle window; int use_3d, count, channels; const char* box; } cases[] = {
+      {0x7FFF, 0, 100, 2, "DS CooperativeLevl Set FALSE"},  // no such window
+      {0, 0, 100, 3, "PRIMARY BUFFER CREATE FAILED!"},
+      {0, 0, 0, 2, "MEMORY GET FAILED"},
+      {0, 1, 100, 2, "DS 3D LISTENER FALSE"},
   };
   for (const auto& c : cases) {
     platform::ClearMessageBoxLog();
     DSoundSystem ds;
     ds.UseDevice(platform::OpenManualAudioDevice());
-    EXPECT_NE(ds.Init(0, nullptr, c.use_3d, c.count, 2, c.channels, 44100, 16), 0) << c.box;
+    EXPECT_NE(ds.Init(c.window, nullptr, c.use_3d, c.count, 2, c.channels, 44100, 16), 0) << c.box;
     EXPECT_EQ(ds.IsInitialised(), 0);
     const auto log = platform::MessageBoxLog();
     ASSERT_EQ(log.size(), 1u) << c.box;

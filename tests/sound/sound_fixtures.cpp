@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
 namespace sound_test {
@@ -133,7 +134,11 @@ std::vector<uint8_t> Pzw(const std::vector<uint8_t>& ogg, uint32_t declared) {
 }
 
 std::string TempDir(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(QUILVE_BUILD_DIR) / "sound_test" / name;
+  // One folder per test: CTest runs the tests of this binary side by side.
+  std::string test = "no_test";
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+    test = std::string(info->test_suite_name()) + "." + info->name();
+  const std::filesystem::path dir = std::filesystem::path(QUILVE_BUILD_DIR) / "sound_test" / test / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
