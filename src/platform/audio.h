@@ -30,7 +30,7 @@ constexpr int kAudioFrequencyMin = 100;
 constexpr int kAudioFrequencyMax = 100000;
 
 constexpr int kAudioOutputRate = 44100;  // the mix is always 44.1 kHz stereo 16-bit
-constexpr uint32_t kAudioMaxBufferBytes = 64u << 20;
+constexpr uint32_t kAudioMaxBufferBytes = 256u << 20;
 
 // Buffers are named by an id (> 0); 0 is never a buffer. Every operation returns
 // 0 on success and -1 for an unknown id or a bad argument. All of them lock: the

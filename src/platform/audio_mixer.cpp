@@ -119,7 +119,11 @@ uint8_t* AudioMixer::Lock(int id, uint32_t offset, uint32_t bytes, uint32_t* loc
   Buffer* b = Find(id);
   if (!b || b->locked || bytes == 0 || offset >= b->data.size()) return nullptr;
   const uint32_t n = std::min<uint32_t>(bytes, static_cast<uint32_t>(b->data.size()) - offset);
-  b->staging.assign(b->data.begin() + offset, b->data.begin() + offset + n);
+  try {
+    b->staging.assign(b->data.begin() + offset, b->data.begin() + offset + n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   b->lock_offset = offset;
   b->locked = true;
   if (locked) *locked = n;

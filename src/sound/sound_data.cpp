@@ -247,20 +247,33 @@ int SoundData::LoadOgg(const char* name) {
   std::vector<uint8_t> out;
   try {
     if (header) out.reserve(declared);
+    DecodeAll([](void* ctx, ogg_sync_state* oy) { return (*static_cast<MemoryFeed*>(ctx))(oy); }, &feed,
+              header ? declared : kMaxSoundBytes, &out);
   } catch (const std::bad_alloc&) {
     ClearOggState();
     return 0;
   }
+  // A declared size longer than the audio keeps its silent tail.
+  if (header) out.resize(declared, 0);
+  format_ = WaveFormat::Pcm(channels, static_cast<int>(vi_.rate), 16);
+  ClearOggState();
+  pcm_ = std::move(out);
+  pcm_bytes_ = static_cast<uint32_t>(pcm_.size());
+  kind_ = SOUND_KIND_OGG;
+  return 1;
+}
+
+void SoundData::DecodeAll(FeedFn feed, void* ctx, uint32_t limit, std::vector<uint8_t>* out) {
+  const int channels = vi_.channels;
   uint8_t stage[VORBIS_STAGE_SAMPLES * 2];
   const int per_step = VORBIS_STAGE_SAMPLES / channels;
-  bool done = false;
-  while (!done) {
+  for (;;) {
     const int r = ogg_sync_pageout(&oy_, &og_);
     if (r == 0) {
-      if (feed(&oy_) == 0) break;
+      if (feed(ctx, &oy_) == 0) return;
       continue;
     }
-    if (r < 0) continue;
+    if (r < 0) continue;  // a hole: go on with the next page
     if (ogg_stream_pagein(&os_, &og_) == 0) {
       int p;
       while ((p = ogg_stream_packetout(&os_, &op_)) != 0) {
@@ -271,24 +284,14 @@ int SoundData::LoadOgg(const char* name) {
         while ((n = vorbis_synthesis_pcmout(&vd_, &pcm)) > 0) {
           const int m = std::min(n, per_step);
           const uint32_t bytes = ConvertVorbisPcm(pcm, channels, m, stage);
-          uint32_t keep = bytes;
-          if (header) keep = std::min<uint32_t>(bytes, declared - static_cast<uint32_t>(out.size()));
-          else if (out.size() + bytes > kMaxSoundBytes) keep = 0;
-          out.insert(out.end(), stage, stage + keep);
+          const uint32_t keep = std::min<uint32_t>(bytes, limit - static_cast<uint32_t>(out->size()));
+          out->insert(out->end(), stage, stage + keep);
           vorbis_synthesis_read(&vd_, m);
         }
       }
     }
-    if (ogg_page_eos(&og_)) done = true;
+    if (ogg_page_eos(&og_)) return;
   }
-  // A declared size longer than the audio keeps its silent tail.
-  if (header) out.resize(declared, 0);
-  format_ = WaveFormat::Pcm(channels, static_cast<int>(vi_.rate), 16);
-  ClearOggState();
-  pcm_ = std::move(out);
-  pcm_bytes_ = static_cast<uint32_t>(pcm_.size());
-  kind_ = SOUND_KIND_OGG;
-  return 1;
 }
 
 int SoundData::ReadHeadersWith(FeedFn feed, void* ctx) {

@@ -60,6 +60,8 @@ class SoundData {
   // -1 for damaged or unplayable headers.
   using FeedFn = uint32_t (*)(void* ctx, ogg_sync_state* oy);
   int ReadHeadersWith(FeedFn feed, void* ctx);
+  // Decodes every page that follows into 16-bit PCM, at most `limit` bytes.
+  void DecodeAll(FeedFn feed, void* ctx, uint32_t limit, std::vector<uint8_t>* out);
   // Reads from the reader, never past the end of the sound's source (the pack
   // member or the file); the bytes read.
   uint32_t ReadSource(void* buffer, uint32_t n);
