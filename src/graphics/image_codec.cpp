@@ -45,31 +45,41 @@ StreamError ImageCodec::BuildTable32Alpha() {
 }
 
 StreamError ImageCodec::BuildDitherTables() {
-  if (value5_ && threshold5_ && value6_ && threshold6_) return kStreamOk;
+  if (dither5_ && dither6_) return kStreamOk;
   value5_ = NewTable(31);
   threshold5_ = NewTable(248);
   value6_ = NewTable(63);
   threshold6_ = NewTable(252);
-  if (value5_ && threshold5_ && value6_ && threshold6_) return kStreamOk;
-  value5_.reset();
-  threshold5_.reset();
-  value6_.reset();
-  threshold6_.reset();
-  return kStreamOutOfMemory;
-}
-
-uint32_t ImageCodec::Dither5(uint32_t x, int32_t j, int32_t i) const {
-  const uint32_t v = value5_[x];
-  const int32_t r = static_cast<int32_t>(threshold5_[x]) - static_cast<int32_t>(8 * v);
-  const uint8_t rank = kRank5[(i + ((j & 2) ? 2 : 0)) & 3][j & 1];
-  return (rank != kNoRank && rank < r - 1) ? v + 1 : v;
-}
-
-uint32_t ImageCodec::Dither6(uint32_t x, int32_t j, int32_t i) const {
-  const uint32_t v = value6_[x];
-  const int32_t r = static_cast<int32_t>(threshold6_[x]) - static_cast<int32_t>(4 * v);
-  const uint8_t rank = kRank6[i & 1][j & 1];
-  return (rank != kNoRank && rank < r - 1) ? v + 1 : v;
+  dither5_.reset(new (std::nothrow) uint8_t[16 * kChannelValues]);
+  dither6_.reset(new (std::nothrow) uint8_t[4 * kChannelValues]);
+  if (!value5_ || !threshold5_ || !value6_ || !threshold6_ || !dither5_ || !dither6_) {
+    value5_.reset();
+    threshold5_.reset();
+    value6_.reset();
+    threshold6_.reset();
+    dither5_.reset();
+    dither6_.reset();
+    return kStreamOutOfMemory;
+  }
+  // A channel rounds up where its remainder r (eighths, or quarters for 6
+  // bits) exceeds the position's rank by more than 1.
+  for (int32_t i = 0; i < 4; ++i)
+    for (int32_t j = 0; j < 4; ++j)
+      for (uint32_t x = 0; x < kChannelValues; ++x) {
+        const uint32_t v = value5_[x];
+        const int32_t r = static_cast<int32_t>(threshold5_[x]) - static_cast<int32_t>(8 * v);
+        const uint8_t rank = kRank5[(i + ((j & 2) ? 2 : 0)) & 3][j & 1];
+        dither5_[(i << 2 | j) << 8 | x] = static_cast<uint8_t>((rank != kNoRank && rank < r - 1) ? v + 1 : v);
+      }
+  for (int32_t i = 0; i < 2; ++i)
+    for (int32_t j = 0; j < 2; ++j)
+      for (uint32_t x = 0; x < kChannelValues; ++x) {
+        const uint32_t v = value6_[x];
+        const int32_t r = static_cast<int32_t>(threshold6_[x]) - static_cast<int32_t>(4 * v);
+        const uint8_t rank = kRank6[i][j];
+        dither6_[(i << 1 | j) << 8 | x] = static_cast<uint8_t>((rank != kNoRank && rank < r - 1) ? v + 1 : v);
+      }
+  return kStreamOk;
 }
 
 StreamError ImageCodec::Convert555To32(uint32_t* dest, const uint16_t* source, int32_t width,

@@ -44,9 +44,14 @@ class ImageCodec {
   StreamError BuildTable32Alpha();
   StreamError BuildDitherTables();  // the 5-bit and the 6-bit pairs
 
-  // One 8-bit channel reduced with the ordered dither at column j, row i.
-  uint32_t Dither5(uint32_t x, int32_t j, int32_t i) const;
-  uint32_t Dither6(uint32_t x, int32_t j, int32_t i) const;
+  // One 8-bit channel reduced with the ordered dither at column j, row i
+  // (after BuildDitherTables).
+  uint32_t Dither5(uint32_t x, int32_t j, int32_t i) const {
+    return dither5_[((i & 3) << 2 | (j & 3)) << 8 | x];
+  }
+  uint32_t Dither6(uint32_t x, int32_t j, int32_t i) const {
+    return dither6_[((i & 1) << 1 | (j & 1)) << 8 | x];
+  }
 
   std::unique_ptr<uint32_t[]> table32_;
   std::unique_ptr<uint32_t[]> table32_alpha_;
@@ -54,4 +59,8 @@ class ImageCodec {
   std::unique_ptr<uint16_t[]> value6_;
   std::unique_ptr<uint16_t[]> threshold5_;
   std::unique_ptr<uint16_t[]> threshold6_;
+  // The dither's results by cell position and channel value, made from the
+  // value and threshold tables: 16 positions for 5 bits, 4 for 6 bits.
+  std::unique_ptr<uint8_t[]> dither5_;
+  std::unique_ptr<uint8_t[]> dither6_;
 };
