@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/audio.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -34,13 +35,14 @@ void BM_Mix64Channels(benchmark::State& state) {
     m.Play(id, true);
   }
   std::vector<int16_t> out(1024 * 2);
+  const uint32_t start = platform::TimeGetTime();
   for (auto _ : state) {
     for (int done = 0; done < 44100; done += 1024) m.Mix(out.data(), std::min(1024, 44100 - done));
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["core_pct"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 100.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Milliseconds per second of output, as a percentage of one core.
+  const double ms = platform::TimeGetTime() - start;
+  state.counters["core_pct"] = ms / static_cast<double>(state.iterations()) / 10.0;
 }
 BENCHMARK(BM_Mix64Channels)->Unit(benchmark::kMillisecond);
 

@@ -298,11 +298,19 @@ void MixRun(const uint8_t* data, uint32_t frames, bool looping, uint64_t* pos_io
       const uint64_t p = p0 + step * static_cast<uint64_t>(k);
       const uint32_t idx = static_cast<uint32_t>(p >> 32);
       const float f = Fraction(p);
-      float l0, r0, l1, r1;
-      rd.Frame(idx, &l0, &r0);
-      rd.Frame(idx + 1, &l1, &r1);
-      a[2 * k] += (l0 + (l1 - l0) * f) * gl;
-      a[2 * k + 1] += (r0 + (r1 - r0) * f) * gr;
+      if constexpr (kChannels == 1) {
+        const float s0 = SampleAt<kBits>(data + static_cast<size_t>(idx) * (kBits / 8));
+        const float s1 = SampleAt<kBits>(data + static_cast<size_t>(idx + 1) * (kBits / 8));
+        const float v = s0 + (s1 - s0) * f;
+        a[2 * k] += v * gl;
+        a[2 * k + 1] += v * gr;
+      } else {
+        float l0, r0, l1, r1;
+        rd.Frame(idx, &l0, &r0);
+        rd.Frame(idx + 1, &l1, &r1);
+        a[2 * k] += (l0 + (l1 - l0) * f) * gl;
+        a[2 * k + 1] += (r0 + (r1 - r0) * f) * gr;
+      }
     }
     i += run;
     pos = p0 + step * static_cast<uint64_t>(run);
