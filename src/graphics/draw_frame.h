@@ -118,32 +118,99 @@ int WithBlit(DrawSurface& self, int32_t x, int32_t y, Surface* source, const Sur
   return self.Unlock();
 }
 
-// Per-pair loops; f gets pixels and returns the new destination pixel.
+// The per-pixel loops run in a copy compiled for AVX2 when the processor has
+// it (twice the lanes, and 32-bit multiplies and minima of their own), else
+// in the baseline copy; both give the same pixels.
+#if defined(__x86_64__) || defined(__i386__)
+#define QUILVE_HAS_AVX2_COPY 1
+#define QUILVE_AVX2 __attribute__((target("avx2"), flatten))
+inline bool CpuHasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#else
+#define QUILVE_HAS_AVX2_COPY 0
+#define QUILVE_AVX2 __attribute__((flatten))
+inline bool CpuHasAvx2() { return false; }
+#endif
+#define QUILVE_INLINE inline __attribute__((always_inline))
+// Everything the pixel function calls is inlined into each copy.
+#define QUILVE_FLAT __attribute__((flatten))
+
+// The loops copy the area and the function into locals: the stores through
+// the pixel pointers could otherwise alias them and stop vectorisation.
 template <class P, class F>
-inline void ForEachPair(const BlitArea<P>& a, F f) {
+QUILVE_INLINE void PairRows(const BlitArea<P>& area, const F& fn) {
+  const BlitArea<P> a = area;
+  const F f = fn;
+  const int32_t w = a.w;
   for (int32_t j = 0; j < a.h; ++j) {
     P* d = a.DstRow(j);
     const P* s = a.SrcRow(j);
-    for (int32_t i = 0; i < a.w; ++i) d[i] = f(d[i], s[i]);
+    for (int32_t i = 0; i < w; ++i) d[i] = f(d[i], s[i]);
   }
 }
 
 template <class P, class F>
-inline void ForEachMasked(const BlitArea<P>& a, F f) {
+QUILVE_INLINE void MaskedRows(const BlitArea<P>& area, const F& fn) {
+  const BlitArea<P> a = area;
+  const F f = fn;
+  const int32_t w = a.w;
   for (int32_t j = 0; j < a.h; ++j) {
     P* d = a.DstRow(j);
     const P* s = a.SrcRow(j);
     const P* m = a.MaskRow(j);
-    for (int32_t i = 0; i < a.w; ++i) d[i] = f(d[i], s[i], m[i]);
+    for (int32_t i = 0; i < w; ++i) d[i] = f(d[i], s[i], m[i]);
   }
 }
 
 template <class P, class F>
-inline void ForEachInRect(const RectArea<P>& a, F f) {
+QUILVE_INLINE void RectRows(const RectArea<P>& area, const F& fn) {
+  const RectArea<P> a = area;
+  const F f = fn;
+  const int32_t x0 = a.r.x0, x1 = a.r.x1;
   for (int32_t y = a.r.y0; y < a.r.y1; ++y) {
     P* row = a.Row(y);
-    for (int32_t x = a.r.x0; x < a.r.x1; ++x) row[x] = f(row[x]);
+    for (int32_t x = x0; x < x1; ++x) row[x] = f(row[x]);
   }
+}
+
+template <class P, class F>
+QUILVE_AVX2 void PairRowsAvx2(const BlitArea<P>& a, const F& f) { PairRows(a, f); }
+template <class P, class F>
+QUILVE_AVX2 void MaskedRowsAvx2(const BlitArea<P>& a, const F& f) { MaskedRows(a, f); }
+template <class P, class F>
+QUILVE_AVX2 void RectRowsAvx2(const RectArea<P>& a, const F& f) { RectRows(a, f); }
+template <class P, class F>
+QUILVE_FLAT void PairRowsBase(const BlitArea<P>& a, const F& f) { PairRows(a, f); }
+template <class P, class F>
+QUILVE_FLAT void MaskedRowsBase(const BlitArea<P>& a, const F& f) { MaskedRows(a, f); }
+template <class P, class F>
+QUILVE_FLAT void RectRowsBase(const RectArea<P>& a, const F& f) { RectRows(a, f); }
+
+// Per-pair loops; f gets pixels and returns the new destination pixel.
+template <class P, class F>
+void ForEachPair(const BlitArea<P>& a, F f) {
+  if (QUILVE_HAS_AVX2_COPY && CpuHasAvx2())
+    PairRowsAvx2(a, f);
+  else
+    PairRowsBase(a, f);
+}
+
+template <class P, class F>
+void ForEachMasked(const BlitArea<P>& a, F f) {
+  if (QUILVE_HAS_AVX2_COPY && CpuHasAvx2())
+    MaskedRowsAvx2(a, f);
+  else
+    MaskedRowsBase(a, f);
+}
+
+template <class P, class F>
+void ForEachInRect(const RectArea<P>& a, F f) {
+  if (QUILVE_HAS_AVX2_COPY && CpuHasAvx2())
+    RectRowsAvx2(a, f);
+  else
+    RectRowsBase(a, f);
 }
 
 // Applies op to each of the three channels of two pixels.

@@ -93,8 +93,18 @@ constexpr uint8_t kDissolveCol[kDissolveLevels] = {1, 3, 1, 3, 0, 2, 0, 2, 1, 3,
 // A single-precision quotient of the exact integers truncates to the same
 // value as the extended-precision one for every c and k, and vectorises.
 inline uint32_t Dodge(uint32_t c, uint32_t k) {
-  const float q = static_cast<float>((c + 1u) * 255u) / static_cast<float>(256u - k);
-  return q >= 255.0f ? 255u : static_cast<uint32_t>(q);
+  const float q = static_cast<float>(static_cast<int32_t>((c + 1u) * 255u)) /
+                  static_cast<float>(static_cast<int32_t>(256u - k));
+  const int32_t t = static_cast<int32_t>(q);  // at most 65280
+  return static_cast<uint32_t>(t > 255 ? 255 : t);
+}
+
+// d where keep holds, else v, by masks: a select the compiler could turn
+// back into a branch would leave a division inside control flow, which stops
+// vectorisation.
+inline uint32_t SelectByMask(bool keep, uint32_t d, uint32_t v) {
+  const uint32_t mask = 0u - static_cast<uint32_t>(keep);
+  return (d & mask) | (v & ~mask);
 }
 
 // The overlay of a source level t (0..254) over a destination red channel

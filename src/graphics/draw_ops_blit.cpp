@@ -154,7 +154,7 @@ int BlitOps<T>::BltKeyAlpha(DrawSurface& self, int32_t x, int32_t y, S* source, 
   const P k = T::FromColorref(key);
   const auto blend = AlphaBlend<T>(alpha);
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [&](const BlitArea<P>& a) {
-    ForEachPair(a, [&](P d, P s) { return s != k ? blend(d, s) : d; });
+    ForEachPair(a, [=](P d, P s) { return s != k ? blend(d, s) : d; });
   });
 }
 
@@ -182,7 +182,7 @@ int BlitOps<T>::BltDodgeKey(DrawSurface& self, int32_t x, int32_t y, S* source, 
       // Computed for every pixel and then chosen, so that the loop vectorises.
       ForEachPair(a, [=](P d, P s) {
         const P dodged = Channels<T>(d, s, [](auto c, auto v) { return Dodge(c, v); });
-        return s != k ? dodged : d;
+        return SelectByMask(s == k, d, dodged);
       });
     });
   }

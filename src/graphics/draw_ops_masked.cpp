@@ -45,12 +45,15 @@ int MaskedOps<T>::BltMaskedScaled(DrawSurface& self, int32_t x, int32_t y, S* so
   if constexpr (!T::kHasExtendedOps) {
     return 0;
   } else {
+    if (factor == 1.0f) return BltMasked(self, x, y, source, rect, mask, mx, my);
     const double f = std::isnan(factor) ? 0.0 : static_cast<double>(factor);
-    auto scale = [f](uint32_t m) {
-      const double v = std::clamp(std::trunc(m * f), 0.0, 255.0);
-      return static_cast<uint32_t>(v);
-    };
-    return Masked<T>(self, x, y, source, rect, mask, mx, my, [&](uint32_t d, uint32_t s, uint32_t m) {
+    struct Levels {
+      uint32_t of[256];
+    } levels;
+    for (uint32_t m = 0; m < 256; ++m)
+      levels.of[m] = static_cast<uint32_t>(std::clamp(std::trunc(m * f), 0.0, 255.0));
+    auto scale = [&levels](uint32_t m) { return levels.of[m]; };
+    return Masked<T>(self, x, y, source, rect, mask, mx, my, [=](uint32_t d, uint32_t s, uint32_t m) {
       const uint32_t blended = T::Make(T::Alpha(T::R(d), T::R(s), scale(T::R(m))),
                                        T::Alpha(T::G(d), T::G(s), scale(T::G(m))),
                                        T::Alpha(T::B(d), T::B(s), scale(T::B(m))));
@@ -100,7 +103,7 @@ int MaskedOps<T>::BltMaskedMulDodge(DrawSurface& self, int32_t x, int32_t y, S* 
     return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
       const uint32_t dodged =
           MaskChannels<T>(d, s, m, [](uint32_t c, uint32_t v, uint32_t l) { return Dodge(c, (v * l) >> 8); });
-      return m == 0 ? d : dodged;
+      return SelectByMask(m == 0, d, dodged);
     });
   }
 }
