@@ -18,7 +18,8 @@ constexpr StreamError kStreamNotBmp = 30;       // no "BM" signature
 constexpr StreamError kStreamBmpFormat = 31;    // bit depth or target format not converted
 constexpr StreamError kStreamPng = 32;          // libpng could not start, or the PNG data is damaged
 
-// The graphics meanings of two stream codes.
+// The graphics meanings of three stream codes.
+constexpr StreamError kStreamListFull = 1;        // the surface list has no free entry
 constexpr StreamError kStreamOutOfRange = 2;      // a size or argument out of range
 constexpr StreamError kStreamBadPixelFormat = 4;  // a PIXEL_FORMAT outside 1..6
 constexpr StreamError kStreamUnsupported = 15;    // UnsupportedOp of the 16-bit and drawable kinds

@@ -44,7 +44,7 @@ StreamError Renderer::AddSurface(Surface* surface) {
     if (const StreamError err = GrowSurfaceList(); err != kStreamOk) return err;
   }
   Surface** free_entry = std::find(list_, list_ + capacity_, nullptr);
-  if (free_entry == list_ + capacity_) return kStreamSeekFailed;  // no free entry
+  if (free_entry == list_ + capacity_) return kStreamListFull;
   *free_entry = surface;
   ++count_;
   surface->SetRendererId(id_);

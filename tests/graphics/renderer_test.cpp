@@ -230,3 +230,17 @@ TEST_F(RendererTest, PresentAllShowsTheWholePrimary) {
   EXPECT_EQ(shown[40] & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(shown.back() & 0xFFFFFF, 0xFFFFFFu);
 }
+
+TEST_F(RendererTest, Renderer16WithoutItsPresentBufferPresentsNothing) {
+  // A window area too large for the present buffer: the mode still follows
+  // the desktop, and Present reports the missing buffer instead of using it.
+  window_ = MakeHeadlessWindow(64, 48, 32);
+  Renderer16 r;
+  const RendererDesc desc = DescFor(window_, kMaxSurfaceSide + 1, 48, 16);
+  EXPECT_EQ(r.Init(&desc), kStreamOutOfRange);
+  EXPECT_EQ(r.PresentMode(), PRESENT_MODE_32);
+  EXPECT_EQ(r.ConversionTable(), nullptr);
+  EXPECT_EQ(r.Present(nullptr), kStreamNoDc);
+  const SurfaceRect rect{0, 0, 10, 10};
+  EXPECT_EQ(r.Present(&rect), kStreamNoDc);
+}
