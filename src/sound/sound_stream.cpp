@@ -96,7 +96,8 @@ void SoundStream::PlayLoop(int, int loop_start) {
   if (!has_copies_ || CopyId(0) == 0) return;
   const int align = std::max<int>(format_.block_align, 1);
   loop_start_ = std::max(loop_start, 0) / align * align;
-  if (pcm_bytes_ > 0 && static_cast<uint32_t>(loop_start_) >= pcm_bytes_) loop_start_ = 0;
+  // Without a known data size (a bare Ogg stream) there is no loop point.
+  if (static_cast<uint32_t>(loop_start_) >= pcm_bytes_) loop_start_ = 0;
   fade_start_volume_ = 0;
   play_mode_ = STREAM_MODE_LOOP;
   RestoreIfLost();
@@ -328,6 +329,7 @@ void SoundStream::SeekMs(int ms) {
     FillAll();
   } else if (kind_ == SOUND_KIND_OGG) {
     RestartDecoder();
+    skip_bytes_ = 0;
   }
 }
 

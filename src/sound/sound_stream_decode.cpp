@@ -95,8 +95,6 @@ void SoundStream::VorbisDecode(uint32_t wanted) {
     const int m = std::min(n, per_step);
     const uint32_t bytes = ConvertVorbisPcm(pcm, channels, m, stage);
     vorbis_synthesis_read(&vd_, m);
-    decoded_since_restart_ += bytes;
-    empty_restarts_ = 0;
     const uint8_t* src = stage;
     uint32_t len = bytes;
     if (skip_bytes_ > 0) {  // dropping up to the loop start after a restart
@@ -104,6 +102,10 @@ void SoundStream::VorbisDecode(uint32_t wanted) {
       src += d;
       len -= d;
       skip_bytes_ -= d;
+    }
+    if (len > 0) {
+      decoded_since_restart_ += len;
+      empty_restarts_ = 0;
     }
     if (decode_fill_ + len < wanted) {
       std::memcpy(decode_.data() + decode_fill_, src, len);

@@ -238,6 +238,17 @@ TEST_F(SoundStreamTest, LoopFromAPointPlaysTheTailAgain) {
   }
 }
 
+TEST_F(SoundStreamTest, BareOggHasNoLoopPointAndLoopsWhole) {
+  const std::string path = Ogg("bare_lp.eog", 1.0, 2, 44100, false);
+  const auto track = Decoded(path);
+  const SoundHandle h = rig_.Stream(path.c_str());
+  rig_.ds.PlayLoopFrom(h, 500);
+  std::vector<int16_t> got;
+  for (int i = 0; i < 50; ++i) rig_.Step(h, &got);
+  EXPECT_EQ(rig_.ds.IsPlaying(h), 1);
+  EXPECT_EQ(FirstMismatch(got, track, true), -1);
+}
+
 TEST_F(SoundStreamTest, PauseKeepsTheCursor) {
   const SoundHandle h = rig_.Stream(WavFile("pause.wav", 6.0).c_str());
   rig_.ds.PlayLoop(h, 0);
