@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/draw_ops.h"
 #include "graphics/draw_surface.h"
 
 // A surface passed as source, mask or destination must hold pixels of the
@@ -126,7 +127,7 @@ int WithBlit(DrawSurface& self, int32_t x, int32_t y, Surface* source, const Sur
 #define QUILVE_AVX2 __attribute__((target("avx2"), flatten))
 inline bool CpuHasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && !DrawLoopsBaselineOnly();
 }
 #else
 #define QUILVE_HAS_AVX2_COPY 0

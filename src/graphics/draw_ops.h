@@ -83,6 +83,13 @@ struct MaskedOps {
                               S* mask, int32_t mx, int32_t my);
 };
 
+// Makes the drawing loops use their baseline copy even where the processor
+// offers a wider one, so that tests can check both copies give one picture.
+inline bool& DrawLoopsBaselineOnly() {
+  static bool only = false;
+  return only;
+}
+
 // The 16-level dissolve pattern: level L copies area rows j = row[L] (mod 4)
 // and columns i = col[L] (mod 4).
 constexpr int32_t kDissolveLevels = 16;

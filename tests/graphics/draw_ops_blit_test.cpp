@@ -468,6 +468,10 @@ TEST(DrawBlit, WholeAreaEqualsOnePixelAtATime) {
       }
     }
   };
-  run(MemDrawSurface32(nullptr));
-  run(MemDrawSurface16(nullptr));
+  for (const bool baseline : {false, true}) {
+    DrawLoopsBaselineOnly() = baseline;
+    run(MemDrawSurface32(nullptr));
+    run(MemDrawSurface16(nullptr));
+  }
+  DrawLoopsBaselineOnly() = false;
 }

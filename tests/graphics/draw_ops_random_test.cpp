@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "draw_ops_fixture.h"
+#include "graphics/draw_ops.h"
 
 namespace {
 
@@ -149,11 +150,17 @@ TEST(DrawRandom, FixedSequenceGivesTheStoredChecksums) {
       {false, 1, 0x9f8f1811u},
       {false, 2024, 0x03ca1a49u},
   };
-  for (const auto& c : cases) {
-    std::string results;
-    const uint32_t crc = c.is32 ? RunSequence<MemDrawSurface32>(c.seed, 1500, &results)
-                                : RunSequence<MemDrawSurface16>(c.seed, 1500, &results);
-    EXPECT_EQ(crc, c.crc) << (c.is32 ? "32-bit" : "16-bit") << " seed " << c.seed << std::hex << " crc 0x"
-                          << crc;
+  // Both copies of the loops, the wide one (where the processor has it) and
+  // the baseline, must give the same pictures.
+  for (const bool baseline : {false, true}) {
+    DrawLoopsBaselineOnly() = baseline;
+    for (const auto& c : cases) {
+      std::string results;
+      const uint32_t crc = c.is32 ? RunSequence<MemDrawSurface32>(c.seed, 1500, &results)
+                                  : RunSequence<MemDrawSurface16>(c.seed, 1500, &results);
+      EXPECT_EQ(crc, c.crc) << (c.is32 ? "32-bit" : "16-bit") << " seed " << c.seed << " baseline " << baseline
+                            << std::hex << " crc 0x" << crc;
+    }
   }
+  DrawLoopsBaselineOnly() = false;
 }
