@@ -56,8 +56,9 @@ int ScenarioVM::Compile() {
       FatalExit(msg::kOutOfMemory, host_->TitleString(), kMessageBoxIconWarning);
     code_.Seek(kPayloadHeaderBytes);
     line_map_.Seek(0);
-    platform::DeleteFile("compile.log");
-    log_opened_ = 0;
+    // compile.log is cleared once per run, before its first line: lines the
+    // define compile already wrote (its alias warnings) stay.
+    if (!log_opened_) platform::DeleteFile("compile.log");
     labels_.clear();
     first_label_.clear();
     jump_refs_.clear();

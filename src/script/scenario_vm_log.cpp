@@ -1,12 +1,15 @@
 // scenario_vm_log.cpp: compile.log and the checks that write to it.
 #include <string>
 
+#include "platform/files.h"
 #include "script/compile_messages.h"
 #include "script/scenario_vm.h"
 
 namespace msg = compile_messages;
 
 void ScenarioVM::OpenCompileLog() {
+  // The first line of a run starts a fresh log, whoever writes it.
+  platform::DeleteFile("compile.log");
   compile_log_.SetPath("compile.log");
   compile_log_.AppendNewlines(1);
   compile_log_.AppendLine(msg::kLogOpening, 1);

@@ -25,6 +25,18 @@ TEST_F(CompilerLog, NoLogWhenThereIsNothingToSay) {
   EXPECT_FALSE(LogExists()) << "the old log is deleted and no line creates a new one";
 }
 
+TEST_F(CompilerLog, LinesWrittenEarlierInTheRunStayUnderOneBanner) {
+  platform::WriteFileAtomic("compile.log", "stale\r\n", 7);
+  vm_.WriteCompileLog("define warning");  // as the define compile's alias warnings do
+  ASSERT_EQ(Compile("CompileLevel 1\nMusicPlay x\n"), 1);
+  const std::string expected = Utf8(
+      u8"\r\n*** スクリプトコンパイル　エラー記録 開始 ***\r\n\r\n\r\n"
+      u8"define warning\r\n"
+      u8"「x」を検索してください。　--- 数値を指定する所に、それ以外の文字が使用されている可能性があります。 ---(Line:2)\r\n"
+      u8"\r\n\r\n*** スクリプトコンパイル　エラー記録 終了 ***\r\n");
+  EXPECT_EQ(Log(), expected);
+}
+
 TEST_F(CompilerLog, PicturesAndSoundsAreCheckedByCompileLevel) {
   struct Case {
     const char* source;
