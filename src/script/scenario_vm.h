@@ -16,6 +16,7 @@
 #include "script/compiler_host.h"
 #include "script/keyword_table.h"
 #include "script/operand.h"
+#include "script/vm_host.h"
 
 inline constexpr int LABEL_TABLE_SIZE = 3000;
 inline constexpr int JUMP_REF_TABLE_SIZE = 5000;
@@ -36,6 +37,26 @@ struct DebugLineMapEntry {
   int32_t line;
 };
 static_assert(sizeof(DebugLineMapEntry) == 8);
+
+// A hit area the scenario defines for area selection.
+struct EventArea {
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
+  int32_t hit_index;  // 0..549 in the input state's table
+  int32_t extra;      // supplied by the scenario, read by nothing
+};
+
+// The live record of one sprite layer.
+struct LayerRecord {
+  int32_t x;
+  int32_t y;
+  char name[260];
+};
+
+inline constexpr uint8_t STEP_MODE_RUN = 0;
+inline constexpr uint8_t STEP_MODE_SEEK_CASE = 1;
 
 struct AliasEntry {
   char name[40];  // 39 bytes at most
@@ -125,6 +146,50 @@ class ScenarioVM {
   int AliasCount() const { return alias_count_; }
   const AliasEntry& Alias(int index) const { return aliases_[index]; }
 
+  // ---- The interpreter (scenario_vm_run.cpp and the files beside it).
+  // Compiles for types 2 and 3, then reads the compiled file; 1 to play on.
+  int LoadScenario(const char* name, int type);
+  // Puts an unscrambled payload into the code stream and reads its tables, as
+  // LoadScenario does after decoding; 1, or 0 for a damaged payload.
+  int LoadPayload(const uint8_t* data, int length);
+  void ReleaseTables();
+  // Steps until one ends the run (Sleep, 200 and above, the end of the code,
+  // the quit scene); 1.
+  int Run(int mode);
+  uint8_t Step(int mode);
+  int Seek(int32_t offset);
+  int SeekCase(int n);
+  int Restart();
+  void SetReplayMode(uint8_t flag) { replay_flag_ = flag; }
+  uint8_t replay_flag() const { return replay_flag_; }
+  int MarkTextRead(int32_t serial);
+  void RebuildScreen();
+  void RebuildScreenFromSave();
+  void RestoreEventAreas();
+  void WriteAliasLog();
+  // The recollection screen's start of replay scene i; 0 when i is no seen scene.
+  int StartReplay(int i);
+
+  int32_t ReadValue();
+  // A text, or the string flag an "@sN" or "@{alias}" reference names.
+  const char* ResolveTextReference(const char* text);
+
+  // Null restores the engine's host.
+  void SetVmHost(VmHost* host) { vm_host_ = host; }
+  VmHost& vm_host() const { return vm_host_ ? *vm_host_ : EngineVmHost(); }
+  int debug_mode() const { return debug_mode_; }
+  int unread_flag() const { return unread_flag_; }
+  uint8_t last_opcode() const { return last_opcode_; }
+  int32_t InstructionPointer() const { return code_.Tell(); }
+  // The end of the code: the offset of the label table.
+  int32_t CodeEnd() const { return code_end_; }
+  int EventAreaCount() const { return event_area_count_; }
+  const EventArea& GetEventArea(int i) const { return event_areas_[i]; }
+  const int32_t* TextRect() const { return text_rect_; }
+  const LayerRecord& Layer(int l) const { return layers_[l]; }
+  // Steps left before a run gives up; negative for no limit (fuzzing).
+  void SetStepLimit(int64_t limit) { step_limit_ = limit; }
+
  private:
   struct Label {
     std::string name;
@@ -197,4 +262,103 @@ class ScenarioVM {
   int error_count_ = 0;
   int statement_failed_ = 0;
   char token_buffer_[kMaxTokenBytes + 1] = {};
+
+  // ---- Interpreter state and helpers.
+  using Handler = int (ScenarioVM::*)(uint8_t op, int mode);
+  struct HandlerRow {
+    uint8_t first;
+    uint8_t last;
+    Handler handler;
+  };
+  static const HandlerRow kHandlerRows[];
+  static Handler HandlerFor(uint8_t op);
+  int SkipOperands(uint8_t op, int mode);
+  void SkipShape(const char* shape);
+  void SkipValue();
+  PlayState& Play() const { return vm_host().CurrentRecord().play; }
+  SystemDataPayload& System() const { return vm_host().System(); }
+  bool AtEnd() const;
+  void NoteEndOfCode();
+  void JumpTo(int32_t target);
+  void ShowDebugLines(int32_t after_opcode);
+  void LoadDebugFiles(const std::string& map_path, const std::string& source_path);
+  void StepTail(uint8_t op);
+
+  // Flags: checked references into the four flag spaces.
+  struct FlagRef {
+    int32_t* slot = nullptr;  // null: nothing to read or write
+    uint8_t tag = 0;
+    int number = 0;
+  };
+  FlagRef ReadDestFlag(bool check);
+  int32_t FlagValue(uint8_t tag, int number, bool tested);
+  char* StringFlag(int n) const;
+  void SetStringFlag(int n, const char* text, bool append);
+  void NoteFlagChanged(const FlagRef& f);
+  void StoreFlag(const FlagRef& f, int32_t v);
+
+  // Handlers by opcode group.
+  int OpEndOfCode(uint8_t op, int mode);
+  int OpVideoStart(uint8_t op, int mode);
+  int OpVideoEnd(uint8_t op, int mode);
+  int OpJump(uint8_t op, int mode);
+  int OpReturn(uint8_t op, int mode);
+  int OpProgram(uint8_t op, int mode);
+  int OpFlagArith(uint8_t op, int mode);
+  int OpFlagRand(uint8_t op, int mode);
+  int OpFlagCg(uint8_t op, int mode);
+  int OpFlagCheck(uint8_t op, int mode);
+  int OpF2FArith(uint8_t op, int mode);
+  int OpF2FRand(uint8_t op, int mode);
+  int OpF2FCheck(uint8_t op, int mode);
+  int OpString(uint8_t op, int mode);
+  int OpAlias(uint8_t op, int mode);
+  int OpQuery(uint8_t op, int mode);
+  int OpMemoryLoad(uint8_t op, int mode);
+  int OpSaveGet(uint8_t op, int mode);
+  int OpSleep(uint8_t op, int mode);
+  int OpSkipStop(uint8_t op, int mode);
+  int OpHandOver(uint8_t op, int mode);
+  int OpEventStart(uint8_t op, int mode);
+  int OpKeyWait(uint8_t op, int mode);
+  int OpEvent(uint8_t op, int mode);
+  int OpSaveStatus(uint8_t op, int mode);
+  int OpMusic(uint8_t op, int mode);
+  int OpSoundEffect(uint8_t op, int mode);
+  int OpAmbient(uint8_t op, int mode);
+  int OpFaceSwitch(uint8_t op, int mode);
+  int OpMessageLine(uint8_t op, int mode);
+  int OpSelect(uint8_t op, int mode);
+  int OpCase(uint8_t op, int mode);
+  void Call(int32_t target, int32_t return_position);
+  void ReturnFromCall();
+  void RecordReplayScene(int n);
+  bool Skipping() { return vm_host().GetSceneMode() == kGameModeSkip; }
+
+  // Or-ed into a handler's result: the step returns at once, without its tail.
+  static constexpr int kNoTail = 0x100;
+  static constexpr int kGameModeSkip = 6;
+  static constexpr int kLineMapLimit = 50000;
+  static constexpr int kSourceLineLimit = 50000;
+  static constexpr int kEventAreaLimit = 20;
+  static constexpr int kDebugLineCount = 26;
+
+  VmHost* vm_host_ = nullptr;
+  int32_t code_end_ = 0;
+  int debug_mode_ = 0;
+  int unread_flag_ = 0;
+  uint8_t last_opcode_ = 0;
+  uint8_t replay_flag_ = 0;
+  int32_t seek_target_ = 0;
+  bool end_reported_ = false;
+  bool end_reached_ = false;
+  int64_t step_limit_ = -1;
+  EventArea event_areas_[kEventAreaLimit] = {};
+  int event_area_count_ = 0;
+  int32_t text_rect_[4] = {};
+  LayerRecord layers_[kLayerCount] = {};
+  std::unordered_map<int32_t, int32_t> line_map_table_;
+  std::vector<std::string> source_lines_;
+  bool source_limit_shown_ = false;
+  std::string resolved_;  // the text ResolveTextReference last built
 };

@@ -1,0 +1,348 @@
+// scenario_vm_run.cpp: the interpreter's frame: loading the compiled scenario,
+// the step-and-run loop, seeking, restarting, the operand shapes of every
+// opcode and the running-scenario window's source lines.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/memory_stream.h"
+#include "platform/files.h"
+#include "platform/sj_literal.h"
+#include "script/scenario_vm.h"
+
+namespace {
+
+constexpr int kSceneQuit = 17;
+constexpr int kFirstDebugLineId = 1211;
+constexpr int kCompileOnly = 2;
+constexpr int kCompileAndPlay = 3;
+
+// Operand shapes, one letter per operand as the reader steps over it:
+// b byte, w 16 bits, d 32 bits, t text index, l label, v value or flag (a tag,
+// then 16 bits for '>' and '?' and 32 bits for any other tag), f tag and 16
+// bits, s string reference ('D' and 16 bits, else a tag and 32 bits),
+// S a count byte and that many text indexes.
+struct ShapeRow {
+  uint8_t first;
+  uint8_t last;
+  const char* shape;
+};
+constexpr ShapeRow kShapes[] = {
+    {2, 3, "b"},        {11, 12, "l"},       {20, 20, "tt"},      {25, 30, "vd"},      {31, 31, "wt"},
+    {32, 33, "ww"},     {34, 34, "wt"},      {35, 35, "vdd"},     {36, 36, "v"},       {37, 48, "fdl"},
+    {49, 54, "vv"},     {55, 55, "vdv"},     {56, 61, "ffl"},     {64, 64, "tt"},      {70, 70, "t"},
+    {72, 72, "bdt"},    {73, 73, "bt"},      {74, 74, "bd"},      {75, 75, "bdd"},     {76, 77, "b"},
+    {78, 78, "ddddddd"}, {79, 79, "w"},      {80, 80, "wwww"},    {81, 81, "t"},       {82, 82, "bt"},
+    {83, 83, "b"},      {86, 86, "bbbww"},   {87, 87, "dbbb"},    {88, 88, "t"},       {90, 90, "b"},
+    {92, 92, "w"},      {93, 94, "t"},       {96, 96, "wt"},      {97, 97, "w"},       {99, 100, "d"},
+    {120, 120, "v"},    {127, 127, "b"},     {128, 129, "t"},     {131, 132, "wwwwwt"}, {133, 133, "wd"},
+    {134, 134, "w"},    {138, 139, "b"},     {140, 140, "ddd"},   {142, 142, "dddddd"}, {143, 144, "v"},
+    {150, 150, "bt"},   {151, 151, "bddt"},  {170, 170, "dd"},    {171, 171, "dddd"},  {172, 172, "dddds"},
+    {173, 173, "t"},    {174, 174, "dddd"},  {176, 176, "vvdd"},  {177, 177, "dt"},    {178, 178, "d"},
+    {180, 180, "vvvv"}, {181, 181, "b"},     {182, 182, "vvvv"},  {183, 184, "dvvvvvv"},
+    {185, 185, "dvvvvvvvv"}, {187, 189, "wd"}, {190, 192, "v"},   {200, 200, "S"},     {220, 220, "S"},
+    {221, 221, "b"},    {250, 250, "tttd"},  {251, 252, "ttd"},   {253, 253, "td"},    {255, 255, "dd"},
+};
+
+const char* ShapeFor(uint8_t op) {
+  for (const ShapeRow& row : kShapes)
+    if (op >= row.first && op <= row.last) return row.shape;
+  return "";
+}
+
+int32_t Int32At(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+const ScenarioVM::HandlerRow ScenarioVM::kHandlerRows[] = {
+    {1, 1, &ScenarioVM::OpEndOfCode},     {2, 3, &ScenarioVM::OpVideoStart},    {4, 4, &ScenarioVM::OpVideoEnd},
+    {11, 12, &ScenarioVM::OpJump},        {13, 13, &ScenarioVM::OpReturn},      {14, 14, &ScenarioVM::OpSkipStop},
+    {20, 21, &ScenarioVM::OpSaveStatus},  {25, 30, &ScenarioVM::OpFlagArith},   {31, 34, &ScenarioVM::OpString},
+    {35, 35, &ScenarioVM::OpFlagRand},    {36, 36, &ScenarioVM::OpFlagCg},      {37, 48, &ScenarioVM::OpFlagCheck},
+    {49, 54, &ScenarioVM::OpF2FArith},    {55, 55, &ScenarioVM::OpF2FRand},     {56, 61, &ScenarioVM::OpF2FCheck},
+    {64, 64, &ScenarioVM::OpAlias},       {90, 92, &ScenarioVM::OpMusic},       {93, 95, &ScenarioVM::OpSoundEffect},
+    {96, 98, &ScenarioVM::OpAmbient},     {120, 120, &ScenarioVM::OpSleep},     {121, 126, &ScenarioVM::OpFaceSwitch},
+    {141, 142, &ScenarioVM::OpEvent},     {143, 144, &ScenarioVM::OpQuery},     {187, 189, &ScenarioVM::OpSaveGet},
+    {190, 192, &ScenarioVM::OpQuery},     {193, 193, &ScenarioVM::OpMemoryLoad}, {200, 200, &ScenarioVM::OpSelect},
+    {201, 202, &ScenarioVM::OpHandOver},  {203, 203, &ScenarioVM::OpEventStart}, {204, 205, &ScenarioVM::OpKeyWait},
+    {220, 220, &ScenarioVM::OpSelect},    {221, 221, &ScenarioVM::OpCase},      {250, 253, &ScenarioVM::OpMessageLine},
+    {255, 255, &ScenarioVM::OpProgram},
+};
+
+ScenarioVM::Handler ScenarioVM::HandlerFor(uint8_t op) {
+  static const auto table = [] {
+    struct Table {
+      Handler h[256];
+    } t;
+    for (Handler& h : t.h) h = &ScenarioVM::SkipOperands;
+    for (const HandlerRow& row : kHandlerRows)
+      for (int op = row.first; op <= row.last; ++op) t.h[op] = row.handler;
+    return t;
+  }();
+  return table.h[op];
+}
+
+// The instructions whose effects live in the picture, text and movie parts
+// are stepped over whole, so scenarios run and seek through them.
+int ScenarioVM::SkipOperands(uint8_t op, int) {
+  SkipShape(ShapeFor(op));
+  return op;
+}
+
+void ScenarioVM::SkipValue() {
+  const uint8_t tag = ReadU8();
+  if (tag == OPERAND_TAG_LOCAL_FLAG || tag == OPERAND_TAG_GLOBAL_FLAG)
+    ReadU16();
+  else
+    ReadU32();
+}
+
+void ScenarioVM::SkipShape(const char* shape) {
+  for (const char* p = shape; *p; ++p) {
+    switch (*p) {
+      case 'b': ReadU8(); break;
+      case 'w': ReadU16(); break;
+      case 'v': SkipValue(); break;
+      case 'f':
+        ReadU8();
+        ReadU16();
+        break;
+      case 's':
+        if (ReadU8() == OPERAND_TAG_STRING_FLAG)
+          ReadU16();
+        else
+          ReadU32();
+        break;
+      case 'S':
+        for (int n = ReadU8(); n > 0; --n) ReadU32();
+        break;
+      default: ReadU32(); break;  // d, t, l
+    }
+  }
+}
+
+// ---- Loading.
+
+int ScenarioVM::LoadPayload(const uint8_t* data, int length) {
+  code_.Free();
+  code_.ClearError();
+  code_end_ = 0;
+  if (!data || length <= 0) return 0;
+  code_.Alloc(length);
+  if (code_.Length() != length) return 0;
+  std::memcpy(code_.Data(), data, static_cast<size_t>(length));
+  if (!LoadTables()) {
+    code_.Free();
+    return 0;
+  }
+  code_end_ = Int32At(code_.Data());
+  code_.Seek(static_cast<uint32_t>(code_end_));
+  return 1;
+}
+
+int ScenarioVM::LoadScenario(const char* name, int type) {
+  platform::DeleteFile("compile.log");
+  if (!name) return 0;
+  const std::string folder = host_->ProgramFolder();
+  const std::string source_path = folder + name + ".txt";
+  const std::string compiled_path = folder + name + ".dat";
+
+  if (source_.Load(source_path.c_str()) == kStreamOk) {
+    if (type == kCompileOnly) {
+      Compile();
+      code_.Free();
+      return 0;
+    }
+    if (type == kCompileAndPlay) {
+      if (!Compile()) return 0;
+      code_.Free();
+    }
+  } else if (type == kCompileOnly) {
+    return 0;
+  }
+
+  MemoryStream file;
+  if (file.LoadFromFile(compiled_path.c_str(), 0) != kStreamOk || file.Length() <= 0) return 0;
+  MemoryStream payload;
+  if (scrambler_.DecodeStream(&file, &payload) != kStreamOk || !payload.Data()) return 0;
+  if (!LoadPayload(payload.Data(), payload.Length())) return 0;
+
+  debug_mode_ = (type == 1 || type == 5 || type == 6) ? 1 : 0;
+  if (debug_mode_) LoadDebugFiles(folder + "modebug.bin", source_path);
+  return 1;
+}
+
+void ScenarioVM::LoadDebugFiles(const std::string& map_path, const std::string& source_path) {
+  line_map_table_.clear();
+  MemoryStream map;
+  if (platform::FileExists(map_path.c_str()) && map.LoadFromFile(map_path.c_str(), 0) == kStreamOk && map.Data()) {
+    const int count = std::min(map.Length() / 8, kLineMapLimit);
+    for (int i = 0; i < count; ++i) {
+      const int32_t offset = Int32At(map.Data() + i * 8);
+      // An entry at position 0 ends the search for a line.
+      if (offset == 0) break;
+      line_map_table_.emplace(offset, Int32At(map.Data() + i * 8 + 4));
+    }
+  }
+
+  // Blank lines are kept, so entry i is always the line numbered i + 1.
+  source_lines_.clear();
+  MemoryStream text;
+  if (text.LoadFromFile(source_path.c_str(), 0) != kStreamOk || !text.Data()) return;
+  const char* p = reinterpret_cast<const char*>(text.Data());
+  const char* end = p + text.Length();
+  while (p < end) {
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* line_end = lf ? lf : end;
+    const int number = static_cast<int>(source_lines_.size()) + 1;
+    if (number >= kSourceLineLimit && !source_limit_shown_) {
+      source_limit_shown_ = true;
+      vm_host().ShowMessageBox(
+          u8"デバッグ用のシナリオを保持する領域の限界を超えました。\r\nプログラマに連絡ください。"_sj, "SYSTEM");
+    }
+    if (number > kSourceLineLimit) break;
+    source_lines_.push_back(std::to_string(number) + " " + std::string(p, line_end));
+    p = lf ? lf + 1 : end;
+  }
+}
+
+void ScenarioVM::ReleaseTables() {
+  texts_.clear();
+  text_index_.clear();
+  labels_.clear();
+  first_label_.clear();
+  jump_refs_.clear();
+  source_lines_.clear();
+  line_map_table_.clear();
+  vm_host().DestroyLayerPictures();
+}
+
+// ---- Stepping.
+
+bool ScenarioVM::AtEnd() const {
+  const int pos = code_.Tell();
+  return code_.Data() == nullptr || pos < kPayloadHeaderBytes || pos >= code_end_;
+}
+
+void ScenarioVM::NoteEndOfCode() {
+  end_reached_ = true;
+  if (!end_reported_) {
+    end_reported_ = true;
+    std::fprintf(stderr, "scenario: the end of the code was reached at offset %d\n", code_.Tell());
+  }
+}
+
+int ScenarioVM::Seek(int32_t offset) {
+  // Offsets from saves and labels are trusted only inside the code; any
+  // other one ends the run at the next step.
+  if (offset < kPayloadHeaderBytes || offset >= code_end_) offset = code_end_;
+  code_.Seek(static_cast<uint32_t>(offset));
+  code_.ClearError();
+  return 1;
+}
+
+void ScenarioVM::JumpTo(int32_t target) { Seek(target); }
+
+uint8_t ScenarioVM::Step(int mode) {
+  VmHost& host = vm_host();
+  PlayState& play = Play();
+  play.resume_flag = 0;
+  play.position = code_.Tell();
+  host.HideCursor();
+  if (AtEnd()) {
+    NoteEndOfCode();
+    return 1;
+  }
+  const uint8_t op = ReadU8();
+  if (debug_mode_) ShowDebugLines(code_.Tell());
+  int code = (this->*HandlerFor(op))(op, mode);
+  if (code_.Failed()) {
+    // An operand ran off the payload: nothing valid can follow.
+    code_.ClearError();
+    Seek(code_end_);
+    NoteEndOfCode();
+  }
+  if (!(code & kNoTail)) StepTail(op);
+  return static_cast<uint8_t>(code & 0xFF);
+}
+
+void ScenarioVM::StepTail(uint8_t op) {
+  VmHost& host = vm_host();
+  last_opcode_ = op;
+  host.PumpOneMessage();
+  host.UpdateInput();
+  if (host.HasKey() && host.GetSceneMode() == kGameModeSkip) host.SetSceneMode(1);
+}
+
+int ScenarioVM::Run(int mode) {
+  end_reached_ = false;
+  int64_t steps = 0;
+  for (;;) {
+    const uint8_t code = Step(mode);
+    if (end_reached_ || code == 120 || code >= 200) break;
+    if (vm_host().CurrentScene() == kSceneQuit) break;
+    if (step_limit_ >= 0 && ++steps >= step_limit_) break;
+  }
+  return 1;
+}
+
+int ScenarioVM::SeekCase(int n) {
+  seek_target_ = n;
+  end_reached_ = false;
+  int64_t steps = 0;
+  for (;;) {
+    if (Step(STEP_MODE_SEEK_CASE) == 222) break;
+    if (end_reached_ || vm_host().CurrentScene() == kSceneQuit) break;
+    if (step_limit_ >= 0 && ++steps >= step_limit_) break;
+  }
+  return 1;
+}
+
+int ScenarioVM::OpEndOfCode(uint8_t, int) {
+  NoteEndOfCode();
+  return 1;
+}
+
+int ScenarioVM::Restart() {
+  static constexpr int32_t kDefaultX[10] = {200, 400, 600, 200, 400, 200, 400, 600, 200, 400};
+  for (int l = 0; l < kLayerCount; ++l) {
+    layers_[l] = LayerRecord{};
+    if (l < 10) {
+      layers_[l].x = kDefaultX[l];
+      layers_[l].y = 300;
+    }
+  }
+  vm_host().DestroyLayerPictures();
+  end_reported_ = false;
+  Seek(kPayloadHeaderBytes);
+  return 1;
+}
+
+int ScenarioVM::MarkTextRead(int32_t serial) {
+  if (serial < 0 || serial >= kReadMarkCount) return serial;
+  uint8_t& mark = System().read_marks[serial];
+  if (mark & 1) {
+    unread_flag_ = 0;
+  } else {
+    unread_flag_ = System().skip_unread == 0 ? 1 : 0;
+    mark |= 1;
+  }
+  return serial;
+}
+
+void ScenarioVM::ShowDebugLines(int32_t after_opcode) {
+  VmHost& host = vm_host();
+  if (!host.SceneWindowOpen()) return;
+  const auto it = line_map_table_.find(after_opcode);
+  if (it == line_map_table_.end()) return;
+  const int64_t first = static_cast<int64_t>(it->second) - 11;
+  for (int k = 0; k < kDebugLineCount; ++k) {
+    const int64_t i = first + k;
+    if (i < 0 || i >= kSourceLineLimit) continue;
+    const char* text = i < static_cast<int64_t>(source_lines_.size()) ? source_lines_[i].c_str() : " ";
+    host.SetSceneWindowLine(kFirstDebugLineId + k, text);
+  }
+}

@@ -1,0 +1,213 @@
+// scenario_vm_screen_ops.cpp: the instructions that end a run or hand over to
+// the game screen's modes (waits, message lines, choices, hand-overs), and the
+// music, sound, face-switch and save-status instructions, all through the host.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/sj_literal.h"
+#include "script/scenario_vm.h"
+#include "script/script_text.h"
+
+namespace {
+
+constexpr int kGameModeRead = 1;
+constexpr int kGameModeKeyWaitMovie = 9;
+constexpr int kGameModeKeyWait = 12;
+constexpr int kGameModeMap = 16;
+constexpr int kGameModePartMenu = 18;
+constexpr int kGameModeAreaSelect = 21;
+constexpr int kAreaSelectFlag = 0;
+constexpr int kAmbientChannels = 21;
+constexpr int kChoiceLimit = 6;
+constexpr uint32_t kFirstAmbientHandle = 0x50000;
+
+uint32_t AmbientHandle(int k) { return kFirstAmbientHandle + static_cast<uint32_t>(k - 1) * 0x10000u; }
+
+template <size_t N>
+void CopyText(char (&field)[N], const char* text) {
+  const size_t len = std::strlen(text);
+  const size_t n = script_text::CharBoundaryAtOrBefore(text, len, N - 1);
+  std::memcpy(field, text, n);
+  field[n] = 0;
+}
+
+}  // namespace
+
+int ScenarioVM::OpSleep(uint8_t op, int mode) {
+  const int32_t ms = ReadValue();
+  if (mode != STEP_MODE_RUN) return op;
+  VmHost& host = vm_host();
+  if (Skipping()) {
+    host.SetWaitDeadline(1);
+  } else {
+    host.SetScriptWait(1);
+    host.SetWaitDeadline(static_cast<uint16_t>(ms));
+  }
+  return op;
+}
+
+int ScenarioVM::OpSkipStop(uint8_t op, int) {
+  vm_host().SetSceneMode(kGameModeRead);
+  return op;
+}
+
+// Acts while seeking too; the step then returns at once.
+int ScenarioVM::OpHandOver(uint8_t op, int) {
+  Play().resume_flag = 1;
+  vm_host().SetSceneMode(op == 201 ? kGameModeMap : kGameModePartMenu);
+  return 200 | kNoTail;
+}
+
+int ScenarioVM::OpEventStart(uint8_t op, int mode) {
+  if (mode != STEP_MODE_RUN) return op;
+  Play().local_flags[kAreaSelectFlag] = -1;
+  vm_host().SetSceneMode(kGameModeAreaSelect);
+  return op;
+}
+
+int ScenarioVM::OpKeyWait(uint8_t op, int) {
+  vm_host().SetSceneMode(op == 204 ? kGameModeKeyWaitMovie : kGameModeKeyWait);
+  return op;
+}
+
+int ScenarioVM::OpSaveStatus(uint8_t op, int mode) {
+  if (op == 21) {
+    if (mode == STEP_MODE_RUN) vm_host().SaveToSlot(0);
+    return op;
+  }
+  const int title = static_cast<int>(ReadU32());
+  const int memo = static_cast<int>(ReadU32());
+  if (mode != STEP_MODE_RUN) return op;
+  SaveRecord& record = vm_host().CurrentRecord();
+  CopyText(record.title, Text(title));
+  CopyText(record.memo, Text(memo));
+  return op;
+}
+
+int ScenarioVM::OpMusic(uint8_t op, int mode) {
+  const int arg = op == 90 ? ReadU8() : op == 92 ? ReadU16() : 0;
+  if (mode != STEP_MODE_RUN) return op;
+  VmHost& host = vm_host();
+  if (op == 90) {
+    host.PlayBgm(arg, 1, 1);
+    host.SetSoundLabel(0, std::to_string(arg).c_str());
+  } else {
+    if (op == 91)
+      host.StopBgm(1);
+    else
+      host.FadeBgm(std::max(arg / 1000, 1));
+    host.SetSoundLabel(0, " ");
+  }
+  return op;
+}
+
+int ScenarioVM::OpSoundEffect(uint8_t op, int mode) {
+  const char* sound = op == 95 ? "" : Text(static_cast<int>(ReadU32()));
+  if (mode != STEP_MODE_RUN) return op;
+  VmHost& host = vm_host();
+  PlayState& play = Play();
+  if (op == 93) {
+    if (!Skipping()) host.PlayEffectSound(ResolveTextReference(sound), 0);
+  } else if (op == 94) {
+    CopyText(play.sound_names[0], ResolveTextReference(sound));
+    host.PlayEffectSound(play.sound_names[0], 1);
+  } else {
+    play.sound_names[0][0] = 0;
+    host.StopEffectB();
+  }
+  return op;
+}
+
+// The channel is tested before anything is stored, so a bad number changes
+// nothing at all.
+int ScenarioVM::OpAmbient(uint8_t op, int mode) {
+  const int k = op == 98 ? 0 : static_cast<int16_t>(ReadU16());
+  const char* sound = op == 96 ? Text(static_cast<int>(ReadU32())) : "";
+  if (mode != STEP_MODE_RUN) return op;
+  VmHost& host = vm_host();
+  PlayState& play = Play();
+  if (op == 98) {
+    for (int c = 1; c <= kAmbientChannels; ++c) {
+      play.sound_names[c][0] = 0;
+      host.StopSe(AmbientHandle(c));
+      host.SetSoundLabel(c, " ");
+    }
+    return op;
+  }
+  if (k < 1 || k > kAmbientChannels) {
+    host.ShowMessageBox(op == 96 ? u8"環境音のパラメータが間違っています。"_sj : u8"環境音の停止パラメータが間違っています。"_sj,
+                        "SYSTEM");
+    return op;
+  }
+  if (op == 96) {
+    CopyText(play.sound_names[k], ResolveTextReference(sound));
+    host.PlaySe(play.sound_names[k], AmbientHandle(k));
+    host.SetSoundLabel(k, play.sound_names[k]);
+  } else {
+    play.sound_names[k][0] = 0;
+    host.StopSe(AmbientHandle(k));
+    host.SetSoundLabel(k, " ");
+  }
+  return op;
+}
+
+// Acts while seeking too.
+int ScenarioVM::OpFaceSwitch(uint8_t op, int) {
+  const uint32_t on = (op % 2 == 1) ? 1 : 0;  // 121, 123, 125 switch on
+  if (op <= 122)
+    Play().full_face_animation = static_cast<int32_t>(on);
+  else if (op <= 124)
+    System().eye_animation_on = on;
+  else
+    System().mouth_animation_on = on;
+  return op;
+}
+
+int ScenarioVM::OpMessageLine(uint8_t op, int mode) {
+  PlayState& play = Play();
+  play.message_position = play.position;
+  const bool has_voice = op == 250 || op == 252;
+  const bool has_speaker = op == 250 || op == 251;
+  const char* voice = has_voice ? Text(static_cast<int>(ReadU32())) : nullptr;
+  const char* speaker = has_speaker ? Text(static_cast<int>(ReadU32())) : nullptr;
+  const char* message = Text(static_cast<int>(ReadU32()));
+  MarkTextRead(static_cast<int32_t>(ReadU32()));
+  if (mode != STEP_MODE_RUN) return op;
+
+  VmHost& host = vm_host();
+  host.StopMouthAnimations();
+  std::string face;
+  host.PushMessage(voice, speaker, message, has_speaker ? &face : nullptr);
+  host.BeginMessagePage();
+  if (has_voice) {
+    if (!Skipping()) host.PlayVoice(voice, 0);
+  } else {
+    host.StopVoice();
+  }
+  if (has_speaker) host.StartSpeakerAnimation(face.c_str());
+  return op;
+}
+
+int ScenarioVM::OpSelect(uint8_t op, int mode) {
+  if (mode != STEP_MODE_RUN) return SkipOperands(op, mode);
+  PlayState& play = Play();
+  play.message_position = play.position;
+  play.position = 0;
+  const int n = ReadU8();
+  VmHost& host = vm_host();
+  const int shown = std::min(n, kChoiceLimit);
+  host.OpenChoiceMenu(shown);
+  for (int i = 0; i < n; ++i) {
+    const char* answer = Text(static_cast<int>(ReadU32()));
+    if (i < shown) host.SetChoice(i, ResolveTextReference(answer));
+  }
+  host.PushMessage(nullptr, "", "", nullptr);
+  return op;
+}
+
+int ScenarioVM::OpCase(uint8_t op, int mode) {
+  const int k = ReadU8();
+  if (mode == STEP_MODE_SEEK_CASE && k == seek_target_) return 222 | kNoTail;
+  return op;
+}

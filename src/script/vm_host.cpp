@@ -1,0 +1,72 @@
+// vm_host.cpp: the engine's VmHost, forwarding to the global objects. Parts of
+// the engine that do not exist yet answer as an empty program would.
+#include "script/vm_host.h"
+
+#include "core/globals.h"
+#include "core/scene.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "script/fatal_exit.h"
+
+namespace {
+
+class EngineHost : public VmHost {
+ public:
+  SaveRecord& CurrentRecord() override { return g_save_store.current(); }
+  const SaveRecord* Slot(int index) override { return g_save_store.slot(index); }
+  SystemDataPayload& System() override { return g_system_data.payload(); }
+  void SaveSystemData() override { g_system_data.Save(); }
+  void ClearCurrentRecord() override { g_save_store.ClearCurrent(); }
+  int SaveToSlot(int index) override { return g_save_store.SaveSlot(index); }
+
+  void PumpOneMessage() override {
+    platform::Message msg;
+    if (platform::PeekMessage(&msg, true)) platform::DispatchMessage(msg);
+  }
+  void UpdateInput() override { g_input.Update(); }
+  int HasKey() override { return g_input.HasKey(); }
+  int GetKey() override { return g_input.GetKey(); }
+  void ClearKey() override { g_input.ClearKey(); }
+  int CurrentScene() override { return g_app.current_scene(); }
+  int GetSceneMode() override {
+    Scene* scene = g_app.GetScene(g_app.current_scene());
+    return scene ? scene->GetMode() : 0;
+  }
+  void SetSceneMode(int mode) override {
+    if (Scene* scene = g_app.GetScene(g_app.current_scene())) scene->SetMode(mode);
+  }
+  void SetScene(int index, bool enter) override {
+    g_app.SetScene(index);
+    if (Scene* scene = g_app.GetScene(index); scene && enter) scene->Enter();
+  }
+  void SetWaitDeadline(uint32_t ms_from_now) override { g_app.SetWaitDeadline(platform::TimeGetTime() + ms_from_now); }
+  void HideCursor() override { g_anime_system.HideCursor(); }
+  void ShowMessageBox(const char* text, const char* caption) override {
+    ShowEngineMessageBox(text, caption ? caption : g_app.title().CStr(), 0);
+  }
+  void DisableHitAreas() override { g_input.DisableHitAreas(); }
+  void SetHitArea(int index, int x, int y, int width, int height) override {
+    g_input.SetHitArea(index, x, y, width, height);
+  }
+
+  void PlayBgm(int number, int loop, int force_record) override { g_app.PlayBgm(number, loop, force_record); }
+  void StopBgm(int force) override { g_app.StopBgm(force); }
+  void FadeBgm(int seconds) override { g_app.FadeBgm(seconds); }
+  int IsSoundEffectPlaying() override { return g_app.sound_system().IsPlaying(0x30000) ? 1 : 0; }
+  void PlayEffectSound(const char* name, int second_channel) override { g_app.PlayEffectSound(name, second_channel); }
+  void StopEffectB() override { g_app.StopEffectB(); }
+  void PlaySe(const char* name, uint32_t handle) override { g_app.PlaySe(name, handle); }
+  void StopSe(uint32_t handle) override { g_app.StopSe(handle); }
+  void PlayVoice(const char* name, int loop) override { g_app.PlayVoice(name, loop); }
+  void StopVoice() override { g_app.StopVoice(); }
+
+  void FreeMessageHistory() override { g_text_system.FreeLines(); }
+  void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }
+};
+
+}  // namespace
+
+VmHost& EngineVmHost() {
+  static EngineHost host;
+  return host;
+}
