@@ -26,9 +26,7 @@ int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 // sum / count truncated. Both are far below 2^53 and a quotient that is not
 // an integer lies at least 1 / count below the next one, so the correctly
 // rounded double quotient truncates to the exact result.
-inline uint16_t Quotient(uint64_t sum, double count) {
-  return static_cast<uint16_t>(static_cast<double>(sum) / count);
-}
+inline uint16_t Quotient(double sum, double count) { return static_cast<uint16_t>(static_cast<int32_t>(sum / count)); }
 
 // First lattice position of a window that starts at centre - r, moved into
 // [lo, ...) keeping its residue modulo s.
@@ -78,51 +76,93 @@ typename T::Pixel BlurPixel(const typename T::Pixel* src, ptrdiff_t pitch, const
 }
 
 // Separable blur into a different surface: per row, the column sums over the
-// row window, then prefix sums along each residue class of the columns.
+// row window, then prefix sums along each residue class of the columns. The
+// column windows do not depend on the row, so they are worked out once; in
+// the interior they are all alike and the loop over them vectorises.
+struct ColumnWindow {
+  int32_t last;    // the window's last sample column
+  int32_t before;  // the sample column before its first, -1 for none
+  double count;    // its number of columns
+};
+
 template <class T>
 int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T::Pixel* src,
                   ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r, int64_t s) {
   const int64_t w = area.x1 - area.x0;
   std::unique_ptr<uint32_t[]> column(new (std::nothrow) uint32_t[3 * w]);
-  std::unique_ptr<uint64_t[]> prefix(new (std::nothrow) uint64_t[3 * w]);
-  if (!column || !prefix) return kStreamOutOfMemory;
+  // Prefix sums are whole numbers far below 2^53, so doubles hold them exactly.
+  std::unique_ptr<double[]> prefix(new (std::nothrow) double[3 * w]);
+  std::unique_ptr<ColumnWindow[]> windows(new (std::nothrow) ColumnWindow[w]);
+  if (!column || !prefix || !windows) return kStreamOutOfMemory;
   uint32_t* cr = column.get();
   uint32_t* cg = cr + w;
   uint32_t* cb = cg + w;
-  uint64_t* pr = prefix.get();
-  uint64_t* pg = pr + w;
-  uint64_t* pb = pg + w;
+  double* pr = prefix.get();
+  double* pg = pr + w;
+  double* pb = pg + w;
+  for (int64_t i = 0; i < w; ++i) {
+    const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
+    const int64_t cols = CeilDiv(xe - xs, s);
+    windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)), static_cast<int32_t>(std::max<int64_t>(xs - s, -1)),
+                  static_cast<double>(cols)};
+  }
+  // Columns whose window lies whole inside the area, with one sample before it.
+  const int64_t inner0 = std::min(w, r + s), inner1 = std::max(inner0, w - r);
+  const double inner_cols = static_cast<double>(2 * (r / s) + 1);
+
   for (int64_t y = area.y0; y < area.y1; ++y) {
     const int64_t ys = WindowStart(y, r, s, area.y0), ye = std::min<int64_t>(y + r + 1, area.y1);
-    const int64_t rows = CeilDiv(ye - ys, s);
+    const double rows = static_cast<double>(CeilDiv(ye - ys, s));
     std::fill(cr, cr + 3 * w, 0u);
     for (int64_t sy = ys; sy < ye; sy += s) {
       const auto* row = src + sy * src_pitch + area.x0;
       for (int64_t i = 0; i < w; ++i) {
-        const uint32_t p = row[i];
+        const auto p = row[i];
         cr[i] += T::R(p);
         cg[i] += T::G(p);
         cb[i] += T::B(p);
       }
     }
-    for (int64_t i = 0; i < w; ++i) {
-      const bool first = i < s;
-      pr[i] = cr[i] + (first ? 0 : pr[i - s]);
-      pg[i] = cg[i] + (first ? 0 : pg[i - s]);
-      pb[i] = cb[i] + (first ? 0 : pb[i - s]);
+    if (s == 1) {
+      // Running sums in registers: a chain through memory costs a
+      // store-to-load round trip per column.
+      double ar = 0, ag = 0, ab = 0;
+      for (int64_t i = 0; i < w; ++i) {
+        pr[i] = ar += cr[i];
+        pg[i] = ag += cg[i];
+        pb[i] = ab += cb[i];
+      }
+    } else {
+      for (int64_t i = 0; i < w; ++i) {
+        const bool first = i < s;
+        pr[i] = cr[i] + (first ? 0.0 : pr[i - s]);
+        pg[i] = cg[i] + (first ? 0.0 : pg[i - s]);
+        pb[i] = cb[i] + (first ? 0.0 : pb[i - s]);
+      }
     }
     auto* out = dst + y * dst_pitch + area.x0;
-    for (int64_t i = 0; i < w; ++i) {
-      const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
-      const int64_t cols = CeilDiv(xe - xs, s);
-      const int64_t last = xs + s * (cols - 1);
-      const int64_t before = xs - s;
-      const double count = static_cast<double>(rows * cols);
-      const uint64_t sr = pr[last] - (before >= 0 ? pr[before] : 0);
-      const uint64_t sg = pg[last] - (before >= 0 ? pg[before] : 0);
-      const uint64_t sb = pb[last] - (before >= 0 ? pb[before] : 0);
+    auto edge = [&](int64_t i) {
+      const ColumnWindow& win = windows[i];
+      const double count = rows * win.count;
+      const bool has_before = win.before >= 0;
+      const double sr = pr[win.last] - (has_before ? pr[win.before] : 0.0);
+      const double sg = pg[win.last] - (has_before ? pg[win.before] : 0.0);
+      const double sb = pb[win.last] - (has_before ? pb[win.before] : 0.0);
       out[i] = T::Make(Quotient(sr, count), Quotient(sg, count), Quotient(sb, count));
+    };
+    for (int64_t i = 0; i < inner0; ++i) edge(i);
+    // An average is at most 255 and a fraction of it is a multiple of
+    // 1 / count, so adding half of that step to the product with the rounded
+    // reciprocal truncates to the exact quotient.
+    const double count = rows * inner_cols;
+    const double inv = 1.0 / count, half = 0.5 / count;
+    const int64_t ahead = r, behind = r + s;
+    auto average = [=](double sum) { return static_cast<uint16_t>(static_cast<int32_t>(sum * inv + half)); };
+    for (int64_t i = inner0; i < inner1; ++i) {
+      out[i] = T::Make(average(pr[i + ahead] - pr[i - behind]), average(pg[i + ahead] - pg[i - behind]),
+                       average(pb[i + ahead] - pb[i - behind]));
     }
+    for (int64_t i = inner1; i < w; ++i) edge(i);
   }
   return 0;
 }
