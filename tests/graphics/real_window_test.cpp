@@ -161,7 +161,20 @@ TEST(RealWindow, VxpAndBmpPicturesAppearInTheWindow) {
     ASSERT_EQ(BmpCodec().SaveFile(sheet, (dir / "ev02").string().c_str()), 0);
   }
 
-  for (bool sixteen : {false, true}) {
+  // Renderer32; Renderer16 widening through its table on the 24-bit display;
+  // Renderer16 with the depth setting forced to 16, handing RGB555 to the window.
+  struct Run {
+    bool sixteen;
+    const char* depth;
+    int32_t mode;
+    const char* shot;
+  } runs[] = {{false, nullptr, PRESENT_MODE_32, "shot32.png"},
+              {true, nullptr, PRESENT_MODE_32, "shot16_table.png"},
+              {true, "16", PRESENT_MODE_16, "shot16_direct.png"}};
+  for (const Run& run : runs) {
+    const bool sixteen = run.sixteen;
+    if (run.depth) setenv("QUILVE_DEPTH", run.depth, 1);
+    else unsetenv("QUILVE_DEPTH");
     platform::MessageQueue::Reset(false);
     platform::RegisterWindowClass("QuilveRealWindowTest", PaintProc);
     const platform::WindowHandle window =
@@ -172,6 +185,9 @@ TEST(RealWindow, VxpAndBmpPicturesAppearInTheWindow) {
     else r = std::make_unique<Renderer32>();
     const RendererDesc desc = DescFor(window, 1024, 768, sixteen ? 16 : 24);
     ASSERT_EQ(r->Init(&desc), 0);
+    if (sixteen) {
+      EXPECT_EQ(static_cast<Renderer16*>(r.get())->PresentMode(), run.mode);
+    }
     g_shown = r.get();
     DrawSurface* primary = r->GetPrimarySurface();
     ASSERT_EQ(primary->Fill(0x00302010, nullptr), 0);
@@ -186,7 +202,7 @@ TEST(RealWindow, VxpAndBmpPicturesAppearInTheWindow) {
 
     platform::ShowWindow(window);
     int bad = -1;
-    const std::string shot = (dir / (sixteen ? "shot16.png" : "shot32.png")).string();
+    const std::string shot = (dir / run.shot).string();
     for (int attempt = 0; attempt < 5 && bad != 0; ++attempt) {
       Pump(200 + attempt * 300);
       ASSERT_EQ(r->PresentAll(), 0);
@@ -196,7 +212,7 @@ TEST(RealWindow, VxpAndBmpPicturesAppearInTheWindow) {
       ASSERT_EQ(picture.LoadFile(shot.c_str()), 0);
       bad = Mismatches(want, picture);
     }
-    EXPECT_EQ(bad, 0) << (sixteen ? "Renderer16" : "Renderer32") << "; screenshot kept in " << shot;
+    EXPECT_EQ(bad, 0) << "screenshot kept in " << shot;
     g_shown = nullptr;
     r.reset();
     platform::DestroyWindow(window);
