@@ -63,8 +63,8 @@ class Surface {
   // surface. Afterwards destination (x + i, y + j) pairs with source
   // (rect.x0 + i, rect.y0 + j) for 0 <= i < rect.x1 - rect.x0 and
   // 0 <= j < rect.y1 - rect.y0, all inside both surfaces. An axis that clips
-  // to nothing comes out as x1 = x0 (or x0 - 1 when it went negative), so the
-  // differences never overflow.
+  // to nothing comes out at 0 with a length of 0 (or -1 when it went
+  // negative), so callers can still tell the two apart without overflow.
   void ClipBlit(int32_t* x, int32_t* y, const Surface& source, SurfaceRect* rect) const;
   // The same with a mask point (mx, my) travelling with the source rectangle.
   void ClipBlitMasked(int32_t* x, int32_t* y, const Surface& source, SurfaceRect* rect,
