@@ -1,8 +1,10 @@
 // draw_ops_blit.cpp: plain, keyed, checkerboard and dissolve copies and the
 // constant blends, for both pixel formats.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "graphics/draw_frame.h"
 #include "graphics/draw_ops.h"
@@ -36,6 +38,39 @@ void SparseCopy(const BlitArea<P>& a, int32_t row0, int32_t row_step, Keep keep)
   }
 }
 
+// The checkerboard copies one pixel of every horizontal pair: done on pairs
+// as one wider word with a mask, which vectorises where a stride-2 loop does
+// not. keyed also leaves source pixels equal to key.
+template <class P, bool keyed>
+void CheckRows(const BlitArea<P>& a, P key) {
+  static_assert(std::endian::native == std::endian::little);
+  using Pair = std::conditional_t<sizeof(P) == 2, uint32_t, uint64_t>;
+  constexpr int kBits = 8 * sizeof(P);
+  constexpr Pair kLow = (Pair{1} << kBits) - 1;
+  const int32_t w = a.w, pairs = a.w / 2;
+  for (int32_t j = 0; j < a.h; ++j) {
+    P* d = a.DstRow(j);
+    const P* s = a.SrcRow(j);
+    const int32_t phase = (j + a.x) & 1;  // 0: even area columns are copied
+    const Pair take = phase == 0 ? kLow : kLow << kBits;
+    for (int32_t k = 0; k < pairs; ++k) {
+      Pair dv, sv;
+      std::memcpy(&dv, d + 2 * k, sizeof dv);
+      std::memcpy(&sv, s + 2 * k, sizeof sv);
+      Pair mask = take;
+      if constexpr (keyed) {
+        const Pair lo_key = static_cast<P>(sv) == key ? kLow : 0;
+        const Pair hi_key = static_cast<P>(sv >> kBits) == key ? kLow << kBits : 0;
+        mask &= ~(lo_key | hi_key);
+      }
+      dv = (dv & ~mask) | (sv & mask);
+      std::memcpy(d + 2 * k, &dv, sizeof dv);
+    }
+    const int32_t i = w - 1;
+    if ((w & 1) && ((i + phase) & 1) == 0 && (!keyed || s[i] != key)) d[i] = s[i];
+  }
+}
+
 }  // namespace
 
 template <class T>
@@ -59,11 +94,7 @@ template <class T>
 int BlitOps<T>::BltCheck(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
   using P = typename T::Pixel;
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
-    // A select over the whole row vectorises; a stride-2 loop does not.
-    SparseCopy(a, 0, 1, [&](P* d, const P* s, int32_t j) {
-      const int32_t phase = (j + a.x) & 1;
-      for (int32_t i = 0; i < a.w; ++i) d[i] = ((i + phase) & 1) == 0 ? s[i] : d[i];
-    });
+    CheckRows<P, false>(a, P{0});
   });
 }
 
@@ -73,10 +104,7 @@ int BlitOps<T>::BltKeyCheck(DrawSurface& self, int32_t x, int32_t y, S* source, 
   using P = typename T::Pixel;
   const P k = T::FromColorref(key);
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [=](const BlitArea<P>& a) {
-    SparseCopy(a, 0, 1, [&](P* d, const P* s, int32_t j) {
-      const int32_t phase = (j + a.x) & 1;
-      for (int32_t i = 0; i < a.w; ++i) d[i] = (((i + phase) & 1) == 0 && s[i] != k) ? s[i] : d[i];
-    });
+    CheckRows<P, true>(a, k);
   });
 }
 
