@@ -38,10 +38,11 @@ class VxpCodec : public BmpCodec {
   // The PNG stream a .vxp file stands for (file length + 27 bytes); false for
   // a file without the magic or shorter than kVxpMinFileSize.
   static bool RebuildPngStream(const uint8_t* file, int32_t size, uint8_t* out);
-  // A VXDP decode of a rebuilt PNG stream into the surface.
-  StreamError DecodePng(Surface* surface, const uint8_t* png, size_t size);
 
  private:
+  // Decodes a rebuilt PNG stream into the surface.
+  StreamError DecodePng(Surface* surface, const uint8_t* png, size_t size);
+
   // Live only inside one read or write.
   png_struct_def* png_ = nullptr;
   png_info_def* info_ = nullptr;
