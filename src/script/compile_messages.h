@@ -35,6 +35,8 @@ inline const char* const kNeverUsed = u8"」は、スクリプト内で使用さ
 inline const char* const kLabelOpen = u8"飛び先ラベル「"_sj;
 inline const char* const kLabelNotFound = u8"」が発見できませんでした。"_sj;
 inline const char* const kOutputTooLarge = u8"コンパイル結果が大きすぎるため、コンパイルを中止しました。"_sj;
+inline const char* const kLineMapFull =
+    u8"WARNING : デバッグ用の行情報が多すぎるため、これ以降の行情報は記録されません。"_sj;
 inline const char* const kFileOpen = u8"ファイル「"_sj;
 inline const char* const kWriteFailed = u8"」の書き込みに失敗しました。"_sj;
 

@@ -259,6 +259,7 @@ class ScenarioVM {
   int compile_level_ = 3;
   int extended_mode_ = 0;
   int message_serial_ = 0;
+  int line_map_full_ = 0;
   int error_count_ = 0;
   int statement_failed_ = 0;
   char token_buffer_[kMaxTokenBytes + 1] = {};

@@ -67,6 +67,7 @@ int ScenarioVM::Compile() {
     picture_list_.clear();
     sound_list_.clear();
     message_serial_ = 0;
+    line_map_full_ = 0;
     error_count_ = 0;
     statement_failed_ = 0;
 
@@ -84,7 +85,7 @@ int ScenarioVM::Compile() {
         continue;
       }
       if (!CompileStatement(&token) || statement_failed_) return 0;
-      if (code_.Failed() || line_map_.Failed()) {
+      if (code_.Failed()) {
         std::string line = msg::kOutputTooLarge;
         AppendLineSuffix(&line);
         WriteCompileLog(line);
@@ -131,7 +132,7 @@ int ScenarioVM::FinishCode() {
   code_.Seek(text_table);
   for (const std::string& text : texts_) code_.PutString(text.c_str());
   PutCode8(0);
-  if (code_.Failed() || line_map_.Failed()) {
+  if (code_.Failed()) {
     WriteCompileLog(msg::kOutputTooLarge);
     return 0;
   }

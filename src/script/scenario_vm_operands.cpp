@@ -74,6 +74,13 @@ int32_t ScenarioVM::ReadNumber() {
 
 void ScenarioVM::EmitOp(uint8_t op) {
   PutCode8(op);
+  // The line map only serves the debug window: when it is full the code is
+  // still whole, so the compile goes on and later bytes get no entry.
+  if (line_map_.Tell() + static_cast<int>(sizeof(DebugLineMapEntry)) > line_map_.Length()) {
+    if (!line_map_full_) WriteCompileLog(msg::kLineMapFull);
+    line_map_full_ = 1;
+    return;
+  }
   line_map_.PutInt32(code_.Tell());
   line_map_.PutInt32(source_.GetLine() - 1);
 }

@@ -181,3 +181,32 @@ TEST_F(CompilerLimits, The50000thTextEndsTheProcessWithItsBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompilerLimits, CodeBeyondItsBufferFailsTheCompileCleanly) {
+  std::string source = "CompileLevel 1\n";
+  for (int i = 0; i < 3100; ++i) {
+    std::string text = std::to_string(i);
+    text.resize(999, 'x');
+    source += text;
+    source += '\n';
+  }
+  EXPECT_EQ(Compile(source), 0);
+  EXPECT_FALSE(scratch_.Exists("tv2_sce.dat"));
+  const std::vector<std::string> expected = {Utf8(u8"コンパイル結果が大きすぎるため、コンパイルを中止しました。")};
+  EXPECT_EQ(LogLines(), expected);
+}
+
+TEST_F(CompilerLimits, AFullLineMapStopsRecordingAndTheCompileGoesOn) {
+  std::string source = "CompileLevel 1\n";
+  for (int i = 0; i < 37600; ++i) source += "CMCA\n";
+  EXPECT_EQ(Compile(source), 1);
+  EXPECT_EQ(CodeBytes().size(), 37600u * 20);
+  EXPECT_EQ(LineMap().size(), static_cast<size_t>(COMPILE_BUFFER_SIZE / 8));
+  const std::vector<std::string> expected = {
+      Utf8(u8"WARNING : デバッグ用の行情報が多すぎるため、これ以降の行情報は記録されません。")};
+  EXPECT_EQ(LogLines(), expected);
+}
+
+}  // namespace
