@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -35,23 +36,55 @@ int64_t WindowStart(int64_t centre, int64_t r, int64_t s, int64_t lo) {
   return start >= lo ? start : lo + (centre - lo) % s;
 }
 
+// One band of cells (rows [y0, y1) of the rectangle): the sample rows are
+// summed per column for the whole band at once, each cell then adds up its
+// sample columns, and the band is filled from one finished row.
 template <class T>
-void MosaicCell(const RectArea<typename T::Pixel>& a, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                int32_t s) {
-  ChannelSums sum;
+void MosaicBand(const RectArea<typename T::Pixel>& a, int64_t gx, int64_t n, int32_t y0, int32_t y1, int32_t s,
+                uint32_t* sums, typename T::Pixel* pattern) {
+  const int32_t x0 = a.r.x0, x1 = a.r.x1, w = x1 - x0;
+  uint32_t* cr = sums;
+  uint32_t* cg = cr + w;
+  uint32_t* cb = cg + w;
+  std::fill(cr, cr + 3 * static_cast<ptrdiff_t>(w), 0u);
   for (int32_t y = y0; y < y1; y += s) {
-    const auto* row = a.Row(y);
-    for (int32_t x = x0; x < x1; x += s) {
-      const uint32_t p = row[x];
-      sum.r += T::R(p);
-      sum.g += T::G(p);
-      sum.b += T::B(p);
+    const auto* row = a.Row(y) + x0;
+    for (int32_t i = 0; i < w; ++i) {
+      const auto p = row[i];
+      cr[i] += T::R(p);
+      cg[i] += T::G(p);
+      cb[i] += T::B(p);
     }
   }
-  const uint64_t count = static_cast<uint64_t>(CeilDiv(y1 - y0, s) * CeilDiv(x1 - x0, s));
-  const auto pixel = T::Make(static_cast<uint32_t>(sum.r / count), static_cast<uint32_t>(sum.g / count),
-                             static_cast<uint32_t>(sum.b / count));
-  for (int32_t y = y0; y < y1; ++y) std::fill(a.Row(y) + x0, a.Row(y) + x1, pixel);
+  const int64_t rows = CeilDiv(y1 - y0, s);
+  for (int64_t l = gx; l < x1; l += n) {
+    const int32_t c0 = static_cast<int32_t>(std::max<int64_t>(l, x0)) - x0;
+    const int32_t c1 = static_cast<int32_t>(std::min<int64_t>(l + n, x1)) - x0;
+    if (c1 <= c0) continue;
+    // Step 1, the transitions' case, without the divisions a variable
+    // stride costs per cell.
+    ChannelSums sum;
+    int64_t cols = c1 - c0;
+    if (s == 1) {
+      for (int32_t i = c0; i < c1; ++i) {
+        sum.r += cr[i];
+        sum.g += cg[i];
+        sum.b += cb[i];
+      }
+    } else {
+      for (int32_t i = c0; i < c1; i += s) {
+        sum.r += cr[i];
+        sum.g += cg[i];
+        sum.b += cb[i];
+      }
+      cols = CeilDiv(cols, s);
+    }
+    const double count = static_cast<double>(rows * cols);
+    const auto pixel = T::Make(Quotient(static_cast<double>(sum.r), count), Quotient(static_cast<double>(sum.g), count),
+                               Quotient(static_cast<double>(sum.b), count));
+    std::fill(pattern + c0, pattern + c1, pixel);
+  }
+  for (int32_t y = y0; y < y1; ++y) std::memcpy(a.Row(y) + x0, pattern, w * sizeof(*pattern));
 }
 
 // The blur of one pixel read straight from the source: needed when the source
@@ -176,17 +209,17 @@ int FilterOps<T>::Mosaic(DrawSurface& self, int32_t block, const SurfaceRect* re
   if (T::kLimitsMosaicSamples && block / step >= 16) step = block / 8;
   return WithRect<T>(self, rect, [&](const RectArea<typename T::Pixel>& a) {
     const SurfaceRect& r = a.r;
+    if (r.x1 <= r.x0 || r.y1 <= r.y0) return 0;
+    const int64_t w = r.x1 - r.x0;
+    std::unique_ptr<uint32_t[]> sums(new (std::nothrow) uint32_t[3 * w]);
+    std::unique_ptr<typename T::Pixel[]> pattern(new (std::nothrow) typename T::Pixel[w]);
+    if (!sums || !pattern) return kStreamOutOfMemory;
     const int64_t gx = GridLineAtOrBefore(origin_x, block, r.x0);
     const int64_t gy = GridLineAtOrBefore(origin_y, block, r.y0);
     for (int64_t t = gy; t < r.y1; t += block) {
       const int32_t cy0 = static_cast<int32_t>(std::max<int64_t>(t, r.y0));
       const int32_t cy1 = static_cast<int32_t>(std::min<int64_t>(t + block, r.y1));
-      if (cy1 <= cy0) continue;
-      for (int64_t l = gx; l < r.x1; l += block) {
-        const int32_t cx0 = static_cast<int32_t>(std::max<int64_t>(l, r.x0));
-        const int32_t cx1 = static_cast<int32_t>(std::min<int64_t>(l + block, r.x1));
-        if (cx1 > cx0) MosaicCell<T>(a, cx0, cy0, cx1, cy1, step);
-      }
+      if (cy1 > cy0) MosaicBand<T>(a, gx, block, cy0, cy1, step, sums.get(), pattern.get());
     }
     return 0;
   });
