@@ -353,6 +353,7 @@ class ScenarioVM {
   int32_t seek_target_ = 0;
   bool end_reported_ = false;
   bool end_reached_ = false;
+  bool run_again_ = false;  // Program 1: the run goes on from the first instruction
   int64_t step_limit_ = -1;
   EventArea event_areas_[kEventAreaLimit] = {};
   int event_area_count_ = 0;

@@ -142,8 +142,11 @@ int ScenarioVM::OpProgram(uint8_t op, int mode) {
       host.SetScene(kSceneTitle, true);
       break;
     case 1:
+      // The run under way goes on from the first instruction, instead of a
+      // run inside this step: a scenario that restarts itself again and again
+      // would otherwise nest runs without end.
       Restart();
-      Run(STEP_MODE_RUN);
+      run_again_ = true;
       break;
     case 2: host.SetScene(kSceneQuit, false); break;
     default: break;

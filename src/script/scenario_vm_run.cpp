@@ -279,12 +279,18 @@ void ScenarioVM::StepTail(uint8_t op) {
 
 int ScenarioVM::Run(int mode) {
   end_reached_ = false;
+  run_again_ = false;
   int64_t steps = 0;
   for (;;) {
     const uint8_t code = Step(mode);
+    if (step_limit_ >= 0 && ++steps >= step_limit_) break;
+    if (code == 255 && run_again_) {
+      run_again_ = false;
+      end_reached_ = false;
+      continue;
+    }
     if (end_reached_ || code == 120 || code >= 200) break;
     if (vm_host().CurrentScene() == kSceneQuit) break;
-    if (step_limit_ >= 0 && ++steps >= step_limit_) break;
   }
   return 1;
 }
