@@ -1,0 +1,219 @@
+// application_test.cpp: the scene table and tick, the program folders, the
+// picture loader, the renderer choice and the main loop.
+#include "core/application.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/main_loop.h"
+#include "core/scene.h"
+#include "core/shell_fixture.h"
+#include "graphics/bmp_codec.h"
+#include "graphics/vxp_codec.h"
+#include "platform/clock.h"
+#include "platform/sj_literal.h"
+
+namespace {
+
+using shell_test::ShellTest;
+
+// A screen whose Run does what the test says and counts its calls.
+class ScriptedScene : public Scene {
+ public:
+  void Enter() override { entered++; }
+  void Unload() override {}
+  int Run() override {
+    runs++;
+    return run ? run(runs) : 0;
+  }
+  std::function<int(int)> run;
+  int runs = 0;
+  int entered = 0;
+};
+
+ScriptedScene* g_made[SCENE_COUNT];
+
+Scene* MakeScripted(int index) {
+  constexpr int kEmpty[] = {2, 4, 5, 14, 17};
+  for (int e : kEmpty)
+    if (index == e) return g_made[index] = nullptr;
+  return g_made[index] = new ScriptedScene;
+}
+
+class ApplicationTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    folder_ = ScratchFolder();
+    platform::SetProgramPathForTesting(folder_ + "run.exe");
+    g_app.SetSceneFactory(MakeScripted);
+    ASSERT_EQ(g_app.Init(nullptr, nullptr, "3", 1), 1);
+  }
+  std::string folder_;
+};
+
+TEST_F(ApplicationTest, InitBuildsTheTableEntersEachSceneAndStartsAtTheLogo) {
+  EXPECT_EQ(g_app.current_scene(), 0);
+  for (int i = 0; i < SCENE_COUNT; i++) {
+    const bool empty = i == 2 || i == 4 || i == 5 || i == 14 || i == 17;
+    EXPECT_EQ(g_app.GetScene(i) == nullptr, empty) << i;
+    if (!empty) {
+      EXPECT_EQ(g_made[i]->entered, 1) << i;
+    }
+  }
+  EXPECT_STREQ(g_app.command_line(), "3");
+  const std::string title = u8"ＱＵＩＬＶＥ　Ver 1.00"_sj;
+  EXPECT_EQ(std::string(g_app.title().CStr()), title);
+  EXPECT_STREQ(g_app.disc_label().CStr(), "KESTRAVO");
+  EXPECT_STREQ(g_app.save_file_name(), "tv2_save.sav");
+  EXPECT_EQ(g_app.pending_frequency(), -1);
+}
+
+TEST_F(ApplicationTest, ProgramFolderAndFileComeFromTheExecutablePath) {
+  EXPECT_EQ(std::string(g_app.program_folder().CStr()), folder_);
+  EXPECT_STREQ(g_app.program_file().CStr(), "run.exe");
+  EXPECT_EQ(std::string(g_app.image_folder().CStr()), folder_ + "\\cg\\");
+  g_app.LocateSound();
+  EXPECT_EQ(std::string(g_app.voice_folder().CStr()), folder_ + "\\voice\\");
+  EXPECT_EQ(g_app.sound_pack_found(), 0);
+}
+
+TEST_F(ApplicationTest, SetSceneAndGetSceneCheckTheirRange) {
+  struct Case {
+    int index, set_result;
+    bool has_scene;
+  } cases[] = {{-1, 0, false}, {0, 1, true}, {2, 1, false}, {17, 1, false}, {18, 0, false}};
+  for (const auto& c : cases) {
+    g_app.SetScene(7);
+    EXPECT_EQ(g_app.SetScene(c.index), c.set_result) << c.index;
+    EXPECT_EQ(g_app.current_scene(), c.set_result ? c.index : 7) << c.index;
+    EXPECT_EQ(g_app.GetScene(c.index) != nullptr, c.has_scene) << c.index;
+  }
+}
+
+TEST_F(ApplicationTest, TickRunsUntilYieldAndFollowsSwitches) {
+  // A scene that runs twice in its frame.
+  g_made[0]->run = [](int n) { return n < 2 ? 1 : 0; };
+  EXPECT_EQ(g_app.Tick(), 1);
+  EXPECT_EQ(g_made[0]->runs, 2);
+
+  // Switch and go on: the new scene runs at once, and again after the service.
+  g_made[0]->runs = 0;
+  g_made[0]->run = [](int) { return g_app.SetScene(1), 1; };
+  EXPECT_EQ(g_app.Tick(), 1);
+  EXPECT_EQ(g_made[0]->runs, 1);
+  EXPECT_EQ(g_made[1]->runs, 2);
+  EXPECT_EQ(g_app.current_scene(), 1);
+
+  // Switch and yield: the new scene runs once in the same tick.
+  g_made[1]->runs = 0;
+  g_made[1]->run = [](int) { return g_app.SetScene(3), 0; };
+  EXPECT_EQ(g_app.Tick(), 1);
+  EXPECT_EQ(g_made[3]->runs, 1);
+  EXPECT_EQ(g_app.current_scene(), 3);
+}
+
+TEST_F(ApplicationTest, TickStopsAtAnEmptySlot) {
+  for (const int target : {2, 4, 5, 14, 17}) {
+    g_app.SetScene(0);
+    g_made[0]->runs = 0;
+    g_made[0]->run = [target](int) { return g_app.SetScene(target), 1; };
+    EXPECT_EQ(g_app.Tick(), 0) << target;
+    EXPECT_EQ(g_made[0]->runs, 1) << target;
+    EXPECT_EQ(g_app.current_scene(), target);
+    // Nothing runs while the index stays empty.
+    EXPECT_EQ(g_app.Tick(), 0) << target;
+  }
+}
+
+TEST_F(ApplicationTest, MainLoopIgnoresQuitAndEndsWhenTheWindowCloses) {
+  platform::ScopedFakeClock clock(1000);
+  platform::SetTimer(window_, 0, 10);
+  // The quit message alone does not end the loop: the scene ends it on its third frame.
+  platform::PostQuitMessage(0);
+  g_made[0]->run = [](int n) { return n == 3 ? (g_app.SetScene(SCENE_QUIT), 0) : 0; };
+  RunMessageLoop();
+  EXPECT_EQ(g_made[0]->runs, 3);
+
+  // A quit message and a close in one batch: the close ends the loop in that pass.
+  g_app.SetScene(0);
+  g_made[0]->runs = 0;
+  g_made[0]->run = [](int n) { return n > 100 ? (g_app.SetScene(SCENE_QUIT), 0) : 0; };
+  platform::PostQuitMessage(0);
+  platform::headless::Close(window_);
+  RunMessageLoop();
+  EXPECT_EQ(g_made[0]->runs, 0);  // the close came first; the tick found the quit scene
+  EXPECT_EQ(g_app.current_scene(), SCENE_QUIT);
+  EXPECT_FALSE(platform::IsWindow(window_));
+}
+
+TEST_F(ApplicationTest, LoadImagePrefersVxpAndReportsAMissingPicture) {
+  DrawSurface* wide = MakeSurface(8, 4, 0x0000FF);
+  DrawSurface* small = MakeSurface(2, 2, 0x00FF00);
+  VxpCodec vxp;
+  BmpCodec bmp;
+  ASSERT_EQ(vxp.SaveFile(wide, (folder_ + "cg/both").c_str()), 0);
+  ASSERT_EQ(bmp.SaveFile(small, (folder_ + "cg/both").c_str()), 0);
+  ASSERT_EQ(bmp.SaveFile(small, (folder_ + "cg/onlybmp").c_str()), 0);
+
+  DrawSurface* target = MakeSurface(1, 1, 0);
+  EXPECT_EQ(g_app.LoadImage(target, "both"), 1);
+  EXPECT_EQ(target->Width(), 8);
+  EXPECT_EQ(g_app.LoadImage(target, "onlybmp"), 1);
+  EXPECT_EQ(target->Width(), 2);
+  EXPECT_EQ(g_app.ImageExists("both"), 1);
+  EXPECT_EQ(g_app.ImageExists("onlybmp"), 1);
+
+  platform::ClearMessageBoxLog();
+  EXPECT_EQ(g_app.LoadImage(target, "missing"), 0);
+  EXPECT_EQ(target->Width(), 0);  // a failed load leaves the surface empty
+  EXPECT_EQ(g_app.ImageExists("missing"), 0);
+  const auto log = platform::MessageBoxLog();
+  ASSERT_EQ(log.size(), 1u);
+  const std::string head = u8"画像ファイル「missing」は存在しません。"_sj;
+  EXPECT_EQ(log[0].text.substr(0, head.size()), head);
+  EXPECT_EQ(log[0].caption, std::string(g_app.title().CStr()));
+
+  EXPECT_EQ(g_app.LoadImage(nullptr, "both"), 0);
+  EXPECT_EQ(g_app.LoadImage(target, nullptr), 0);
+  EXPECT_EQ(g_app.ImageExists(nullptr), 0);
+}
+
+TEST_F(ApplicationTest, ReleaseClearsWhatItFrees) {
+  g_app.Release();
+  EXPECT_EQ(g_app.renderer(), nullptr);
+  EXPECT_EQ(g_app.snapshot(), nullptr);
+  EXPECT_EQ(g_app.GetScene(0), nullptr);
+  g_app.Release();  // a second release (the destructor's) frees nothing twice
+}
+
+class GraphicsStartTest : public ShellTest {
+ protected:
+  void SetUp() override {}
+};
+
+TEST_F(GraphicsStartTest, RendererFollowsTheDesktopDepth) {
+  struct Case {
+    int depth, bits, full_colour, format;
+    bool warned;
+  } cases[] = {{32, 24, 1, PIXEL_FORMAT_XRGB32, false}, {16, 16, 0, PIXEL_FORMAT_RGB555, true}};
+  for (const auto& c : cases) {
+    platform::ClearMessageBoxLog();
+    StartWindow(c.depth);
+    EXPECT_EQ(g_app.bits_per_pixel(), c.bits);
+    EXPECT_EQ(g_app.full_colour(), c.full_colour);
+    EXPECT_EQ(g_app.screen()->PixelFormat(), c.format);
+    ASSERT_NE(g_app.snapshot(), nullptr);
+    EXPECT_EQ(g_app.snapshot()->Width(), 1024);
+    EXPECT_EQ(platform::MessageBoxLog().size(), c.warned ? 1u : 0u) << c.depth;
+    g_app.Release();
+    platform::DestroyWindow(window_);
+  }
+  EXPECT_EQ(g_app.InitGraphics(0, 1024, 768), 0);
+  window_ = 0;
+}
+
+}  // namespace
