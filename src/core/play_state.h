@@ -15,6 +15,7 @@ inline constexpr int kStringFlagCount = 121;
 inline constexpr int kStringFlagSize = 101;
 inline constexpr int kLayerCount = 20;
 inline constexpr int kLayerNameSize = 20;
+inline constexpr int kColourBackgroundBytes = 3;  // r, g, b at the start of layer 0's name
 inline constexpr int kPathNameSize = 260;
 inline constexpr int kSoundNameCount = 31;     // 0: looped effect; 1..21: channels 0x50000..0x190000
 inline constexpr int kAmbientSoundCount = 21;

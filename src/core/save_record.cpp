@@ -46,7 +46,12 @@ bool SaveRecord::Sanitize() {
   TerminateTextField(memo);
   TerminateTextField(comment);
   TerminateTextField(play.background);
-  TerminateTextField(play.layer_names);
+  for (int l = 0; l < kLayerCount; ++l) {
+    // A colour background keeps its fill colour (r, g, b) in the first bytes
+    // of layer 0's name: bytes, not text, so only what follows them is cut.
+    const int colour_bytes = l == 0 && play.colour_background ? kColourBackgroundBytes : 0;
+    TerminateTextField(play.layer_names[l] + colour_bytes, kLayerNameSize - colour_bytes);
+  }
   TerminateTextField(play.sound_names);
   TerminateTextField(play.picture_slot_names);
   TerminateTextField(play.movie_name);

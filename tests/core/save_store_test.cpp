@@ -307,6 +307,23 @@ TEST_F(SaveStoreTest, TextFieldsAreTerminatedAfterLoading) {
   EXPECT_EQ(std::strlen(r.play.movie_name), sizeof r.play.movie_name - 1);
 }
 
+TEST_F(SaveStoreTest, ColourBackgroundKeepsItsColourBytes) {
+  // Red 0x90 looks like a lead byte whose trail is the NUL of green 0.
+  const uint8_t colours[][3] = {{0x90, 0, 0}, {0, 0xE0, 0}, {0x81, 0x82, 0x83}};
+  for (const auto& rgb : colours) {
+    SaveRecord& c = store_->current();
+    c.play.colour_background = 1;
+    std::memset(c.play.layer_names[0], 'x', sizeof c.play.layer_names[0]);
+    std::memcpy(c.play.layer_names[0], rgb, 3);
+    ASSERT_EQ(store_->SaveSlot(4), 1);
+    auto other = Reopened();
+    ASSERT_EQ(other->ReadFile(), 1);
+    const char* name = other->slot(4)->play.layer_names[0];
+    EXPECT_EQ(std::memcmp(name, rgb, 3), 0) << int{rgb[0]} << " " << int{rgb[1]} << " " << int{rgb[2]};
+    EXPECT_EQ(name[sizeof other->slot(4)->play.layer_names[0] - 1], '\0');
+  }
+}
+
 TEST_F(SaveStoreTest, ClearedSlotIsEmptyInTheFile) {
   SaveSample(20, 10, 10);
   ASSERT_EQ(store_->ClearSlot(20), 1);
