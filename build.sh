@@ -24,7 +24,8 @@ ensure_packages() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  # Through env: sudo drops the caller's environment, and a debconf prompt would hang CI.
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
 export QUILVE_FUZZ_SECONDS=${QUILVE_FUZZ_SECONDS:-5}
