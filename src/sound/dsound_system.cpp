@@ -37,6 +37,12 @@ SoundBuffer* DSoundSystem::Channel(SoundHandle handle, int* copy) const {
   return ChannelAt(index);
 }
 
+template <class Fn>
+void DSoundSystem::WithChannel(SoundHandle handle, Fn fn) const {
+  int copy = 0;
+  if (SoundBuffer* c = Channel(handle, &copy)) fn(*c, copy);
+}
+
 int32_t DSoundSystem::CreatePrimaryBuffer(int channels, int rate, int bits) {
   if (!device_) return SOUND_CO_E_NOTINITIALIZED;
   // The mix is always 44.1 kHz stereo 16-bit; the asked format must be one the
@@ -173,27 +179,19 @@ int DSoundSystem::LoadSound(SoundHandle handle, const char* name) {
 }
 
 void DSoundSystem::Play(SoundHandle handle) {
-  int copy = 0;
-  if (Refused()) return;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->Play(copy);
+  if (!Refused()) WithChannel(handle, [&](SoundBuffer& c, int copy) { c.Play(copy); });
 }
 
 void DSoundSystem::PlayLoop(SoundHandle handle, int loop_start) {
-  int copy = 0;
-  if (Refused()) return;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->PlayLooping(copy, loop_start);
+  if (!Refused()) WithChannel(handle, [&](SoundBuffer& c, int copy) { c.PlayLooping(copy, loop_start); });
 }
 
 void DSoundSystem::PlayLoopFrom(SoundHandle handle, int ms) {
-  int copy = 0;
-  if (Refused()) return;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->PlayLoopFrom(copy, ms);
+  if (!Refused()) WithChannel(handle, [&](SoundBuffer& c, int copy) { c.PlayLoopFrom(copy, ms); });
 }
 
 void DSoundSystem::Stop(SoundHandle handle) {
-  int copy = 0;
-  if (Refused()) return;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->Stop(copy);
+  if (!Refused()) WithChannel(handle, [&](SoundBuffer& c, int copy) { c.Stop(copy); });
 }
 
 int DSoundSystem::IsPlaying(SoundHandle handle) {
@@ -229,44 +227,39 @@ void DSoundSystem::ReleaseAll() {
 }
 
 void DSoundSystem::SetFrequency(SoundHandle handle, int hz) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->SetFrequency(copy, std::clamp(hz, DSBFREQUENCY_MIN, DSBFREQUENCY_MAX));
+  WithChannel(handle, [&](SoundBuffer& c, int copy) {
+    c.SetFrequency(copy, std::clamp(hz, DSBFREQUENCY_MIN, DSBFREQUENCY_MAX));
+  });
 }
 
 void DSoundSystem::AddFrequency(SoundHandle handle, int delta) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->AddFrequency(copy, delta);
+  WithChannel(handle, [&](SoundBuffer& c, int copy) { c.AddFrequency(copy, delta); });
 }
 
 void DSoundSystem::SetPan(SoundHandle handle, int pan) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->SetPan(copy, std::clamp(pan, DSBPAN_LEFT, DSBPAN_RIGHT));
+  WithChannel(handle, [&](SoundBuffer& c, int copy) { c.SetPan(copy, std::clamp(pan, DSBPAN_LEFT, DSBPAN_RIGHT)); });
 }
 
 void DSoundSystem::AddPan(SoundHandle handle, int delta) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->AddPan(copy, delta);
+  WithChannel(handle, [&](SoundBuffer& c, int copy) { c.AddPan(copy, delta); });
 }
 
 void DSoundSystem::SetVolume(SoundHandle handle, int volume) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->SetVolume(copy, std::clamp(volume, DSBVOLUME_MIN, DSBVOLUME_MAX));
+  WithChannel(handle, [&](SoundBuffer& c, int copy) {
+    c.SetVolume(copy, std::clamp(volume, DSBVOLUME_MIN, DSBVOLUME_MAX));
+  });
 }
 
 void DSoundSystem::AddVolume(SoundHandle handle, int delta) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->AddVolume(copy, delta);
+  WithChannel(handle, [&](SoundBuffer& c, int copy) { c.AddVolume(copy, delta); });
 }
 
 void DSoundSystem::FadeOut(SoundHandle handle, int seconds) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->FadeOut(copy, seconds);
+  WithChannel(handle, [&](SoundBuffer& c, int copy) { c.FadeOut(copy, seconds); });
 }
 
 void DSoundSystem::FadeCut(SoundHandle handle, int seconds) {
-  int copy = 0;
-  if (Refused()) return;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->FadeCut(copy, seconds);
+  if (!Refused()) WithChannel(handle, [&](SoundBuffer& c, int copy) { c.FadeCut(copy, seconds); });
 }
 
 void DSoundSystem::FadeCutDefault(SoundHandle handle, int) {
@@ -285,43 +278,34 @@ void DSoundSystem::StopAllPlaying() {
 }
 
 void DSoundSystem::ClearFx(SoundHandle handle) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->ClearFx(copy);
+  WithChannel(handle, [&](SoundBuffer& c, int copy) { c.ClearFx(copy); });
 }
 
 // Effects are never made on any buffer here; each setter reaches the channel,
 // which reports that it has none.
 void DSoundSystem::SetEchoFx(SoundHandle h, const void* p) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(h, &copy)) c->SetEchoFx(copy, p);
+  WithChannel(h, [&](SoundBuffer& c, int copy) { c.SetEchoFx(copy, p); });
 }
 void DSoundSystem::SetChorusFx(SoundHandle h, const void* p) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(h, &copy)) c->SetChorusFx(copy, p);
+  WithChannel(h, [&](SoundBuffer& c, int copy) { c.SetChorusFx(copy, p); });
 }
 void DSoundSystem::SetCompressorFx(SoundHandle h, const void* p) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(h, &copy)) c->SetCompressorFx(copy, p);
+  WithChannel(h, [&](SoundBuffer& c, int copy) { c.SetCompressorFx(copy, p); });
 }
 void DSoundSystem::SetDistortionFx(SoundHandle h, const void* p) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(h, &copy)) c->SetDistortionFx(copy, p);
+  WithChannel(h, [&](SoundBuffer& c, int copy) { c.SetDistortionFx(copy, p); });
 }
 void DSoundSystem::SetFlangerFx(SoundHandle h, const void* p) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(h, &copy)) c->SetFlangerFx(copy, p);
+  WithChannel(h, [&](SoundBuffer& c, int copy) { c.SetFlangerFx(copy, p); });
 }
 void DSoundSystem::SetGargleFx(SoundHandle h, const void* p) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(h, &copy)) c->SetGargleFx(copy, p);
+  WithChannel(h, [&](SoundBuffer& c, int copy) { c.SetGargleFx(copy, p); });
 }
 void DSoundSystem::SetParamEqFx(SoundHandle h, const void* p) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(h, &copy)) c->SetParamEqFx(copy, p);
+  WithChannel(h, [&](SoundBuffer& c, int copy) { c.SetParamEqFx(copy, p); });
 }
 void DSoundSystem::SetReverbFx(SoundHandle h, const void* p, int preset) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(h, &copy)) c->SetReverbFx(copy, p, preset);
+  WithChannel(h, [&](SoundBuffer& c, int copy) { c.SetReverbFx(copy, p, preset); });
 }
 
 uint32_t DSoundSystem::GetDataBytes(SoundHandle handle) {
@@ -363,8 +347,7 @@ void DSoundSystem::Resume(SoundHandle handle, int value) {
 }
 
 void DSoundSystem::Set3DPosition(SoundHandle handle, const float* position, const float* velocity) {
-  int copy = 0;
-  if (SoundBuffer* c = Channel(handle, &copy)) c->Set3DPosition(copy, position, velocity);
+  WithChannel(handle, [&](SoundBuffer& c, int copy) { c.Set3DPosition(copy, position, velocity); });
 }
 
 int DSoundSystem::GetFadeState(SoundHandle handle) {

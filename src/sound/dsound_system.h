@@ -106,6 +106,9 @@ class DSoundSystem : public SoundSystem {
   int32_t CreatePrimaryBuffer(int channels, int rate, int bits);
   bool Refused() const { return disabled_ != 0 || initialised_ == 0; }
   SoundBuffer* Channel(SoundHandle handle, int* copy) const;
+  // Runs fn (channel, copy) when the handle names a channel.
+  template <class Fn>
+  void WithChannel(SoundHandle handle, Fn fn) const;
   template <class T>
   int PutNewChannel(std::unique_ptr<T> channel);
   platform::AudioMixer* Mixer() const { return device_ ? &device_->Mixer() : nullptr; }

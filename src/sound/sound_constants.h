@@ -28,6 +28,7 @@ constexpr int STREAM_CARRY_BYTES = 8192;
 constexpr int STREAM_MODE_ONCE = 1;
 constexpr int STREAM_MODE_LOOP = 2;
 constexpr int VORBIS_STAGE_SAMPLES = 4096;
+constexpr uint32_t kOggFeedBytes = 4096;  // one block handed to the Ogg sync state
 constexpr int STREAM_TIMER_MS = 60;
 
 constexpr int FADE_NONE = 0;

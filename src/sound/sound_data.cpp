@@ -9,30 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kFeedBlock = 4096;
-
-uint32_t U32At(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 bool IdIs(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
-
-// The first 16 bytes of a "fmt " body; false for anything that cannot play.
-bool ParseFormat(const uint8_t* body, uint32_t size, WaveFormat* f) {
-  if (size < 16) return false;
-  WaveFormat w;
-  w.format_tag = U16At(body);
-  w.channels = U16At(body + 2);
-  w.samples_per_sec = U32At(body + 4);
-  w.avg_bytes_per_sec = U32At(body + 8);
-  w.block_align = U16At(body + 12);
-  w.bits_per_sample = U16At(body + 14);
-  if (w.format_tag != 1 || w.channels == 0 || w.avg_bytes_per_sec == 0 || w.block_align == 0) return false;
-  *f = w;
-  return true;
-}
 
 // Feeds a whole-file image to the Ogg sync state a block at a time.
 struct MemoryFeed {
@@ -40,7 +17,7 @@ struct MemoryFeed {
   uint32_t length;
   uint32_t pos;
   uint32_t operator()(ogg_sync_state* oy) {
-    const uint32_t n = std::min(kFeedBlock, length - pos);
+    const uint32_t n = std::min(kOggFeedBytes, length - pos);
     if (n == 0) return 0;
     char* area = ogg_sync_buffer(oy, n);
     if (!area) return 0;
@@ -94,6 +71,10 @@ void SoundData::ResetFields() {
   pack_ = nullptr;
   pack_path_ = nullptr;
   pack_entry_ = PackEntry{};
+  ZeroOggState();
+}
+
+void SoundData::ZeroOggState() {
   std::memset(&vc_, 0, sizeof vc_);
   std::memset(&vi_, 0, sizeof vi_);
   std::memset(&os_, 0, sizeof os_);
@@ -112,14 +93,7 @@ void SoundData::ClearOggState() {
   vorbis_dsp_clear(&vd_);
   vorbis_comment_clear(&vc_);
   vorbis_info_clear(&vi_);
-  std::memset(&os_, 0, sizeof os_);
-  std::memset(&oy_, 0, sizeof oy_);
-  std::memset(&vb_, 0, sizeof vb_);
-  std::memset(&vd_, 0, sizeof vd_);
-  std::memset(&vc_, 0, sizeof vc_);
-  std::memset(&vi_, 0, sizeof vi_);
-  std::memset(&og_, 0, sizeof og_);
-  std::memset(&op_, 0, sizeof op_);
+  ZeroOggState();
 }
 
 void SoundData::Release() {
@@ -179,11 +153,11 @@ int SoundData::LoadWav(const char* name) {
   // than the file holds ends the walk (a "data" chunk keeps what is there).
   while (len - pos >= 8) {
     const uint8_t* id = d + pos;
-    const uint32_t size = U32At(d + pos + 4);
+    const uint32_t size = LoadU32Le(d + pos + 4);
     const uint32_t body = pos + 8;
     const uint32_t present = len - body;
     if (IdIs(id, "fmt ")) {
-      if (size > present || !ParseFormat(d + body, size, &fmt)) return 0;
+      if (size > present || !WaveFormat::Parse(d + body, size, &fmt)) return 0;
       have_format = true;
     } else if (IdIs(id, "data")) {
       if (!have_format) return 0;
@@ -218,7 +192,7 @@ int SoundData::LoadOgg(const char* name) {
     start = 0;
   } else if (d[0] == 'P' && d[1] == 'Z' && d[2] == 'W') {
     if (len < 8) return 0;
-    declared = U32At(d + 4);
+    declared = LoadU32Le(d + 4);
     if (declared > kMaxSoundBytes) return 0;
     const int64_t at = FindOggBehindHeader(d, len);
     if (at < 0) return 0;
@@ -237,7 +211,7 @@ int SoundData::LoadOgg(const char* name) {
     ClearOggState();
     return headers;
   }
-  if (header) BlockHook(d + start, std::min(kFeedBlock, len - start));
+  if (header) BlockHook(d + start, std::min(kOggFeedBytes, len - start));
   if (vorbis_synthesis_init(&vd_, &vi_) != 0 || vorbis_block_init(&vd_, &vb_) != 0) {
     ClearOggState();
     return -1;

@@ -71,6 +71,7 @@ class SoundData {
   // Feeds up to 4096 bytes from the reader to the Ogg sync state; bytes fed.
   uint32_t FeedReaderBlock();
   void ClearOggState();
+  void ZeroOggState();
   void SetDurationFromBytes();
 
   int copy_count_ = -1;

@@ -6,18 +6,6 @@
 
 #include "sound/sound_data.h"
 
-namespace {
-
-constexpr uint32_t kFeedBlock = 4096;
-
-uint32_t U32At(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-}  // namespace
-
 int SoundData::OpenSource(const char* name) {
   if (!name) return 0;
   reader_ = std::make_unique<SoundFileReader>();
@@ -58,9 +46,9 @@ uint32_t SoundData::ReadSource(void* buffer, uint32_t n) {
 }
 
 uint32_t SoundData::FeedReaderBlock() {
-  char* area = ogg_sync_buffer(&oy_, kFeedBlock);
+  char* area = ogg_sync_buffer(&oy_, kOggFeedBytes);
   if (!area) return 0;
-  const uint32_t n = ReadSource(area, kFeedBlock);
+  const uint32_t n = ReadSource(area, kOggFeedBytes);
   if (n > 0) BlockHook(reinterpret_cast<const uint8_t*>(area), n);
   ogg_sync_wrote(&oy_, static_cast<long>(n));
   return n;
@@ -77,21 +65,12 @@ int SoundData::OpenWavStream(const char* name) {
   while (length - pos >= 8) {
     uint8_t chunk[8];
     if (!SeekSource(pos) || ReadSource(chunk, 8) != 8) return 0;
-    const uint32_t size = U32At(chunk + 4);
+    const uint32_t size = LoadU32Le(chunk + 4);
     const uint32_t body = pos + 8;
     const uint32_t present = length - body;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      uint8_t f[16];
-      if (size < 16 || size > present || ReadSource(f, 16) != 16) return 0;
-      WaveFormat w;
-      w.format_tag = U16At(f);
-      w.channels = U16At(f + 2);
-      w.samples_per_sec = U32At(f + 4);
-      w.avg_bytes_per_sec = U32At(f + 8);
-      w.block_align = U16At(f + 12);
-      w.bits_per_sample = U16At(f + 14);
-      if (w.format_tag != 1 || w.channels == 0 || w.avg_bytes_per_sec == 0 || w.block_align == 0) return 0;
-      format_ = w;
+      uint8_t f[WaveFormat::kFmtBodyBytes];
+      if (size > present || ReadSource(f, sizeof f) != sizeof f || !WaveFormat::Parse(f, size, &format_)) return 0;
       have_format = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       if (!have_format) return 0;
@@ -118,7 +97,7 @@ int SoundData::OpenOggStream(const char* name) {
   } else if (magic[0] == 'P' && magic[1] == 'Z' && magic[2] == 'W') {
     uint8_t size[4];
     if (ReadSource(size, 4) != 4) return 0;
-    declared = U32At(size);
+    declared = LoadU32Le(size);
     if (declared > kMaxSoundBytes) return 0;
     for (;;) {
       uint8_t group[4];

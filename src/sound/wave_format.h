@@ -1,7 +1,15 @@
-// wave_format.h: the PCM format record of a sound (the fields of WAVEFORMATEX).
+// wave_format.h: the PCM format record of a sound (the fields of WAVEFORMATEX),
+// the little-endian reads of the sound files and the "fmt " body parser that
+// the whole-file and the streaming WAV readers share.
 #pragma once
 
 #include <cstdint>
+
+inline uint32_t LoadU32Le(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+inline uint16_t LoadU16Le(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 struct WaveFormat {
   uint16_t format_tag = 0;  // 1 = PCM, the only one accepted
@@ -12,6 +20,8 @@ struct WaveFormat {
   uint16_t bits_per_sample = 0;
   uint16_t extra_size = 0;
 
+  static constexpr uint32_t kFmtBodyBytes = 16;
+
   static WaveFormat Pcm(int channels, int rate, int bits) {
     WaveFormat f;
     f.format_tag = 1;
@@ -21,5 +31,22 @@ struct WaveFormat {
     f.avg_bytes_per_sec = f.block_align * f.samples_per_sec;
     f.bits_per_sample = static_cast<uint16_t>(bits);
     return f;
+  }
+
+  // The first 16 bytes of a "fmt " body of `size` bytes; false (and *out kept)
+  // for a short body or a format that cannot play: not PCM, no channels, no
+  // bytes per second or no block size (each would divide by zero later).
+  static bool Parse(const uint8_t* body, uint32_t size, WaveFormat* out) {
+    if (size < kFmtBodyBytes) return false;
+    WaveFormat w;
+    w.format_tag = LoadU16Le(body);
+    w.channels = LoadU16Le(body + 2);
+    w.samples_per_sec = LoadU32Le(body + 4);
+    w.avg_bytes_per_sec = LoadU32Le(body + 8);
+    w.block_align = LoadU16Le(body + 12);
+    w.bits_per_sample = LoadU16Le(body + 14);
+    if (w.format_tag != 1 || w.channels == 0 || w.avg_bytes_per_sec == 0 || w.block_align == 0) return false;
+    *out = w;
+    return true;
   }
 };

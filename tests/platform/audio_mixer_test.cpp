@@ -59,8 +59,11 @@ TEST(AudioMixer, GainAndPanFollowHundredthsOfADecibel) {
     m.SetPan(id, c.pan);
     m.Play(id, true);
     const auto out = Pull(m, 10);
-    EXPECT_NEAR(out[8], c.left, 1.5) << c.volume << " " << c.pan;
-    EXPECT_NEAR(out[9], c.right, 1.5) << c.volume << " " << c.pan;
+    // From the very first frame: no sample is mixed at the default full volume.
+    for (size_t i = 0; i < out.size(); i += 2) {
+      EXPECT_NEAR(out[i], c.left, 1.5) << c.volume << " " << c.pan << " frame " << i / 2;
+      EXPECT_NEAR(out[i + 1], c.right, 1.5) << c.volume << " " << c.pan << " frame " << i / 2;
+    }
   }
 }
 
