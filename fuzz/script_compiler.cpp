@@ -25,11 +25,12 @@ void RemoveFolder() {
   rmdir(g_folder);
 }
 
-// Everything in a private folder, which is also the current one (compile.log).
+// Everything in a private folder, which is the current one while a compile
+// runs (compile.log goes to the current folder; libFuzzer's files do not).
 class QuietHost : public CompilerHost {
  public:
   QuietHost() {
-    if (mkdtemp(g_folder) != nullptr && chdir(g_folder) == 0) {
+    if (mkdtemp(g_folder) != nullptr) {
       folder_ = std::string(g_folder) + "/";
       std::atexit(RemoveFolder);
     }
@@ -52,7 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto vm = std::make_unique<ScenarioVM>();
   vm->SetCompilerHost(&host);
   vm->SourceTokenizer().LoadFromMemory(data, static_cast<int>(size));
-  if (vm->Compile() != 1) return 0;
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd) || chdir(host.ProgramFolder().c_str()) != 0) return 0;
+  const int compiled = vm->Compile();
+  if (chdir(cwd) != 0) std::abort();
+  if (compiled != 1) return 0;
 
   MemoryStream file, payload;
   if (file.LoadFromFile((host.ProgramFolder() + "tv2_sce.dat").c_str(), 0) != kStreamOk) std::abort();

@@ -77,7 +77,8 @@ void ScenarioVM::EmitOp(uint8_t op) {
   // The line map only serves the debug window: when it is full the code is
   // still whole, so the compile goes on and later bytes get no entry.
   if (line_map_.Tell() + static_cast<int>(sizeof(DebugLineMapEntry)) > line_map_.Length()) {
-    if (!line_map_full_) WriteCompileLog(msg::kLineMapFull);
+    // Outside a compile there is no map at all, and nothing to warn about.
+    if (!line_map_full_ && line_map_.Length() > 0) WriteCompileLog(msg::kLineMapFull);
     line_map_full_ = 1;
     return;
   }

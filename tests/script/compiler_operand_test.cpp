@@ -67,7 +67,7 @@ TEST_F(FlagOperand, TagsBracketsLongFormsAndPlainNumbers) {
       {"5", 1, "c:> w:5"},         {"5", 0, "d:5"},          {"-2", 0, "d:-2"},
   };
   for (const auto& c : cases) EXPECT_EQ(Emit(&vm_, c.token, c.is_destination), Bytes(c.bytes)) << c.token;
-  EXPECT_FALSE(LogExists());
+  EXPECT_FALSE(LogExists()) << Log();
 }
 
 TEST_F(FlagOperand, RejectedNumbersAndUnreadableBracketsWriteAPlaceholder) {
