@@ -3,6 +3,7 @@
 // program folder.
 #include "script/compiler_host.h"
 
+#include "core/globals.h"
 #include "platform/files.h"
 #include "platform/sj_literal.h"
 #include "platform/window.h"
@@ -31,7 +32,7 @@ bool CompilerHost::LoadVoiceChannel(const char* name) {
 
 bool CompilerHost::SoundPackFound() { return false; }
 
-bool CompilerHost::IsSystemPartsFile(const char*) { return false; }
+bool CompilerHost::IsSystemPartsFile(const char* name) { return g_define_table.IsSystemPartsFile(name) == 1; }
 
 std::string CompilerHost::ProgramFolder() { return platform::ProgramFolder(); }
 

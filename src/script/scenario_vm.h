@@ -13,6 +13,7 @@
 #include "base/stream_scrambler.h"
 #include "base/text_log_file.h"
 #include "core/play_state.h"
+#include "script/compile_flow_state.h"
 #include "script/compiler_host.h"
 #include "script/keyword_table.h"
 #include "script/operand.h"
@@ -62,6 +63,8 @@ struct AliasEntry {
   char name[40];  // 39 bytes at most
   char value[10];  // 9 bytes at most
 };
+
+class DefineTable;
 
 class ScenarioVM {
  public:
@@ -146,6 +149,21 @@ class ScenarioVM {
   int AliasCount() const { return alias_count_; }
   const AliasEntry& Alias(int index) const { return aliases_[index]; }
 
+  // ---- Aliases, conditionals, selections, macros and the extended set
+  // (scenario_vm_flow.cpp, flow_compiler*.cpp).
+  // The next "_SYSLABEL_%05d" name, in a buffer the next call reuses.
+  const char* NewSysLabel();
+  // AddAlias with the duplicate warnings; a name of 40 bytes or more, a value
+  // of 10 or more and a full table are refused with their line (0).
+  int RegisterAlias(const char* name, const char* value);
+  void WarnAliasDuplicates(const char* name, const char* value);
+  // The condition of a base or compact if; 1, or 0 when the compile must end.
+  int CompileIf();
+  int CompileIfFast();
+  // The define table whose macros the compiler calls; null means the engine's.
+  void SetDefineTable(DefineTable* table) { define_table_ = table; }
+  DefineTable& Defines() const;
+
   // ---- The interpreter (scenario_vm_run.cpp and the files beside it).
   // Compiles for types 2 and 3, then reads the compiled file; 1 to play on.
   int LoadScenario(const char* name, int type);
@@ -214,6 +232,9 @@ class ScenarioVM {
   // was compiled, 0 when it is not theirs (FailStatement for a failure).
   int CompileExtendedKeyword(std::string* token);
   int CompileMacroCall(const std::string& token);
+  // Alias, if, else, endif and the selections of the base set.
+  int CompileFlowStatement(const std::string& token);
+  friend class FlowCompiler;
 
   // The end of the source.
   int FinishCode();
@@ -263,6 +284,8 @@ class ScenarioVM {
   int error_count_ = 0;
   int statement_failed_ = 0;
   char token_buffer_[kMaxTokenBytes + 1] = {};
+  CompileFlowState flow_;
+  DefineTable* define_table_ = nullptr;
 
   // ---- Interpreter state and helpers.
   using Handler = int (ScenarioVM::*)(uint8_t op, int mode);

@@ -1,0 +1,298 @@
+// flow_compiler.cpp: the base set's aliases, if/else/endif and selections.
+#include "script/flow_compiler.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/encoding.h"
+#include "script/compile_messages.h"
+#include "script/define_messages.h"
+#include "script/keyword_table.h"
+#include "script/scenario_vm.h"
+
+namespace msg = define_messages;
+
+namespace {
+
+constexpr uint8_t kOpGoto = 11;
+constexpr uint8_t kOpSelect = 220;
+constexpr uint8_t kOpCase = 221;
+constexpr uint8_t kOpFlagCheck = 37;
+constexpr uint8_t kOpF2FCheck = 56;
+// An if jumps past its then-part when the written relation does not hold: the
+// opcode is that of the inverse relation, by relation offset.
+constexpr int kInverseRelation[] = {1, 0, 5, 4, 3, 2};
+// SelectPrint choices the original accepted before deciding "end" was missing.
+constexpr int kSelectPrintTokenLimit = 7;
+
+bool Is(const std::string& token, const char* word) { return platform::CompareNoCase(token.c_str(), word) == 0; }
+
+std::string LineSuffix(int zero_based_line) { return "(Line:" + std::to_string(zero_based_line + 1) + ")"; }
+
+void CopyLabel(char (&field)[kSysLabelBytes], const char* name) {
+  std::strncpy(field, name, kSysLabelBytes - 1);
+  field[kSysLabelBytes - 1] = 0;
+}
+
+}  // namespace
+
+int FlowCompiler::BaseStatement(const std::string& token) {
+  if (Is(token, "Alias")) return Alias();
+  if (Is(token, "if")) {
+    if (!vm_.CompileIf()) vm_.FailStatement();
+    return 1;
+  }
+  if (Is(token, "else")) return Else(token);
+  if (Is(token, "endif")) return Endif(token);
+  if (Is(token, "Select")) return Select(token, false);
+  if (Is(token, "case")) return Case(token);
+  if (Is(token, "break")) return JumpOut(token, false);
+  if (Is(token, "continue")) return JumpOut(token, true);
+  if (Is(token, "endselect")) return Endselect(token);
+  if (Is(token, "SelectPrint") || Is(token, "SP")) return SelectPrint(token);
+  if (Is(token, "SelectDefault") || Is(token, "SD")) return SelectDefault();
+  return 0;
+}
+
+int FlowCompiler::Alias() {
+  std::string name, value;
+  vm_.ReadToken(&name);
+  vm_.ReadToken(&value);
+  vm_.RegisterAlias(name.c_str(), value.c_str());
+  return 1;
+}
+
+void FlowCompiler::EmitSourceOperand(const std::string& token, bool is_flag) {
+  const char* value = vm_.LookupAlias(token.c_str());
+  if (!is_flag && (value[0] == 'c' || value[0] == 'v')) {
+    vm_.LogTokenLine(token.c_str(), compile_messages::kBadFlag);
+    vm_.NoteCompileError();
+    vm_.PutCode32(0);
+    return;
+  }
+  vm_.EmitFlagOperand(token.c_str(), 0);
+}
+
+int FlowCompiler::If(bool compact) {
+  CompileFlowState& flow = vm_.flow_;
+  if (flow.if_depth >= kIfStackSize - 1) {
+    vm_.LogTokenLine("if", msg::kIfTooDeep);
+    return 0;
+  }
+  ++flow.if_depth;
+  std::string left, relation, right;
+  vm_.ReadToken(&left);
+  vm_.ReadToken(&relation);
+  vm_.ReadToken(&right);
+  if (compact) {
+    if (left.size() < 2 || left[0] != '(' || right.size() < 2 || right.back() != ')') {
+      vm_.LogTokenLine(left.c_str(), msg::kBadIfCondition);
+      return 0;
+    }
+    left.erase(0, 1);
+    right.pop_back();
+  }
+  const int offset = (compact && relation == "=") ? -1 : RelationOffset(relation.c_str());
+  if (offset < 0) {
+    vm_.LogTokenLine(relation.c_str(), compile_messages::kBadRelation);
+    return 0;
+  }
+  const bool right_is_flag = vm_.IsFlagToken(right.c_str(), 0) == 1;
+  vm_.EmitOp(static_cast<uint8_t>((right_is_flag ? kOpF2FCheck : kOpFlagCheck) + kInverseRelation[offset]));
+  vm_.EmitFlagOperand(left.c_str(), 1);
+  EmitSourceOperand(right, right_is_flag);
+
+  // Find the else or endif of this if, passing over nested ifs.
+  ScriptTokenizer& source = vm_.SourceTokenizer();
+  const int position = source.Tell();
+  const int line = source.GetLine();
+  int nesting = 0;
+  bool has_else = false;
+  std::string token;
+  for (;;) {
+    if (!vm_.ReadToken(&token)) {
+      vm_.WriteCompileLog(msg::kMissingEndif + LineSuffix(line));
+      return 0;
+    }
+    if (nesting == 0 && (Is(token, "else") || Is(token, "endif"))) {
+      has_else = Is(token, "else");
+      break;
+    }
+    if (Is(token, "if")) ++nesting;
+    else if (Is(token, "endif")) --nesting;
+  }
+  CopyLabel(flow.else_labels[flow.if_depth], vm_.NewSysLabel());
+  CopyLabel(flow.end_labels[flow.if_depth], vm_.NewSysLabel());
+  const int ok = vm_.AddJumpRef(has_else ? flow.else_labels[flow.if_depth] : flow.end_labels[flow.if_depth]);
+  source.Seek(static_cast<uint32_t>(position));
+  source.SetLine(line);
+  return ok;
+}
+
+int FlowCompiler::Else(const std::string& token) {
+  CompileFlowState& flow = vm_.flow_;
+  if (flow.if_depth <= 0) {
+    vm_.LogTokenLine(token.c_str(), msg::kElseWithoutIf);
+    vm_.NoteCompileError();
+    return 1;
+  }
+  vm_.EmitOp(kOpGoto);
+  if (!vm_.AddJumpRef(flow.end_labels[flow.if_depth]) || !vm_.DefineLabel(flow.else_labels[flow.if_depth]))
+    vm_.FailStatement();
+  return 1;
+}
+
+int FlowCompiler::Endif(const std::string& token) {
+  CompileFlowState& flow = vm_.flow_;
+  if (flow.if_depth <= 0) {
+    vm_.LogTokenLine(token.c_str(), msg::kElseWithoutIf);
+    vm_.NoteCompileError();
+    return 1;
+  }
+  if (!vm_.DefineLabel(flow.end_labels[flow.if_depth])) vm_.FailStatement();
+  --flow.if_depth;
+  return 1;
+}
+
+void FlowCompiler::PatchCount(int at, int count) {
+  BinaryBuffer& code = vm_.Code();
+  const int end = code.Tell();
+  code.Seek(static_cast<uint32_t>(at));
+  vm_.EmitOp(static_cast<uint8_t>(count));
+  code.Seek(static_cast<uint32_t>(end));
+}
+
+int FlowCompiler::Select(const std::string& token, bool counted) {
+  CompileFlowState& flow = vm_.flow_;
+  ScriptTokenizer& source = vm_.SourceTokenizer();
+  if (flow.select_open) {
+    vm_.LogTokenLine(token.c_str(), msg::kNestedSelect);
+    vm_.FailStatement();
+    return 1;
+  }
+  const int select_line = source.GetLine();
+  flow.case_counter = 0;
+  CopyLabel(flow.select_start, vm_.NewSysLabel());
+  if (!vm_.DefineLabel(flow.select_start)) {
+    vm_.FailStatement();
+    return 1;
+  }
+  CopyLabel(flow.select_break, vm_.NewSysLabel());
+  vm_.EmitOp(kOpSelect);
+  const int count_at = vm_.Code().Tell();
+  vm_.PutCode8(0);
+
+  int declared = 0;
+  if (counted) {
+    std::string count;
+    vm_.ReadToken(&count);
+    if (count.size() == 3 && count[0] == '(' && count[2] == ')') declared = std::atoi(count.substr(1, 1).c_str());
+  }
+
+  // The choices are the tokens after each "case" up to endselect.
+  const int position = source.Tell();
+  const int line = source.GetLine();
+  int choices = 0;
+  std::string scan;
+  for (;;) {
+    if (!vm_.ReadToken(&scan)) {
+      vm_.WriteCompileLog(msg::kMissingEndselect + LineSuffix(select_line));
+      vm_.FailStatement();
+      return 1;
+    }
+    if (Is(scan, "endselect")) break;
+    if (!Is(scan, "case")) continue;
+    if (!vm_.ReadToken(&scan)) continue;  // reported as the missing endselect above
+    if (++choices > kMaxChoices) {
+      vm_.SourceTokenizer().SetLine(select_line);
+      vm_.LogTokenLine(token.c_str(), msg::kTooManyChoices);
+      vm_.FailStatement();
+      return 1;
+    }
+    vm_.EmitText(scan.c_str(), TEXT_KIND_PLAIN, 1);
+  }
+  PatchCount(count_at, choices);
+  source.Seek(static_cast<uint32_t>(position));
+  source.SetLine(line);
+  if (counted && declared != choices) vm_.WriteCompileLog(msg::kSelectCount);
+  flow.select_open = true;
+  return 1;
+}
+
+int FlowCompiler::Case(const std::string& token) {
+  CompileFlowState& flow = vm_.flow_;
+  std::string choice;
+  if (!flow.select_open) {
+    vm_.LogTokenLine(token.c_str(), msg::kOutsideSelect);
+    vm_.NoteCompileError();
+    vm_.ReadToken(&choice);
+    return 1;
+  }
+  ++flow.case_counter;
+  vm_.EmitOp(kOpCase);
+  vm_.PutCode8(static_cast<uint8_t>(flow.case_counter));
+  vm_.ReadToken(&choice);  // written by the Select already
+  return 1;
+}
+
+int FlowCompiler::JumpOut(const std::string& token, bool to_start) {
+  CompileFlowState& flow = vm_.flow_;
+  if (!flow.select_open) {
+    vm_.LogTokenLine(token.c_str(), msg::kOutsideSelect);
+    vm_.NoteCompileError();
+    return 1;
+  }
+  vm_.EmitOp(kOpGoto);
+  if (!vm_.AddJumpRef(to_start ? flow.select_start : flow.select_break)) vm_.FailStatement();
+  return 1;
+}
+
+int FlowCompiler::Endselect(const std::string& token) {
+  CompileFlowState& flow = vm_.flow_;
+  if (!flow.select_open) {
+    vm_.LogTokenLine(token.c_str(), msg::kOutsideSelect);
+    vm_.NoteCompileError();
+    return 1;
+  }
+  flow.select_open = false;
+  if (!vm_.DefineLabel(flow.select_break)) vm_.FailStatement();
+  return 1;
+}
+
+int FlowCompiler::SelectPrint(const std::string& token) {
+  vm_.EmitOp(kOpSelect);
+  const int count_at = vm_.Code().Tell();
+  vm_.PutCode8(0);
+  int choices = 0;
+  std::string last = token;
+  for (;;) {
+    std::string next;
+    if (!vm_.ReadToken(&next)) {
+      vm_.LogTokenLine(last.c_str(), msg::kSelectPrintNoEnd);
+      vm_.FailStatement();
+      return 1;
+    }
+    if (Is(next, "end")) break;
+    if (++choices > kSelectPrintTokenLimit) {
+      vm_.LogTokenLine(next.c_str(), msg::kSelectPrintNoEnd);
+      vm_.FailStatement();
+      return 1;
+    }
+    last = next;
+    vm_.EmitText(next.c_str(), TEXT_KIND_PLAIN, 1);
+  }
+  if (choices > kMaxChoices) {
+    vm_.LogTokenLine(token.c_str(), msg::kTooManyChoices);
+    vm_.FailStatement();
+    return 1;
+  }
+  PatchCount(count_at, choices);
+  return 1;
+}
+
+int FlowCompiler::SelectDefault() {
+  vm_.EmitOp(kOpCase);
+  vm_.EmitU8();
+  return 1;
+}
