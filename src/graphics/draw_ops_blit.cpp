@@ -124,9 +124,38 @@ int BlitOps<T>::BltDissolve(DrawSurface& self, int32_t x, int32_t y, S* source, 
 template <class T>
 int BlitOps<T>::BltDissolveRange(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
                                  int32_t first_level, int32_t end_level) {
+  using P = typename T::Pixel;
   if (end_level < first_level) return kStreamOutOfRange;
-  for (int32_t level = first_level; level < end_level; ++level)
-    BltDissolve(self, x, y, source, rect, level);
+  if (source == &self) {
+    // A later level may read what an earlier one wrote: one level at a time.
+    for (int32_t level = first_level; level < end_level; ++level) BltDissolve(self, x, y, source, rect, level);
+    return 0;
+  }
+  // The levels copy disjoint pixel classes from one source, so one pass over
+  // their union gives the same picture as the levels one after another.
+  P take[4][4] = {};  // [row class][column class]: all ones where copied
+  for (int32_t level = std::max(first_level, 0); level < std::min(end_level, kDissolveLevels); ++level)
+    take[kDissolveRow[level]][kDissolveCol[level]] = static_cast<P>(~P{0});
+  WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [&](const BlitArea<P>& a) {
+    const int32_t w = a.w, quads = a.w / 4;
+    for (int32_t j = 0; j < a.h; ++j) {
+      const P* m = take[j & 3];
+      if ((m[0] | m[1] | m[2] | m[3]) == 0) continue;
+      P* d = a.DstRow(j);
+      const P* s = a.SrcRow(j);
+      const P m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3];
+      for (int32_t q = 0; q < quads; ++q) {
+        P* dq = d + 4 * q;
+        const P* sq = s + 4 * q;
+        dq[0] = static_cast<P>((sq[0] & m0) | (dq[0] & ~m0));
+        dq[1] = static_cast<P>((sq[1] & m1) | (dq[1] & ~m1));
+        dq[2] = static_cast<P>((sq[2] & m2) | (dq[2] & ~m2));
+        dq[3] = static_cast<P>((sq[3] & m3) | (dq[3] & ~m3));
+      }
+      for (int32_t i = 4 * quads; i < w; ++i)
+        if (m[i & 3]) d[i] = s[i];
+    }
+  });
   return 0;
 }
 
