@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "base/file.h"
+#include "base/stored_path.h"
 
 class NamedFile : public File {
  public:
@@ -13,9 +13,9 @@ class NamedFile : public File {
   ~NamedFile() override;
 
   // 3 for null, 4 when out of memory.
-  StreamError SetPath(const char* text);
+  StreamError SetPath(const char* text) { return path_.Set(text); }
   // Null until set.
-  const char* Path() const { return has_path_ ? path_.c_str() : nullptr; }
+  const char* Path() const { return path_.Get(); }
 
   // Recreates the file empty, then writes size bytes at offset.
   StreamError WriteAt(const void* buffer, uint32_t offset, uint32_t size);
@@ -23,6 +23,5 @@ class NamedFile : public File {
   StreamError ReadAt(void* buffer, uint32_t offset, uint32_t size);
 
  private:
-  std::string path_;
-  bool has_path_ = false;
+  StoredPath path_;
 };

@@ -2,26 +2,12 @@
 #include "base/text_log_file.h"
 
 #include <cstring>
-#include <new>
 
 TextLogFile::~TextLogFile() = default;
 
-StreamError TextLogFile::SetPath(const char* text) {
-  if (!text) return kStreamNullArgument;
-  try {
-    path_ = text;
-  } catch (const std::bad_alloc&) {
-    path_.clear();
-    has_path_ = false;
-    return kStreamOutOfMemory;
-  }
-  has_path_ = true;
-  return kStreamOk;
-}
-
 StreamError TextLogFile::AppendBytes(const char* text, int n) {
-  if (!has_path_) return kStreamOpenFailed;
-  StreamError e = OpenAlways(path_.c_str());
+  if (!Path()) return kStreamOpenFailed;
+  StreamError e = OpenAlways(Path());
   if (e != kStreamOk) return e;
   e = SeekEnd();
   if (e == kStreamOk && text) e = Write(text, static_cast<uint32_t>(std::strlen(text)));

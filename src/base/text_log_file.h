@@ -2,9 +2,8 @@
 // file, so a crash never loses the lines already written.
 #pragma once
 
-#include <string>
-
 #include "base/file.h"
+#include "base/stored_path.h"
 
 class TextLogFile : public File {
  public:
@@ -13,8 +12,8 @@ class TextLogFile : public File {
 
   void ResetCounter() { counter_ = 0; }
   void SetFlag() { flag_ = 1; }
-  StreamError SetPath(const char* text);
-  const char* Path() const { return has_path_ ? path_.c_str() : nullptr; }
+  StreamError SetPath(const char* text) { return path_.Set(text); }
+  const char* Path() const { return path_.Get(); }
   // The text, then CR LF n times (once for n < 1). An empty text reports 2.
   StreamError AppendLine(const char* text, int n = 1);
   StreamError AppendNewlines(int n);
@@ -22,8 +21,7 @@ class TextLogFile : public File {
  private:
   StreamError AppendBytes(const char* text, int n);
 
-  std::string path_;
-  bool has_path_ = false;
+  StoredPath path_;
   int flag_ = 0;
   int counter_ = 0;
 };
