@@ -16,6 +16,22 @@ inline typename T::Pixel MaskChannels(typename T::Pixel d, typename T::Pixel s, 
                  op(T::B(d), T::B(s), T::B(m)));
 }
 
+// Every overlay result, from OverlayChannel once for the process: the blend
+// has only 255 * 256 inputs.
+struct OverlayTable {
+  uint8_t of[255][256];  // [source level][destination red]
+};
+
+const OverlayTable& Overlay() {
+  static const OverlayTable table = [] {
+    OverlayTable t;
+    for (uint32_t level = 0; level < 255; ++level)
+      for (uint32_t c = 0; c < 256; ++c) t.of[level][c] = static_cast<uint8_t>(OverlayChannel(level, c));
+    return t;
+  }();
+  return table;
+}
+
 template <class T, class F>
 int Masked(DrawSurface& self, int32_t x, int32_t y, Surface* source, const SurfaceRect* rect,
            Surface* mask, int32_t mx, int32_t my, F f) {
@@ -46,18 +62,19 @@ int MaskedOps<T>::BltMaskedScaled(DrawSurface& self, int32_t x, int32_t y, S* so
     return 0;
   } else {
     if (factor == 1.0f) return BltMasked(self, x, y, source, rect, mask, mx, my);
-    const double f = std::isnan(factor) ? 0.0 : static_cast<double>(factor);
-    struct Levels {
-      uint32_t of[256];
-    } levels;
-    for (uint32_t m = 0; m < 256; ++m)
-      levels.of[m] = static_cast<uint32_t>(std::clamp(std::trunc(m * f), 0.0, 255.0));
-    auto scale = [&levels](uint32_t m) { return levels.of[m]; };
+    // Within 0..256 the factor gives the same clamped levels as any factor
+    // beyond it (and 0 those of any negative one), and m * f stays exact in
+    // double and within int32.
+    const double f = std::isnan(factor) ? 0.0 : std::clamp(static_cast<double>(factor), 0.0, 256.0);
+    auto scale = [f](uint32_t m) {
+      const int32_t v = static_cast<int32_t>(static_cast<double>(static_cast<int32_t>(m)) * f);
+      return static_cast<uint32_t>(v > 255 ? 255 : v);
+    };
     return Masked<T>(self, x, y, source, rect, mask, mx, my, [=](uint32_t d, uint32_t s, uint32_t m) {
       const uint32_t blended = T::Make(T::Alpha(T::R(d), T::R(s), scale(T::R(m))),
                                        T::Alpha(T::G(d), T::G(s), scale(T::G(m))),
                                        T::Alpha(T::B(d), T::B(s), scale(T::B(m))));
-      return m == 0 ? d : blended;
+      return SelectByMask(m == 0, d, blended);
     });
   }
 }
@@ -114,8 +131,9 @@ int MaskedOps<T>::BltMaskedOverlay(DrawSurface& self, int32_t x, int32_t y, S* s
   if constexpr (!T::kHasExtendedOps) {
     return 0;
   } else {
-    return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
-      const uint32_t g = OverlayChannel((T::R(m) * T::R(s)) >> 8, T::R(d));
+    const OverlayTable& table = Overlay();
+    return Masked<T>(self, x, y, source, rect, mask, mx, my, [&table](uint32_t d, uint32_t s, uint32_t m) {
+      const uint32_t g = table.of[(T::R(m) * T::R(s)) >> 8][T::R(d)];
       return m == 0 ? d : T::Make(g, g, g);
     });
   }
