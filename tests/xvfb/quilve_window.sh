@@ -2,12 +2,15 @@
 # quilve on a private Xvfb screen: its 1024x768 window opens with the caption,
 # a second copy in the same folder ends at once, and closing the window ends
 # the program with exit code 0.
-# Usage: quilve_window.sh <quilve> <close_window> <scratch folder>
+# Usage: quilve_window.sh <quilve> <close_window> <scratch folder> [<quilve-demo> <demo sources>]
+# (with the last two the scratch folder becomes a demo game folder, so start-up
+# finds a compiled scenario and reaches the main loop)
 set -euo pipefail
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed (./build.sh installs it)" >&2; exit 1; }
 close=$(realpath "$2")
 rm -rf "$3"
 mkdir -p "$3"
+if [ $# -ge 5 ]; then "$4" "$5" "$3"; fi
 cp "$1" "$3/quilve"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HEADLESS bash -c '
   set -u
