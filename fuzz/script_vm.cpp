@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -32,11 +33,12 @@ class FuzzHost : public VmHost {
   int mode = 1;
 };
 
-// compile.log lines for bad flag numbers go to a folder of our own.
-bool EnterScratchFolder() {
-  char pattern[] = "/tmp/quilve_fuzz_vm_XXXXXX";
-  return mkdtemp(pattern) && chdir(pattern) == 0;
-}
+// compile.log lines for bad flag numbers go to a folder of our own, entered
+// for each input only: libFuzzer's own files are relative to the start folder.
+char g_folder[] = "/tmp/quilve_fuzz_vm_XXXXXX";
+
+int RunOne(const uint8_t* data, size_t size);
+
 
 std::vector<uint8_t> WrapAsCode(const uint8_t* data, size_t size) {
   std::vector<uint8_t> p(12, 0);
@@ -57,8 +59,18 @@ std::vector<uint8_t> WrapAsCode(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool in_scratch = EnterScratchFolder();
-  (void)in_scratch;
+  static const bool made = mkdtemp(g_folder) != nullptr;
+  char cwd[4096];
+  if (!made || !getcwd(cwd, sizeof cwd) || chdir(g_folder) != 0) return 0;
+  RunOne(data, size);
+  unlink("compile.log");
+  if (chdir(cwd) != 0) std::abort();
+  return 0;
+}
+
+namespace {
+
+int RunOne(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 16)) return 0;
   static FuzzHost host;
   host.record.Clear();
@@ -79,3 +91,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (vm->InstructionPointer() < 0 || vm->InstructionPointer() > static_cast<int>(payload.size())) __builtin_trap();
   return 0;
 }
+
+}  // namespace
