@@ -66,6 +66,13 @@ class SoundStream : public SoundBuffer, public MmTimer {
   // The source is used up in once mode (or cannot go on): silence from here.
   void EndOfSource();
   void RestartDecoder();
+  // Carried samples into the decode buffer; true when that filled it.
+  bool TakeCarry(uint32_t wanted);
+  // The file has no more data: end (once) or start over (loop).
+  void SourceExhausted();
+  // Appends decoded bytes (less any still to skip), carrying what is beyond
+  // `wanted`; true when the decode buffer is full.
+  bool StoreDecoded(const uint8_t* src, uint32_t len, uint32_t wanted);
 
   int write_pos_ = 0;
   int chunk_ = 0;

@@ -45,6 +45,62 @@ void SoundStream::ResetDecoder() {
   }
 }
 
+bool SoundStream::TakeCarry(uint32_t wanted) {
+  if (carry_bytes_ > static_cast<uint32_t>(ring_))
+    SoundDebugText(u8"D-MUSIC(VorbisDecode) : 領域の限界を超えている可能性\n"_sj);
+  // A carry can exceed what is wanted (low-rate streams): take only that much.
+  const uint32_t n = std::min(carry_bytes_, wanted);
+  std::memcpy(decode_.data(), carry_, n);
+  std::memmove(carry_, carry_ + n, carry_bytes_ - n);
+  carry_bytes_ -= n;
+  decode_fill_ = n;
+  if (decode_fill_ < wanted) return false;
+  decode_full_ = 1;
+  decode_fill_ = 0;
+  return true;
+}
+
+void SoundStream::SourceExhausted() {
+  if (play_mode_ != STREAM_MODE_LOOP) {
+    EndOfSource();
+    return;
+  }
+  // A file without audio would restart forever: after restarts that decoded
+  // nothing it counts as ended.
+  if (decoded_since_restart_ == 0 && ++empty_restarts_ >= kMaxEmptyRestarts) {
+    EndOfSource();
+    return;
+  }
+  RestartDecoder();
+}
+
+bool SoundStream::StoreDecoded(const uint8_t* src, uint32_t len, uint32_t wanted) {
+  if (skip_bytes_ > 0) {  // dropping up to the loop start after a restart
+    const uint32_t d = std::min(skip_bytes_, len);
+    src += d;
+    len -= d;
+    skip_bytes_ -= d;
+  }
+  if (len > 0) {
+    decoded_since_restart_ += len;
+    empty_restarts_ = 0;
+  }
+  if (decode_fill_ + len < wanted) {
+    std::memcpy(decode_.data() + decode_fill_, src, len);
+    decode_fill_ += len;
+    decoded_pos_ += len;
+    return false;
+  }
+  const uint32_t take = wanted - decode_fill_;
+  std::memcpy(decode_.data() + decode_fill_, src, take);
+  carry_bytes_ = len - take;
+  std::memcpy(carry_, src + take, carry_bytes_);
+  decode_full_ = 1;
+  decode_fill_ = 0;
+  decoded_pos_ += take;
+  return true;
+}
+
 void SoundStream::VorbisDecode(uint32_t wanted) {
   if (kind_ != SOUND_KIND_OGG || decode_.empty()) return;
   const int channels = vi_.channels;
@@ -53,37 +109,11 @@ void SoundStream::VorbisDecode(uint32_t wanted) {
     return;
   }
   wanted = std::min<uint32_t>(wanted, static_cast<uint32_t>(decode_.size()));
-  if (carry_bytes_ > 0) {
-    if (carry_bytes_ > static_cast<uint32_t>(ring_))
-      SoundDebugText(u8"D-MUSIC(VorbisDecode) : 領域の限界を超えている可能性\n"_sj);
-    // A carry can exceed what is wanted (low-rate streams): take only that much.
-    const uint32_t n = std::min(carry_bytes_, wanted);
-    std::memcpy(decode_.data(), carry_, n);
-    std::memmove(carry_, carry_ + n, carry_bytes_ - n);
-    carry_bytes_ -= n;
-    decode_fill_ = n;
-    if (decode_fill_ >= wanted) {
-      decode_full_ = 1;
-      decode_fill_ = 0;
-      return;
-    }
-  }
+  if (carry_bytes_ > 0 && TakeCarry(wanted)) return;
   const int r = ogg_stream_packetout(&os_, &op_);
   if (r < 0) return;
   if (r == 0) {
-    if (PageIn() != 0) return;
-    if (FeedSync()) return;
-    if (play_mode_ != STREAM_MODE_LOOP) {
-      EndOfSource();
-      return;
-    }
-    // A file without audio would restart forever: after restarts that decoded
-    // nothing it counts as ended.
-    if (decoded_since_restart_ == 0 && ++empty_restarts_ >= kMaxEmptyRestarts) {
-      EndOfSource();
-      return;
-    }
-    RestartDecoder();
+    if (PageIn() == 0 && !FeedSync()) SourceExhausted();
     return;
   }
   if (vorbis_synthesis(&vb_, &op_) == 0) vorbis_synthesis_blockin(&vd_, &vb_);
@@ -95,32 +125,7 @@ void SoundStream::VorbisDecode(uint32_t wanted) {
     const int m = std::min(n, per_step);
     const uint32_t bytes = ConvertVorbisPcm(pcm, channels, m, stage);
     vorbis_synthesis_read(&vd_, m);
-    const uint8_t* src = stage;
-    uint32_t len = bytes;
-    if (skip_bytes_ > 0) {  // dropping up to the loop start after a restart
-      const uint32_t d = std::min(skip_bytes_, len);
-      src += d;
-      len -= d;
-      skip_bytes_ -= d;
-    }
-    if (len > 0) {
-      decoded_since_restart_ += len;
-      empty_restarts_ = 0;
-    }
-    if (decode_fill_ + len < wanted) {
-      std::memcpy(decode_.data() + decode_fill_, src, len);
-      decode_fill_ += len;
-      decoded_pos_ += len;
-      continue;
-    }
-    const uint32_t take = wanted - decode_fill_;
-    std::memcpy(decode_.data() + decode_fill_, src, take);
-    carry_bytes_ = len - take;
-    std::memcpy(carry_, src + take, carry_bytes_);
-    decode_full_ = 1;
-    decode_fill_ = 0;
-    decoded_pos_ += take;
-    return;
+    if (StoreDecoded(stage, bytes, wanted)) return;
   }
 }
 
