@@ -45,6 +45,8 @@ TEST_F(CompilerLog, PicturesAndSoundsAreCheckedByCompileLevel) {
       {"CompileLevel 1\nCgFull nope\nSEP se01\n", {}},
       {"CompileLevel 2\nCgFull nope\nSEP se01\n", {Utf8(u8"画像ファイル「nope」は存在しません。(Line:2)")}},
       {"CompileLevel 2\nCgFull yes\n", {}},
+      {"CompileLevel 1\nCgFull a\nCompileLevel 2\nCgFull b\nCgFull a\n",
+       {Utf8(u8"画像ファイル「b」は存在しません。(Line:4)")}},
       {"CompileLevel 4\nCgFull nope\nSEP se01\nSEP se02\n",
        {Utf8(u8"画像ファイル「nope」は存在しません。(Line:2)"), Utf8(u8"音ファイル「se01」は存在しません。(Line:3)")}},
   };
