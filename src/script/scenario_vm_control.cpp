@@ -169,7 +169,9 @@ void ScenarioVM::RebuildScreenFromSave() {
     const auto* rgb = reinterpret_cast<const uint8_t*>(play.layer_names[0]);
     host.FillBackground(rgb[0], rgb[1], rgb[2]);
   } else if (play.background[0] != 0) {
-    if (!host.LoadBackground(play.background)) return;
+    char name[kPathNameSize];
+    CopyBounded(name, play.background, sizeof play.background);
+    if (!host.LoadBackground(name)) return;
   }
   host.DrawBackground();
 

@@ -2,6 +2,7 @@
 // case, read marks, text references, restarting, the end of the code and
 // damaged payloads, the running-scenario window's lines, aliases and areas.
 #include <climits>
+#include <filesystem>
 #include <functional>
 
 #include "platform/sj_literal.h"
@@ -391,6 +392,55 @@ TEST_F(ScenarioVMRun, RebuildRestoresLayersInDrawOrderAndAColourFill) {
   EXPECT_EQ(vm_host_.Calls("Fill"), std::vector<std::string>{"Fill 10,20,30"});
   EXPECT_TRUE(vm_host_.Calls("Background").empty());
   EXPECT_TRUE(vm_host_.Calls("Transition").empty());
+}
+
+TEST_F(ScenarioVMRun, LoadScenarioCompilesOrLoadsByType) {
+  struct Case {
+    int type;
+    bool source;
+    bool compiled_before;
+    int result;
+    bool compiled_now;
+  } cases[] = {
+      {2, true, false, 0, true},  {2, false, true, 0, false}, {3, true, false, 1, true}, {3, false, true, 1, false},
+      {0, true, false, 0, false}, {0, true, true, 1, false},  {4, false, true, 1, false}, {6, true, true, 1, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(scratch_.Path("tv2_sce.dat"));
+    std::filesystem::remove(scratch_.Path("tv2_sce.txt"));
+    if (c.compiled_before) {
+      ScenarioVM earlier;
+      earlier.SetCompilerHost(&host_);
+      const std::string text = "FlagSet f1 1\n";
+      earlier.SourceTokenizer().LoadFromMemory(text.data(), static_cast<int>(text.size()));
+      ASSERT_EQ(earlier.Compile(), 1);
+    }
+    if (c.source) scratch_.Write("tv2_sce.txt", "FlagSet f2 2\n");
+    scratch_.Write("compile.log", "old");
+    ScenarioVM vm;
+    vm.SetCompilerHost(&host_);
+    vm.SetVmHost(&vm_host_);
+    EXPECT_EQ(vm.LoadScenario("tv2_sce", c.type), c.result) << c.type << c.source << c.compiled_before;
+    EXPECT_NE(scratch_.Read("compile.log"), "old") << "compile.log is deleted first";
+    if (c.result == 1) {
+      vm.Restart();
+      vm.Run(STEP_MODE_RUN);
+      EXPECT_EQ(Local(c.compiled_now ? 2 : 1), c.compiled_now ? 2 : 1) << c.type;
+      EXPECT_EQ(vm.debug_mode(), c.type == 6 ? 1 : 0);
+    }
+    Local(1) = Local(2) = 0;
+  }
+}
+
+TEST_F(ScenarioVMRun, SourceLinesPastTheLimitShowTheBoxOnce) {
+  ASSERT_EQ(Compile("FlagSet f1 1\n"), 1);
+  std::string source;
+  for (int i = 0; i < 50003; ++i) source += "\n";
+  scratch_.Write("tv2_sce.txt", source);
+  ASSERT_EQ(vm_.LoadScenario("tv2_sce", 5), 1);
+  ASSERT_EQ(vm_host_.boxes.size(), 1u);
+  const std::string box = Utf8(u8"デバッグ用のシナリオを保持する領域の限界を超えました。\r\nプログラマに連絡ください。|SYSTEM");
+  EXPECT_EQ(vm_host_.boxes[0], box);
 }
 
 }  // namespace
