@@ -118,21 +118,23 @@ struct ColumnWindow {
   double count;    // its number of columns
 };
 
-template <class T>
+// Sum is uint32_t when every prefix sum of a row fits it (additions then take
+// one cycle), else double, which holds every such whole number exactly.
+template <class T, class Sum>
 int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T::Pixel* src,
                   ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r, int64_t s) {
   const int64_t w = area.x1 - area.x0;
   std::unique_ptr<uint32_t[]> column(new (std::nothrow) uint32_t[3 * w]);
   // Prefix sums are whole numbers far below 2^53, so doubles hold them exactly.
-  std::unique_ptr<double[]> prefix(new (std::nothrow) double[3 * w]);
+  std::unique_ptr<Sum[]> prefix(new (std::nothrow) Sum[3 * w]);
   std::unique_ptr<ColumnWindow[]> windows(new (std::nothrow) ColumnWindow[w]);
   if (!column || !prefix || !windows) return kStreamOutOfMemory;
   uint32_t* cr = column.get();
   uint32_t* cg = cr + w;
   uint32_t* cb = cg + w;
-  double* pr = prefix.get();
-  double* pg = pr + w;
-  double* pb = pg + w;
+  Sum* pr = prefix.get();
+  Sum* pg = pr + w;
+  Sum* pb = pg + w;
   for (int64_t i = 0; i < w; ++i) {
     const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
     const int64_t cols = CeilDiv(xe - xs, s);
@@ -143,23 +145,33 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
   const int64_t inner0 = std::min(w, r + s), inner1 = std::max(inner0, w - r);
   const double inner_cols = static_cast<double>(2 * (r / s) + 1);
 
+  // Adds (sign 1) or takes away (sign -1, wrapping) one source row's channels.
+  auto add_row = [&](int64_t sy, uint32_t sign) {
+    const auto* row = src + sy * src_pitch + area.x0;
+    for (int64_t i = 0; i < w; ++i) {
+      const auto p = row[i];
+      cr[i] += sign * T::R(p);
+      cg[i] += sign * T::G(p);
+      cb[i] += sign * T::B(p);
+    }
+  };
+  int64_t held_start = area.y0, held_end = area.y0;  // rows in the column sums (step 1)
+  std::fill(cr, cr + 3 * w, 0u);
   for (int64_t y = area.y0; y < area.y1; ++y) {
     const int64_t ys = WindowStart(y, r, s, area.y0), ye = std::min<int64_t>(y + r + 1, area.y1);
     const double rows = static_cast<double>(CeilDiv(ye - ys, s));
-    std::fill(cr, cr + 3 * w, 0u);
-    for (int64_t sy = ys; sy < ye; sy += s) {
-      const auto* row = src + sy * src_pitch + area.x0;
-      for (int64_t i = 0; i < w; ++i) {
-        const auto p = row[i];
-        cr[i] += T::R(p);
-        cg[i] += T::G(p);
-        cb[i] += T::B(p);
-      }
+    if (s == 1) {
+      // The window slides down: only the rows entering and leaving change.
+      for (; held_end < ye; ++held_end) add_row(held_end, 1u);
+      for (; held_start < ys; ++held_start) add_row(held_start, ~0u);
+    } else {
+      std::fill(cr, cr + 3 * w, 0u);
+      for (int64_t sy = ys; sy < ye; sy += s) add_row(sy, 1u);
     }
     if (s == 1) {
       // Running sums in registers: a chain through memory costs a
       // store-to-load round trip per column.
-      double ar = 0, ag = 0, ab = 0;
+      Sum ar = 0, ag = 0, ab = 0;
       for (int64_t i = 0; i < w; ++i) {
         pr[i] = ar += cr[i];
         pg[i] = ag += cg[i];
@@ -168,9 +180,9 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
     } else {
       for (int64_t i = 0; i < w; ++i) {
         const bool first = i < s;
-        pr[i] = cr[i] + (first ? 0.0 : pr[i - s]);
-        pg[i] = cg[i] + (first ? 0.0 : pg[i - s]);
-        pb[i] = cb[i] + (first ? 0.0 : pb[i - s]);
+        pr[i] = cr[i] + (first ? Sum{0} : pr[i - s]);
+        pg[i] = cg[i] + (first ? Sum{0} : pg[i - s]);
+        pb[i] = cb[i] + (first ? Sum{0} : pb[i - s]);
       }
     }
     auto* out = dst + y * dst_pitch + area.x0;
@@ -178,9 +190,9 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
       const ColumnWindow& win = windows[i];
       const double count = rows * win.count;
       const bool has_before = win.before >= 0;
-      const double sr = pr[win.last] - (has_before ? pr[win.before] : 0.0);
-      const double sg = pg[win.last] - (has_before ? pg[win.before] : 0.0);
-      const double sb = pb[win.last] - (has_before ? pb[win.before] : 0.0);
+      const double sr = static_cast<double>(pr[win.last] - (has_before ? pr[win.before] : Sum{0}));
+      const double sg = static_cast<double>(pg[win.last] - (has_before ? pg[win.before] : Sum{0}));
+      const double sb = static_cast<double>(pb[win.last] - (has_before ? pb[win.before] : Sum{0}));
       out[i] = T::Make(Quotient(sr, count), Quotient(sg, count), Quotient(sb, count));
     };
     for (int64_t i = 0; i < inner0; ++i) edge(i);
@@ -190,7 +202,9 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
     const double count = rows * inner_cols;
     const double inv = 1.0 / count, half = 0.5 / count;
     const int64_t ahead = r, behind = r + s;
-    auto average = [=](double sum) { return static_cast<uint16_t>(static_cast<int32_t>(sum * inv + half)); };
+    auto average = [=](Sum sum) {
+      return static_cast<uint16_t>(static_cast<int32_t>(static_cast<double>(sum) * inv + half));
+    };
     for (int64_t i = inner0; i < inner1; ++i) {
       out[i] = T::Make(average(pr[i + ahead] - pr[i - behind]), average(pg[i + ahead] - pg[i - behind]),
                        average(pb[i + ahead] - pb[i - behind]));
@@ -250,7 +264,11 @@ int FilterOps<T>::Blur(DrawSurface& self, int32_t radius, Surface* source, const
         for (int64_t x = area.x0; x < area.x1; ++x)
           dst[y * self.Pitch() + x] = BlurPixel<T>(src, source->Pitch(), area, x, y, r, s);
     } else {
-      result = BlurSeparable<T>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
+      const double largest = static_cast<double>(std::min<int64_t>(area.y1 - area.y0, 2 * (r / s) + 1)) *
+                             static_cast<double>(area.x1 - area.x0) * T::kMax;
+      result = largest < 4294967296.0
+                   ? BlurSeparable<T, uint32_t>(dst, self.Pitch(), src, source->Pitch(), area, r, s)
+                   : BlurSeparable<T, double>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
     }
   }
   source->Unlock();
