@@ -1,21 +1,15 @@
 // sound_wav.cpp: fuzzes the RIFF/WAVE readers: the whole-file load, the stream
 // open and a few refills of the ring it feeds.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "platform/audio.h"
-#include "sound/dsound_system.h"
 #include "sound/sound_data.h"
+#include "sound_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = "/tmp/quilve_fuzz_wav_" + std::to_string(getpid()) + ".wav";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string path = sound_fuzz::WriteInput(".wav", data, size);
+  if (path.empty()) return 0;
   {
     SoundData whole;
     whole.LoadWav(path.c_str());
@@ -23,17 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   {
     DSoundSystem ds;
-    ds.UseDevice(platform::OpenManualAudioDevice());
-    ds.Init(0, nullptr, 0, 100, 2, 2, 44100, 16);
+    sound_fuzz::InitSystem(&ds);
     ds.LoadSound(CHANNEL_VOICE, path.c_str());
     ds.Play(CHANNEL_VOICE);
-    const SoundHandle h = ds.PrepareBuffer(ds.CreateStream(path.c_str()));
-    ds.PlayLoop(h, 0);
-    int16_t out[2 * 2646];
-    for (int i = 0; i < 8; ++i) {
-      ds.device()->Pull(out, 2646);
-      ds.Update(h);
-    }
+    sound_fuzz::PumpStream(&ds, path);
   }
   std::remove(path.c_str());
   return 0;
