@@ -89,6 +89,8 @@ int DefineTable::LoadDefine(const char* name, int type) {
     if (type == kCompileOnly) return 0;
     if (!compiled) return 0;
   }
+  // Asked to compile the define text alone, the run ends even without one.
+  if (type == kCompileOnly) return 0;
   MemoryStream file;
   if (file.LoadFromFile(compiled_path.c_str(), 0) != kStreamOk || file.Length() <= 0) return 1;
   if (scrambler_.DecodeStream(&file, &output_) != kStreamOk || !output_.Data()) {

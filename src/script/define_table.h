@@ -85,8 +85,8 @@ class DefineTable {
   void SetFaceAnimeHost(FaceAnimeHost* host) { anime_host_ = host; }
 
   // name + ".txt" and name + ".dat" in the program folder. Types 2 and 3
-  // compile (0 when that fails), 4 compiles and returns 0; then the compiled
-  // file is read when it is there. 1 to go on.
+  // compile (0 when that fails); 4 compiles when there is a text and returns
+  // 0 either way; then the compiled file is read when it is there. 1 to go on.
   int LoadDefine(const char* name, int type);
   // Compiles the text in SourceTokenizer() and writes the scrambled records to
   // tv2_define.dat in the program folder, where LoadDefine reads them; 1 when

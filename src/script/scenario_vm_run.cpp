@@ -144,7 +144,8 @@ int ScenarioVM::LoadPayload(const uint8_t* data, int length) {
 }
 
 int ScenarioVM::LoadScenario(const char* name, int type) {
-  platform::DeleteFile("compile.log");
+  // The define compile ran first and cleared the log; its lines stay.
+  if (!log_opened_) platform::DeleteFile("compile.log");
   if (!name) return 0;
   const std::string folder = host_->ProgramFolder();
   const std::string source_path = folder + name + ".txt";
