@@ -39,14 +39,16 @@ int64_t WindowStart(int64_t centre, int64_t r, int64_t s, int64_t lo) {
 // One band of cells (rows [y0, y1) of the rectangle): the sample rows are
 // summed per column for the whole band at once, each cell then adds up its
 // sample columns, and the band is filled from one finished row.
-template <class T>
+// Sum is uint16_t when the band has few enough sample rows for that, which
+// doubles the lanes of the summing loop, else uint32_t.
+template <class T, class Sum>
 void MosaicBand(const RectArea<typename T::Pixel>& a, int64_t gx, int64_t n, int32_t y0, int32_t y1, int32_t s,
-                uint32_t* sums, typename T::Pixel* pattern) {
+                unsigned char* sums, typename T::Pixel* pattern) {
   const int32_t x0 = a.r.x0, x1 = a.r.x1, w = x1 - x0;
-  uint32_t* cr = sums;
-  uint32_t* cg = cr + w;
-  uint32_t* cb = cg + w;
-  std::fill(cr, cr + 3 * static_cast<ptrdiff_t>(w), 0u);
+  Sum* cr = reinterpret_cast<Sum*>(sums);  // byte storage takes either element type
+  Sum* cg = cr + w;
+  Sum* cb = cg + w;
+  std::fill(cr, cr + 3 * static_cast<ptrdiff_t>(w), Sum{0});
   for (int32_t y = y0; y < y1; y += s) {
     const auto* row = a.Row(y) + x0;
     for (int32_t i = 0; i < w; ++i) {
@@ -225,7 +227,7 @@ int FilterOps<T>::Mosaic(DrawSurface& self, int32_t block, const SurfaceRect* re
     const SurfaceRect& r = a.r;
     if (r.x1 <= r.x0 || r.y1 <= r.y0) return 0;
     const int64_t w = r.x1 - r.x0;
-    std::unique_ptr<uint32_t[]> sums(new (std::nothrow) uint32_t[3 * w]);
+    std::unique_ptr<unsigned char[]> sums(new (std::nothrow) unsigned char[3 * w * sizeof(uint32_t)]);
     std::unique_ptr<typename T::Pixel[]> pattern(new (std::nothrow) typename T::Pixel[w]);
     if (!sums || !pattern) return kStreamOutOfMemory;
     const int64_t gx = GridLineAtOrBefore(origin_x, block, r.x0);
@@ -233,7 +235,11 @@ int FilterOps<T>::Mosaic(DrawSurface& self, int32_t block, const SurfaceRect* re
     for (int64_t t = gy; t < r.y1; t += block) {
       const int32_t cy0 = static_cast<int32_t>(std::max<int64_t>(t, r.y0));
       const int32_t cy1 = static_cast<int32_t>(std::min<int64_t>(t + block, r.y1));
-      if (cy1 > cy0) MosaicBand<T>(a, gx, block, cy0, cy1, step, sums.get(), pattern.get());
+      if (cy1 <= cy0) continue;
+      if (CeilDiv(cy1 - cy0, step) * T::kMax <= 0xFFFF)
+        MosaicBand<T, uint16_t>(a, gx, block, cy0, cy1, step, sums.get(), pattern.get());
+      else
+        MosaicBand<T, uint32_t>(a, gx, block, cy0, cy1, step, sums.get(), pattern.get());
     }
     return 0;
   });
