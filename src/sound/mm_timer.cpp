@@ -2,6 +2,10 @@
 #include "sound/mm_timer.h"
 
 #include "platform/sound_timer.h"
+#include "sound/sound_constants.h"
+
+// The window procedure answers the platform's message; both must be one number.
+static_assert(WM_SOUND_TIMER == platform::kWmSoundTimer);
 
 platform::WindowHandle g_timer_hwnd = 0;
 

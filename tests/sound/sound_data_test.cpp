@@ -10,6 +10,7 @@
 #include "sound/sound_data.h"
 #include "sound/sound_file_reader.h"
 #include "sound/sound_fixtures.h"
+#include "sound/sound_stream.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ TEST(SoundDataWav, RiffWalkCases) {
       EXPECT_EQ(d.format().channels, 2) << c.what;
       EXPECT_EQ(d.kind(), SOUND_KIND_WAV) << c.what;
     }
+    // The streaming reader walks the same way and keeps the same bytes.
+    SoundStream stream;
+    stream.Open(path.c_str());
+    EXPECT_EQ(stream.GetDataBytes(), c.pcm_bytes) << "stream: " << c.what;
   }
 }
 
