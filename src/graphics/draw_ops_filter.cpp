@@ -120,6 +120,29 @@ struct ColumnWindow {
   double count;    // its number of columns
 };
 
+// Prefix sums of the three column-sum rows along each residue class modulo s.
+template <class Sum>
+void PrefixSums(const uint32_t* cr, const uint32_t* cg, const uint32_t* cb, Sum* pr, Sum* pg, Sum* pb, int64_t w,
+                int64_t s) {
+  if (s == 1) {
+    // Running sums in registers: a chain through memory costs a
+    // store-to-load round trip per column.
+    Sum ar = 0, ag = 0, ab = 0;
+    for (int64_t i = 0; i < w; ++i) {
+      pr[i] = ar += cr[i];
+      pg[i] = ag += cg[i];
+      pb[i] = ab += cb[i];
+    }
+    return;
+  }
+  for (int64_t i = 0; i < w; ++i) {
+    const bool first = i < s;
+    pr[i] = cr[i] + (first ? Sum{0} : pr[i - s]);
+    pg[i] = cg[i] + (first ? Sum{0} : pg[i - s]);
+    pb[i] = cb[i] + (first ? Sum{0} : pb[i - s]);
+  }
+}
+
 // Sum is uint32_t when every prefix sum of a row fits it (additions then take
 // one cycle), else double, which holds every such whole number exactly.
 template <class T, class Sum>
@@ -170,23 +193,7 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
       std::fill(cr, cr + 3 * w, 0u);
       for (int64_t sy = ys; sy < ye; sy += s) add_row(sy, 1u);
     }
-    if (s == 1) {
-      // Running sums in registers: a chain through memory costs a
-      // store-to-load round trip per column.
-      Sum ar = 0, ag = 0, ab = 0;
-      for (int64_t i = 0; i < w; ++i) {
-        pr[i] = ar += cr[i];
-        pg[i] = ag += cg[i];
-        pb[i] = ab += cb[i];
-      }
-    } else {
-      for (int64_t i = 0; i < w; ++i) {
-        const bool first = i < s;
-        pr[i] = cr[i] + (first ? Sum{0} : pr[i - s]);
-        pg[i] = cg[i] + (first ? Sum{0} : pg[i - s]);
-        pb[i] = cb[i] + (first ? Sum{0} : pb[i - s]);
-      }
-    }
+    PrefixSums(cr, cg, cb, pr, pg, pb, w, s);
     auto* out = dst + y * dst_pitch + area.x0;
     auto edge = [&](int64_t i) {
       const ColumnWindow& win = windows[i];
