@@ -193,7 +193,8 @@ TEST_F(SaveStoreTest, EveryWriteUsesAFreshKey) {
 
 TEST_F(SaveStoreTest, UnusableFilesLeaveTheSlotsAsTheyWere) {
   SaveSample(8, 10, 10);
-  auto bad_magic = ReadBytes(File());
+  const auto valid = ReadBytes(File());
+  auto bad_magic = valid;
   bad_magic[0] = 0xFF;
   const struct Case {
     const char* name;
@@ -201,7 +202,9 @@ TEST_F(SaveStoreTest, UnusableFilesLeaveTheSlotsAsTheyWere) {
     bool present;
   } cases[] = {
       {"missing", {}, false},
+      {"empty", {}, true},
       {"10 bytes", std::vector<uint8_t>(10, 0), true},
+      {"header 19 bytes", std::vector<uint8_t>(valid.begin(), valid.begin() + 19), true},
       {"bad magic", bad_magic, true},
   };
   for (const auto& c : cases) {
