@@ -2,14 +2,13 @@
 #include "core/engine_save_host.h"
 
 #include "core/globals.h"
-#include "core/scenario_bridge.h"
 #include "core/scene.h"
 
 void EngineSaveHost::FreeMessageHistory() { g_text_system.FreeLines(); }
 void EngineSaveHost::StopBgm(int force) { g_app.StopBgm(force); }
 void EngineSaveHost::PlayBgm(int number, int loop, int force_record) { g_app.PlayBgm(number, loop, force_record); }
-void EngineSaveHost::RebuildScreen() { RebuildScenarioScreen(); }
-void EngineSaveHost::RebuildScreenFromSave() { RebuildScenarioScreenFromSave(); }
+void EngineSaveHost::RebuildScreen() { g_scenario_vm.RebuildScreen(); }
+void EngineSaveHost::RebuildScreenFromSave() { g_scenario_vm.RebuildScreenFromSave(); }
 void EngineSaveHost::PlayEffectSound(const char* name, int second) { g_app.PlayEffectSound(name, second); }
 void EngineSaveHost::StopEffectA() { g_app.StopEffectA(); }
 void EngineSaveHost::StopEffectB() { g_app.StopEffectB(); }
@@ -31,6 +30,6 @@ void EngineSaveHost::ClearHover() {
   if (Scene* current = g_app.GetScene(g_app.current_scene())) current->ClearHover();
 }
 
-void EngineSaveHost::Seek(int32_t position) { SeekScenario(position); }
-void EngineSaveHost::Run() { RunScenario(); }
-void EngineSaveHost::RefreshFlagWindow() { RefreshScenarioFlagWindow(); }
+void EngineSaveHost::Seek(int32_t position) { g_scenario_vm.Seek(position); }
+void EngineSaveHost::Run() { g_scenario_vm.Run(0); }
+void EngineSaveHost::RefreshFlagWindow() { g_flag_debug_window.Refresh(); }

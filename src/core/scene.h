@@ -71,6 +71,3 @@ class Scene {
   void DrawStatusDate(DrawSurface* target, const int32_t* local);
   void DrawCounter(DrawSurface* target, int32_t n);
 };
-
-// Whether the interpreter is replaying a scene (greys the HUD's menu buttons).
-bool ScenarioReplaying();

@@ -36,6 +36,9 @@ constexpr HudArea kHudAreas[] = {
 constexpr int kMenuButtonCount = 7;
 constexpr int kReplayFirstGreyButton = 3;
 
+// While a recollection replays, the menu buttons that leave the scene are grey.
+bool Replaying() { return g_scenario_vm.replay_flag() != 0; }
+
 const int32_t* LocalFlags() { return g_save_store.current().play.local_flags; }
 const int32_t* GlobalFlags() { return g_system_data.payload().global_flags; }
 
@@ -83,7 +86,7 @@ void Scene::DrawStatusDate(DrawSurface* target, const int32_t* local) {
 void Scene::DrawMenuButtons(DrawSurface* target, int hovered, int /*ignored*/, uint8_t toggle0_on,
                             uint8_t toggle1_on) {
   Copy(target, 723, 0, {723, 0, 1024, 40});
-  if (ScenarioReplaying()) {
+  if (Replaying()) {
     for (int k = 0; k < 4; k++) Copy(target, 849 - 42 * k, 4, {528 - 32 * k, 434, 560 - 32 * k, 466});
   }
   for (int j = 0; j < 4; j++) Copy(target, 946, 639 + 30 * j, {656 + 72 * j, 214, 728 + 72 * j, 234});
@@ -105,7 +108,7 @@ void Scene::DrawMenuButtons(DrawSurface* target, int hovered, int /*ignored*/, u
 }
 
 void Scene::SetHudHitAreas() {
-  const int buttons = ScenarioReplaying() ? kReplayFirstGreyButton : kMenuButtonCount;
+  const int buttons = Replaying() ? kReplayFirstGreyButton : kMenuButtonCount;
   for (int i = 0; i < buttons; i++) g_input.SetHitArea(i, 975 - 42 * i, 4, 32, 32);
   for (const HudArea& a : kHudAreas) g_input.SetHitArea(a.index, a.x, a.y, a.width, a.height);
 }

@@ -7,7 +7,6 @@
 #include "core/display_mode.h"
 #include "core/globals.h"
 #include "core/main_loop.h"
-#include "core/scenario_bridge.h"
 #include "core/scene.h"
 #include "core/window_procedure.h"
 #include "platform/clock.h"
@@ -84,7 +83,7 @@ void SystemShellSteps::ShowHiddenNumber() {
 }
 
 int SystemShellSteps::LoadDefine(int number) { return g_define_table.LoadDefine(kDefineName, number); }
-int SystemShellSteps::LoadScenario(int number) { return ::LoadScenario(kScenarioName, number); }
+int SystemShellSteps::LoadScenario(int number) { return g_scenario_vm.LoadScenario(kScenarioName, number); }
 
 void SystemShellSteps::StartSubsystems() {
   g_anime_system.LoadCursor();
@@ -134,7 +133,7 @@ void SystemShellSteps::ReleaseAnimations() {
 
 void SystemShellSteps::ReleaseTables() {
   g_text_system.ReleaseSurfaces();
-  ReleaseScenarioTables();
+  g_scenario_vm.ReleaseTables();
   g_choice_menu.Close();
   g_hover_effect.Release();
 }

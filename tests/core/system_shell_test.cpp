@@ -1,0 +1,151 @@
+// system_shell_test.cpp: the real start-up and shut-down steps, headless, in a
+// scratch game folder; and the fatal end.
+#include "core/system_shell_steps.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/display_mode.h"
+#include "core/engine_shell.h"
+#include "core/scene.h"
+#include "core/shell_fixture.h"
+#include "script/compiler_host.h"
+#include "script/fatal_exit.h"
+#include "script/scenario_vm.h"
+
+namespace {
+
+class FolderHost : public CompilerHost {
+ public:
+  explicit FolderHost(std::string folder) : folder_(std::move(folder)) {}
+  std::string ProgramFolder() override { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
+// Closes the main window on its third frame, as the player would.
+class ClosingScene : public Scene {
+ public:
+  void Enter() override {}
+  void Unload() override {}
+  int Run() override {
+    if (++runs == 3) platform::DestroyWindow(g_app.window());
+    return 0;
+  }
+  static int runs;
+};
+int ClosingScene::runs = 0;
+
+Scene* MakeClosing(int index) { return index == SCENE_LOGO || index == SCENE_GAME ? new ClosingScene : nullptr; }
+
+class SystemShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::headless::Install();
+    platform::headless::SetDesktop({1920, 1080, 32, 60});
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::path(QUILVE_BUILD_DIR) / "core_scratch" / (std::string("shell_") + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "cg");
+    platform::SetProgramPathForTesting(folder_.string() + "/quilve");
+    platform::ClearMessageBoxLog();
+    ClosingScene::runs = 0;
+    g_app.SetSceneFactory(MakeClosing);
+  }
+  void TearDown() override {
+    g_app.Release();
+    g_app.SetSceneFactory(nullptr);
+    g_app.SetScene(0);
+    platform::headless::Install();
+    platform::SetProgramPathForTesting("");
+    platform::ClearMessageBoxLog();
+  }
+  // A compiled scenario in the game folder (compile.log, when any, lands there too).
+  void WriteCompiledScenario() {
+    const std::string source = "CompileLevel 1\nCgFullClear\n";
+    FolderHost host(folder_.string() + "/");
+    auto vm = std::make_unique<ScenarioVM>();
+    vm->SetCompilerHost(&host);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    ASSERT_EQ(vm->SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), 0);
+    EXPECT_EQ(vm->Compile(), 1);
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(std::filesystem::exists(folder_ / "tv2_sce.dat"));
+  }
+  bool SystemDataWritten() const { return std::filesystem::exists(folder_ / "tv2_system.dat"); }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(SystemShellTest, PlaysUntilTheWindowClosesThenSavesTheSystemData) {
+  WriteCompiledScenario();
+  SystemShellSteps steps;
+  EXPECT_EQ(RunShell(steps, "0"), 0);
+  EXPECT_EQ(ClosingScene::runs, 3);
+  EXPECT_EQ(g_app.current_scene(), SCENE_QUIT);
+  EXPECT_TRUE(SystemDataWritten());
+  EXPECT_EQ(g_app.renderer(), nullptr);  // released at shut-down
+  EXPECT_EQ(g_full_screen_active, 0);
+  // Only the game scene exists of the four HUD screens; its sheet is missing here.
+  const auto log = platform::MessageBoxLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].text.find("p_message"), std::string::npos);
+}
+
+TEST_F(SystemShellTest, HiddenNumberShowsItsBoxAndSavesNothing) {
+  WriteCompiledScenario();
+  SystemShellSteps steps;
+  EXPECT_EQ(RunShell(steps, "5827"), 0);
+  const auto log = platform::MessageBoxLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().text, "Z083---");
+  EXPECT_EQ(log.back().caption, " ");
+  EXPECT_EQ(ClosingScene::runs, 0);
+  EXPECT_FALSE(SystemDataWritten());
+}
+
+TEST_F(SystemShellTest, WithoutACompiledScenarioStartUpEnds) {
+  SystemShellSteps steps;
+  EXPECT_EQ(RunShell(steps, ""), 0);
+  EXPECT_EQ(ClosingScene::runs, 0);
+  EXPECT_FALSE(SystemDataWritten());
+}
+
+TEST_F(SystemShellTest, FullScreenFromTheSystemData) {
+  WriteCompiledScenario();
+  g_system_data.payload().full_screen = 1;
+  SystemShellSteps steps;
+  // The file does not exist, so the payload keeps the value set here.
+  RunShell(steps, "0");
+  g_system_data.payload().full_screen = 0;
+  EXPECT_TRUE(SystemDataWritten());
+  EXPECT_EQ(g_full_screen_active, 0);  // restored at the end
+}
+
+bool g_cleaned = false;
+
+TEST(FatalEnd, RunsTheCleanupAndExitsNonZeroWithoutDestroyingGlobals) {
+  EXPECT_EXIT(
+      {
+        SetFatalCleanup([] {
+          g_cleaned = true;
+          std::fputs("cleanup ran\n", stderr);
+        });
+        // A global destructor would write this; the fatal end must not run it.
+        static struct Witness {
+          ~Witness() { std::fputs("destructor ran\n", stderr); }
+        } witness;
+        (void)witness;
+        FatalExit(nullptr, nullptr, 0);
+      },
+      ::testing::ExitedWithCode(1), "^cleanup ran\n$");
+}
+
+}  // namespace
