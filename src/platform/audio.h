@@ -79,6 +79,11 @@ class AudioMixer {
   // tests), so sounds end and cursors move without an output device.
   void DriveByClock();
 
+  // Realtime output: a buffer that starts playing is first mixed one Mix call
+  // later, so that the settings its owner makes right after Play (a volume, a
+  // pan) are in place before its first sample, whenever the callback runs.
+  void DeferStarts(bool on);
+
   // Keeps a copy of everything mixed from now on, to check a real output path.
   void StartCapture();
   std::vector<int16_t> TakeCapture();
@@ -95,6 +100,7 @@ class AudioMixer {
   std::vector<std::unique_ptr<Buffer>> buffers_;  // index = id - 1
   mutable std::vector<float> acc_;
   bool clock_driven_ = false;
+  bool defer_starts_ = false;
   mutable uint32_t last_ms_ = 0;
   mutable uint64_t carry_ = 0;
   bool capturing_ = false;

@@ -45,6 +45,7 @@ struct AudioMixer::Buffer {
   bool locked = false;
   bool playing = false;
   bool looping = false;
+  bool starting = false;  // playing, but not mixed before the next Mix call
   uint64_t pos = 0;  // frames, 32.32
   int frequency = 0;
   int32_t volume = 0;
@@ -143,6 +144,7 @@ int AudioMixer::Play(int id, bool loop) {
   const auto lock = Locked();
   Buffer* b = Find(id);
   if (!b) return -1;
+  if (!b->playing) b->starting = defer_starts_;
   b->playing = true;
   b->looping = loop;
   return 0;
@@ -154,6 +156,7 @@ int AudioMixer::Stop(int id) {
   if (!b) return -1;
   b->playing = false;
   b->looping = false;
+  b->starting = false;
   return 0;
 }
 
@@ -365,6 +368,10 @@ void AudioMixer::CatchUp() const {
 }
 
 void AudioMixer::MixBuffer(Buffer& b, float* acc, int frames) {
+  if (b.starting) {
+    b.starting = false;
+    return;
+  }
   const uint64_t step = (static_cast<uint64_t>(b.frequency) << 32) / kAudioOutputRate;
   bool ended = false;
   if (b.gain_l == 0.0f && b.gain_r == 0.0f) {
@@ -402,6 +409,11 @@ void AudioMixer::MixLocked(int16_t* out, int frames) const {
     out[i] = static_cast<int16_t>(v);
   }
   if (capturing_) capture_.insert(capture_.end(), out, out + frames * 2);
+}
+
+void AudioMixer::DeferStarts(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  defer_starts_ = on;
 }
 
 void AudioMixer::StartCapture() {

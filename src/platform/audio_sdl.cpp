@@ -30,6 +30,7 @@ class SdlAudioDevice : public AudioDevice {
     // No changes allowed: SDL converts if the hardware wants something else.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) return false;
+    Mixer().DeferStarts(true);
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }

@@ -67,6 +67,28 @@ TEST(AudioMixer, GainAndPanFollowHundredthsOfADecibel) {
   }
 }
 
+// The engine plays a sound and then sets its volume; on a realtime device the
+// callback may run between the two and must not mix it at full volume.
+TEST(AudioMixer, DeferredStartTakesTheSettingsMadeAfterPlay) {
+  AudioMixer m;
+  m.DeferStarts(true);
+  const int id = ConstantBuffer(m, 10000, 10000, 1000);
+  m.Play(id, false);
+  uint32_t status = 0;
+  m.GetStatus(id, &status);
+  EXPECT_EQ(status, platform::kAudioStatusPlaying);
+  EXPECT_EQ(CountNonZeroFrames(Pull(m, 64)), 0);  // the callback that came in between
+  uint32_t cursor = 1;
+  m.GetCurrentPosition(id, &cursor);
+  EXPECT_EQ(cursor, 0u);
+  m.SetVolume(id, -2000);
+  const auto out = Pull(m, 10);
+  for (size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], 1000, 1.5) << i;
+  // A buffer already playing is not held back again.
+  m.Play(id, false);
+  EXPECT_NEAR(Pull(m, 1)[0], 1000, 1.5);
+}
+
 TEST(AudioMixer, OneShotEndsAndClearsItsStatus) {
   AudioMixer m;
   const int id = ConstantBuffer(m, 100, 100, 300);
