@@ -356,13 +356,15 @@ TEST_F(SaveStoreTest, FailedSaveIsReportedAndChangesNothingStored) {
 }
 
 TEST_F(SaveStoreTest, ReadOnlyFolderIsReportedAndTheOldFileStays) {
-  if (!save_test::ReadOnlyFolder::Binds()) GTEST_SKIP() << "folder permissions do not bind root";
   SaveSample(1, 10, 10);
   const auto before = ReadBytes(File());
-  {
-    save_test::ReadOnlyFolder read_only(dir_);
-    EXPECT_EQ(store_->SaveSlot(1), 0);
-  }
+  store_->current().play.position = 777;
+  EXPECT_EQ(save_test::InReadOnlyFolder(dir_, [&] {
+              const int saved = store_->SaveSlot(1);
+              // The slot keeps what the file holds.
+              return saved == 0 && store_->slot(1)->play.position == 10 ? 0 : 1;
+            }),
+            0);
   EXPECT_EQ(ReadBytes(File()), before);
 }
 

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -89,18 +92,39 @@ class FileSizeLimit {
   void (*old_handler_)(int) = nullptr;
 };
 
-// Makes a folder read-only for the test's lifetime. Root ignores folder
-// permissions, so callers skip when this reports it cannot bind.
+// Makes a folder read-only for the guard's lifetime. Root ignores folder
+// permissions; InReadOnlyFolder covers that case.
 class ReadOnlyFolder {
  public:
   explicit ReadOnlyFolder(const std::filesystem::path& dir) : dir_(dir) {
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   }
   ~ReadOnlyFolder() { std::filesystem::permissions(dir_, std::filesystem::perms::owner_all); }
-  static bool Binds() { return geteuid() != 0; }
 
  private:
   std::filesystem::path dir_;
 };
+
+// Runs fn (which returns 0..255) while dir cannot be written and returns its
+// result. As root, fn runs in a child process that has become nobody, so the
+// root-owned folder binds it; changes fn makes in memory then stay in the
+// child. -1 when the child could not be run.
+inline int InReadOnlyFolder(const std::filesystem::path& dir, const std::function<int()>& fn) {
+  if (geteuid() != 0) {
+    ReadOnlyFolder read_only(dir);
+    return fn();
+  }
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(255);
+    _exit(fn() & 0xFF);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  return WEXITSTATUS(status);
+}
 
 }  // namespace save_test

@@ -321,14 +321,10 @@ TEST_F(SystemDataFile, FailedWriteIsReportedAndTheOldFileStays) {
 }
 
 TEST_F(SystemDataFile, ReadOnlyFolderIsReportedAndTheOldFileStays) {
-  if (!save_test::ReadOnlyFolder::Binds()) GTEST_SKIP() << "folder permissions do not bind root";
   ASSERT_EQ(data_->Save(), 1);
   const auto before = ReadBytes(File());
   data_->payload().text_speed = 66;
-  {
-    save_test::ReadOnlyFolder read_only(dir_);
-    EXPECT_EQ(data_->Save(), 0);
-  }
+  EXPECT_EQ(save_test::InReadOnlyFolder(dir_, [&] { return data_->Save(); }), 0);
   EXPECT_EQ(ReadBytes(File()), before);
 }
 
