@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -24,12 +23,12 @@ class BenchHost : public CompilerHost {
   std::string folder;
 };
 
-// A private folder holding the source; compile.log and the outputs go there too.
+// A private folder holding the source and the outputs. The source has nothing
+// to log, so no compile.log is written to the current folder.
 const std::string& SourcePath() {
   static const std::string path = [] {
     char pattern[] = "/tmp/quilve_bench_compiler_XXXXXX";
     const std::string folder = mkdtemp(pattern) ? std::string(pattern) + "/" : std::string("/tmp/");
-    if (chdir(folder.c_str()) != 0) return std::string();
     std::string source = "CompileLevel 1\n";
     for (int i = 0; i < 4000; ++i) {
       const std::string n = std::to_string(i);
@@ -39,7 +38,7 @@ const std::string& SourcePath() {
       source += std::to_string(i % 50);
       source += "\nFlagAdd f";
       source += std::to_string(i % 700);
-      source += " 1\nFlagCheck f1 >= 3 scene0\nw0000001Speaker\xe3\x80\x8c\x82\xa0\x82\xa0\x81\x76\n";
+      source += " 1\nFlagCheck f1 >= 3 scene0\nw0000001Speaker\x81\x75\x82\xa0\x82\xa0\x81\x76\n";
       source += "\x8f\x88\x97\x9d\x8d\xcf\x82\xdd\x81\x42 line ";
       source += n;
       source += "\nSleep 100 MusicPlay 3 EF 94\n";
