@@ -61,6 +61,7 @@ class EngineHost : public VmHost {
   void StopVoice() override { g_app.StopVoice(); }
 
   void FreeMessageHistory() override { g_text_system.FreeLines(); }
+  void StartSpeakerAnimation(const char* face) override { g_define_table.StartSpeakerAnime(face); }
   void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }
 };
 
