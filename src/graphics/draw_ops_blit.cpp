@@ -126,15 +126,18 @@ int BlitOps<T>::BltDissolveRange(DrawSurface& self, int32_t x, int32_t y, S* sou
                                  int32_t first_level, int32_t end_level) {
   using P = typename T::Pixel;
   if (end_level < first_level) return kStreamOutOfRange;
+  // Levels outside the table draw nothing, so the range is cut to it (a
+  // script can ask for billions of levels).
+  const int32_t first = std::max(first_level, 0), end = std::min(end_level, kDissolveLevels);
   if (source == &self) {
     // A later level may read what an earlier one wrote: one level at a time.
-    for (int32_t level = first_level; level < end_level; ++level) BltDissolve(self, x, y, source, rect, level);
+    for (int32_t level = first; level < end; ++level) BltDissolve(self, x, y, source, rect, level);
     return 0;
   }
   // The levels copy disjoint pixel classes from one source, so one pass over
   // their union gives the same picture as the levels one after another.
   P take[4][4] = {};  // [row class][column class]: all ones where copied
-  for (int32_t level = std::max(first_level, 0); level < std::min(end_level, kDissolveLevels); ++level)
+  for (int32_t level = first; level < end; ++level)
     take[kDissolveRow[level]][kDissolveCol[level]] = static_cast<P>(~P{0});
   WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [&](const BlitArea<P>& a) {
     const int32_t w = a.w, quads = a.w / 4;

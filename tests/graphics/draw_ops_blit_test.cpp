@@ -1,5 +1,6 @@
 // draw_ops_blit_test.cpp: copies, keyed and patterned copies, constant and
 // mask-driven blends, dodge and overlay, and the frame every blit shares.
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -250,6 +251,13 @@ TEST(DrawBlit, DissolveLevelsOutsideTheTableAreRejected) {
   // Out-of-table levels inside a range are skipped, the rest drawn.
   EXPECT_EQ(d->BltDissolveRange(0, 0, s.get(), nullptr, -3, 20), 0);
   EXPECT_TRUE(SamePixels(*d, *s));
+  // The same onto itself, one level at a time, over a range a script could
+  // make as wide as the integers go.
+  auto t = MakeSurface<MemDrawSurface16>(8, 8);
+  FillRandom(*t, 2);
+  const uint32_t before = Checksum(*t);
+  EXPECT_EQ(t->BltDissolveRange(0, 0, t.get(), nullptr, INT32_MIN, INT32_MAX), 0);
+  EXPECT_EQ(Checksum(*t), before);
 }
 
 TEST(DrawBlit, CheckerboardPhaseFollowsTheDestinationX) {
