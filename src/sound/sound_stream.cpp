@@ -66,16 +66,18 @@ int SoundStream::CreateRing(platform::AudioMixer* device) {
   if (!has_copies_ || !device) return 0;
   ReleaseCopies();
   mixer_ = device;
-  // Whole frames per chunk and exactly sixteen chunks to the ring, so the write
-  // position and the play mark wrap together.
-  const uint32_t align = std::max<uint32_t>(format_.block_align, 1);
-  const uint32_t chunk = (static_cast<uint32_t>(STREAM_RING_SECONDS) * format_.avg_bytes_per_sec /
-                          STREAM_CHUNK_COUNT) / align * align;
-  chunk_ = static_cast<int>(chunk);
-  ring_ = chunk_ * STREAM_CHUNK_COUNT;
-  if (ring_ <= 0) return 0;
   const platform::AudioFormat f{format_.channels, static_cast<int>(format_.samples_per_sec),
                                 format_.bits_per_sample};
+  if (!f.IsValid()) return 0;
+  // Whole frames per chunk and exactly sixteen chunks to the ring, so the write
+  // position and the play mark wrap together. A file's bytes per second need
+  // not match its format; a ring larger than any mixer buffer is refused.
+  const uint64_t align = static_cast<uint64_t>(f.BlockAlign());
+  const uint64_t chunk =
+      uint64_t{STREAM_RING_SECONDS} * format_.avg_bytes_per_sec / STREAM_CHUNK_COUNT / align * align;
+  if (chunk == 0 || chunk * STREAM_CHUNK_COUNT > platform::kAudioMaxBufferBytes) return 0;
+  chunk_ = static_cast<int>(chunk);
+  ring_ = chunk_ * STREAM_CHUNK_COUNT;
   copies_[0] = device->CreateBuffer(f, static_cast<uint32_t>(ring_));
   if (copies_[0] != 0) device->SetCurrentPosition(copies_[0], 0);
   return 0;

@@ -274,6 +274,27 @@ TEST_F(SoundStreamTest, AFileThatIsNoSoundNeverPlays) {
   EXPECT_EQ(rig_.ds.device()->Mixer().BufferCount(), 0);
 }
 
+TEST_F(SoundStreamTest, HeadersThatNoRingFitsNeverPlay) {
+  // The ring is sized from the header's bytes per second, which need not match
+  // the rest of the format.
+  struct Case { const char* what; int channels, rate, avg, align, bits; } cases[] = {
+      {"a ring beyond every buffer", 2, 44100, 0x3FFFFFFF, 4, 16},
+      {"a ring of nothing", 2, 44100, 1, 4, 16},
+      {"three channels", 3, 44100, 264600, 6, 16},
+      {"24-bit samples", 2, 44100, 264600, 6, 24},
+  };
+  for (const auto& c : cases) {
+    SoundRig rig;
+    const auto file = Riff({{"fmt ", FmtBody(1, c.channels, c.rate, c.avg, c.align, c.bits)},
+                            {"data", std::vector<uint8_t>(4800, 0x11)}});
+    const SoundHandle h = rig.Stream(WriteFile(dir_, "odd.wav", file).c_str());
+    rig.ds.PlayLoop(h, 0);
+    rig.Step(h);
+    EXPECT_EQ(rig.ds.IsPlaying(h), 0) << c.what;
+    EXPECT_EQ(rig.ds.device()->Mixer().BufferCount(), 0) << c.what;
+  }
+}
+
 TEST_F(SoundStreamTest, StreamsAPackMemberFromThePack) {
   const std::string wav = WavFile("member.wav", 1.0);
   PackArchive builder;
