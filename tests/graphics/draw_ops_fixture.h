@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <zlib.h>
 
 #include "graphics/mem_draw_surface16.h"
 #include "graphics/mem_draw_surface32.h"
-#include "platform/random.h"
 
 // A drawable surface of the given size that no renderer owns.
 template <class Surf>
@@ -30,8 +30,7 @@ auto* PixelsOf(Surf& s) {
 inline uint32_t& Px(MemDrawSurface32& s, int32_t x, int32_t y) { return PixelsOf(s)[y * s.Pitch() + x]; }
 inline uint16_t& Px(MemDrawSurface16& s, int32_t x, int32_t y) { return PixelsOf(s)[y * s.Pitch() + x]; }
 
-// Fills every pixel with generator values; 16-bit pixels keep bit 15 clear
-// unless keep_top is set.
+// Sets every pixel to gen(x, y).
 template <class Surf, class Gen>
 void FillWith(Surf& s, Gen gen) {
   for (int32_t y = 0; y < s.Height(); ++y)
