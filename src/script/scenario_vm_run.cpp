@@ -323,7 +323,6 @@ int ScenarioVM::Restart() {
     }
   }
   vm_host().DestroyLayerPictures();
-  end_reported_ = false;
   Seek(kPayloadHeaderBytes);
   return 1;
 }
