@@ -45,7 +45,8 @@ void SoundBuffer::UpdatePosition(int copy) {
   if (id == 0 || format_.avg_bytes_per_sec == 0) return;
   uint32_t cursor = 0;
   if (mixer_->GetCurrentPosition(id, &cursor) != 0) return;
-  position_ms_ = static_cast<int>(static_cast<uint64_t>(cursor) * 1000 / format_.avg_bytes_per_sec);
+  const uint64_t ms = static_cast<uint64_t>(cursor) * 1000 / format_.avg_bytes_per_sec;
+  position_ms_ = static_cast<int>(std::min<uint64_t>(ms, INT32_MAX));
 }
 
 void SoundBuffer::Attach(PackArchive* pack, const String* pack_path, int use_3d, platform::WindowHandle window) {

@@ -2,6 +2,7 @@
 #include "sound/sound_data.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -111,8 +112,12 @@ void SoundData::SetArchive(PackArchive* pack, const String* pack_path) {
 }
 
 void SoundData::SetDurationFromBytes() {
-  const uint32_t avg = format_.avg_bytes_per_sec;
-  duration_ms_ = avg == 0 ? 0 : static_cast<int>(static_cast<double>(pcm_bytes_) / avg * 1000.0);
+  duration_ms_ = BytesToMs(pcm_bytes_, format_.avg_bytes_per_sec);
+}
+
+int SoundData::BytesToMs(double bytes, uint32_t avg) {
+  if (avg == 0) return 0;
+  return static_cast<int>(std::min(bytes / avg * 1000.0, static_cast<double>(INT32_MAX)));
 }
 
 int SoundData::ReadPackEntry(const char* name, MemoryStream* stream) {

@@ -73,6 +73,9 @@ class SoundData {
   void ClearOggState();
   void ZeroOggState();
   void SetDurationFromBytes();
+  // Milliseconds that `bytes` play at `avg` bytes per second, truncated; a
+  // header's odd byte rate cannot take it past the int range. 0 for no rate.
+  static int BytesToMs(double bytes, uint32_t avg);
 
   int copy_count_ = -1;
   int16_t copy_index_ = 0;

@@ -194,7 +194,7 @@ void SoundStream::UpdatePosition(int) {
   if (mixer_->GetCurrentPosition(CopyId(0), &cursor) != 0) return;
   const int x = (ring_ + static_cast<int>(cursor) - play_base_) % ring_;
   const double bytes = static_cast<double>(chunk_counter_ / STREAM_CHUNK_COUNT) * ring_ + x;
-  position_ms_ = static_cast<int>(bytes / format_.avg_bytes_per_sec * 1000.0);
+  position_ms_ = BytesToMs(bytes, format_.avg_bytes_per_sec);
   if (duration_ms_ > 0 && position_ms_ > duration_ms_) {
     if (play_mode_ == STREAM_MODE_ONCE) {
       position_ms_ = duration_ms_;

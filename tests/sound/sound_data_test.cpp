@@ -1,5 +1,6 @@
 // sound_data_test.cpp: finding and loading sounds whole: the RIFF walk, .eog
 // files with and without a PzwHeader, pack members before files.
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -7,6 +8,7 @@
 
 #include "base/memory_stream.h"
 #include "base/pack_archive.h"
+#include "sound/sound_buffer.h"
 #include "sound/sound_data.h"
 #include "sound/sound_file_reader.h"
 #include "sound/sound_fixtures.h"
@@ -66,6 +68,18 @@ TEST(SoundDataWav, RiffWalkCases) {
     stream.Open(path.c_str());
     EXPECT_EQ(stream.GetDataBytes(), c.pcm_bytes) << "stream: " << c.what;
   }
+}
+
+TEST(SoundDataWav, AnOddByteRateKeepsTheDurationInRange) {
+  // 2.2 MB at one byte per second would be 2.2e9 ms, past the int range.
+  const auto file = Riff({{"fmt ", FmtBody(1, 1, 8000, 1, 1, 8)}, {"data", std::vector<uint8_t>(2200000, 0x80)}});
+  const std::string path = WriteFile(TempDir("rate"), "slow.wav", file);
+  SoundBuffer whole;
+  whole.Load(path.c_str(), 1);
+  EXPECT_EQ(whole.GetDurationMs(), INT32_MAX);
+  SoundStream stream;
+  stream.Open(path.c_str());
+  EXPECT_EQ(stream.GetDurationMs(), INT32_MAX);
 }
 
 TEST(SoundDataWav, MissingFileIsNotFound) {
