@@ -35,6 +35,10 @@ inline const char* const kRefuseFlagRnd =
 inline const char* const kRefuseJumpS =
     u8"「JS??」系の命令は実装していません。\r\n通常のジャンプ命令、IF等で代用お願いします。どうしても必要ならプログラマに連絡お願いします。"_sj;
 
+inline const char* const kQuoteOpen = u8"「"_sj;
+// The memo the extended SaveStatus writes: one full-width space.
+inline const char* const kFullWidthSpace = u8"　"_sj;
+
 // Lines of the checks this compiler adds; each follows "「" and the token.
 inline const char* const kElseWithoutIf = u8"」を検索してください。　--- 対応する「if」がありません。 ---"_sj;
 inline const char* const kIfTooDeep =

@@ -135,7 +135,7 @@ int DefineTable::CompileTo(const std::string& path) {
   MemoryStream scrambled;
   if (scrambler_.EncodeStream(&records, &scrambled) != kStreamOk) return 0;
   if (scrambled.SaveToFile(path.c_str(), 0) != kStreamOk) {
-    Vm().WriteCompileLog(std::string(u8"「"_sj) + path + msg::kDefineWriteFailed);
+    Vm().WriteCompileLog(std::string(msg::kQuoteOpen) + path + msg::kDefineWriteFailed);
     return 0;
   }
   return 1;
@@ -158,7 +158,7 @@ uint32_t DefineTable::ReadNumber() {
 }
 
 void DefineTable::LogRefused(const std::string& token, int limit) {
-  std::string line = std::string(u8"「"_sj) + Fit(token, 31) + msg::kDefineTableFull + std::to_string(limit) + " ---";
+  std::string line = std::string(msg::kQuoteOpen) + Fit(token, 31) + msg::kDefineTableFull + std::to_string(limit) + " ---";
   Vm().AppendLineSuffix(&line);
   Vm().WriteCompileLog(line);
 }

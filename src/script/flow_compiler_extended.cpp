@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/encoding.h"
-#include "platform/sj_literal.h"
 #include "script/define_messages.h"
 #include "script/flow_compiler.h"
 #include "script/keyword_table.h"
@@ -29,7 +28,7 @@ constexpr ExpansionStep kCgBg[] = {Op(76), Byte(0), Op(76), Byte(1), Op(76), Byt
 constexpr ExpansionStep kReturnTitle[] = {Op(255), I32(1), I32(0), End()};
 constexpr ExpansionStep kColorFill[] = {Op(86), From(kB), From(kB), From(kB), I16(0), I16(0), End()};
 const ExpansionStep kSaveStatus[] = {Op(20), From(Operand::kTextPlain),
-                                     {ExpansionStep::kPlainText, 0, u8"　"_sj}, End()};
+                                     {ExpansionStep::kPlainText, 0, msg::kFullWidthSpace}, End()};
 
 constexpr KeywordForm kSeq = KeywordForm::kSequence;
 const KeywordSpec kRowCgBg = {"CgBg", {"CB"}, 76, {}, kSeq, kCgBg};
