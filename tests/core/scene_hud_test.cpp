@@ -11,6 +11,7 @@
 
 #include "core/shell_fixture.h"
 #include "graphics/bmp_codec.h"
+#include "graphics/vxp_codec.h"
 
 namespace {
 
@@ -216,6 +217,36 @@ TEST_F(HudTest, HudHitAreas) {
   }
   EXPECT_EQ(g_input.area(7).x, 1);  // untouched
   EXPECT_EQ(g_input.area(16).enabled, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTest, LoadHudSheetReadsPMessageFromTheCgFolder) {
+  const std::string folder = ScratchFolder();
+  platform::SetProgramPathForTesting(folder + "quilve");
+  ASSERT_EQ(g_app.Init(nullptr, nullptr, "", 1), 1);
+  DrawSurface* picture = MakeSurface(40, 30, 0x00123456);
+  VxpCodec codec;
+  ASSERT_EQ(codec.SaveFile(picture, (folder + "cg/p_message").c_str()), 0);
+  HudScene scene;
+  scene.LoadHudSheet();
+  ASSERT_NE(scene.hud_sheet(), nullptr);
+  EXPECT_EQ(scene.hud_sheet()->Width(), 40);
+  EXPECT_EQ(scene.hud_sheet()->Height(), 30);
+  DrawSurface* first = scene.hud_sheet();
+  scene.LoadHudSheet();  // loads again into the same sheet
+  EXPECT_EQ(scene.hud_sheet(), first);
+  // With no target the HUD draws on the screen; the small sheet clips the bar.
+  Apply({});
+  g_app.screen()->Fill(0, nullptr);
+  scene.DrawStatusBar(0, nullptr);
+  const auto* p = static_cast<const uint32_t*>(g_app.screen()->Lock());
+  EXPECT_EQ(p[0], 0x00563412u);
+  EXPECT_EQ(p[29 * g_app.screen()->Pitch() + 39], 0x00563412u);
+  EXPECT_EQ(p[30 * g_app.screen()->Pitch()], 0u);
+  g_app.screen()->Unlock();
 }
 
 }  // namespace
