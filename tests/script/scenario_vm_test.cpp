@@ -443,4 +443,25 @@ TEST_F(ScenarioVMRun, SourceLinesPastTheLimitShowTheBoxOnce) {
   EXPECT_EQ(vm_host_.boxes[0], box);
 }
 
+TEST_F(ScenarioVMRun, AGameSavedOnTheMapRunsMapLoadAgainAfterTheLoad) {
+  Load("FlagSet f1 1\nMapLoad\nFlagSet f2 2\n");
+  vm_.Run(STEP_MODE_RUN);
+  ASSERT_EQ(vm_host_.mode, 16);
+  ASSERT_EQ(vm_host_.record.play.resume_flag, 1);
+  const SaveRecord saved = vm_host_.record;
+  EXPECT_EQ(saved.play.position, 20);
+
+  vm_host_.calls.clear();
+  vm_host_.mode = 1;
+  vm_host_.record = saved;  // what a load copies back
+  vm_.RebuildScreenFromSave();
+  vm_.Seek(vm_host_.record.play.position);
+  vm_.Run(STEP_MODE_RUN);
+  EXPECT_TRUE(vm_host_.Calls("Transition").empty());
+  EXPECT_EQ(vm_host_.mode, 16);
+  EXPECT_EQ(Local(2), 0);
+  vm_.Run(STEP_MODE_RUN);
+  EXPECT_EQ(Local(2), 2);
+}
+
 }  // namespace
