@@ -19,7 +19,7 @@ inline std::string WriteInput(const char* extension, const uint8_t* data, size_t
   const std::string path = "/tmp/quilve_fuzz_" + std::to_string(getpid()) + extension;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return std::string();
-  std::fwrite(data, 1, size, f);
+  if (size > 0) std::fwrite(data, 1, size, f);
   std::fclose(f);
   return path;
 }
