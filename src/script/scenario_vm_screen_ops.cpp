@@ -20,6 +20,7 @@ constexpr int kGameModeAreaSelect = 21;
 constexpr int kAreaSelectFlag = 0;
 constexpr int kAmbientChannels = 21;
 constexpr int kChoiceLimit = 6;
+constexpr int kTextModeCount = 5;
 constexpr uint32_t kFirstAmbientHandle = 0x50000;
 
 uint32_t AmbientHandle(int k) { return kFirstAmbientHandle + static_cast<uint32_t>(k - 1) * 0x10000u; }
@@ -161,6 +162,23 @@ int ScenarioVM::OpFaceSwitch(uint8_t op, int) {
     System().eye_animation_on = on;
   else
     System().mouth_animation_on = on;
+  return op;
+}
+
+// Text modes are 0 to 4; another number would reach the system data as a
+// mode nothing can show, so it changes nothing.
+int ScenarioVM::OpMessageWindowSet(uint8_t op, int mode) {
+  const int m = ReadU8();
+  if (mode != STEP_MODE_RUN || m >= kTextModeCount) return op;
+  vm_host().SetTextWindowMode(m);
+  System().text_mode = static_cast<uint32_t>(m);
+  return op;
+}
+
+int ScenarioVM::OpTextOutSet(uint8_t op, int mode) {
+  int32_t rect[4];
+  for (int32_t& v : rect) v = static_cast<int32_t>(ReadU32());
+  if (mode == STEP_MODE_RUN) std::memcpy(text_rect_, rect, sizeof rect);
   return op;
 }
 

@@ -464,4 +464,15 @@ TEST_F(ScenarioVMRun, AGameSavedOnTheMapRunsMapLoadAgainAfterTheLoad) {
   EXPECT_EQ(Local(2), 2);
 }
 
+TEST_F(ScenarioVMRun, MessageWindowModeAndTextRectangle) {
+  Load("MessageWindowSet 3\nMessageWindowSet 9\nTextOutSet 10 20 300 40\n");
+  vm_.Run(STEP_MODE_RUN);
+  EXPECT_EQ(vm_host_.system.text_mode, 3u) << "9 is no text mode";
+  const int32_t* r = vm_.TextRect();
+  EXPECT_EQ(r[0], 10);
+  EXPECT_EQ(r[1], 20);
+  EXPECT_EQ(r[2], 300);
+  EXPECT_EQ(r[3], 40);
+}
+
 }  // namespace
