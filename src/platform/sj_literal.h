@@ -93,6 +93,10 @@ struct SjStorage {
 }  // namespace platform::sj_detail
 
 // The CP932 bytes of a UTF-8 literal, NUL-terminated, in static storage.
+// clang 14's front end crashes on a _sj literal written directly inside an
+// expression that builds a std::string and goes on with run-time values, as in
+// std::string(u8"..."_sj) + name: name the literal first (a constant or a
+// const char* local), then build the string from the name.
 template <platform::sj_detail::U8Text S>
 constexpr const char* operator""_sj() {
   return platform::sj_detail::SjStorage<S>::value.text;
