@@ -98,9 +98,8 @@ int TextLayout::WordOverflows() {
   int end = position_;
   while (IsWordChar(At(end)) || At(end) == '\'' || At(end) == '-') ++end;
   word_end_ = end;
-  const int bytes = static_cast<int>(line_.size()) + (end - position_);
-  const int limit = LineLimit();
-  return bytes * (CharWidth() + 1) + current_.x >= limit ? 1 : 0;
+  const int64_t bytes = static_cast<int64_t>(line_.size()) + (end - position_);
+  return bytes * (CharWidth() + 1) + current_.x >= LineLimit() ? 1 : 0;
 }
 
 void TextLayout::Restart() {

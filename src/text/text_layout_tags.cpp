@@ -174,7 +174,8 @@ void TextLayout::ParseBreakTag() {
   const uint8_t second = Upper(At(position_ + 1));
   line_break_pending_ = 1;
   const int w = CharWidth();
-  const int text_width = static_cast<int>(text_.size()) * w;
+  // 64 bits: a long appended text times a wide font passes the int range.
+  const int64_t text_width = static_cast<int64_t>(text_.size()) * w;
   const int x = current_.x, right = current_.right_margin;
   switch (second) {
     case 'A':
