@@ -316,7 +316,8 @@ void SoundStream::Rewind() {
 
 void SoundStream::SeekMs(int ms) {
   if (ms < 0 || format_.avg_bytes_per_sec == 0) return;
-  const uint32_t target = std::min(static_cast<uint32_t>(ms / 1000) * format_.avg_bytes_per_sec, pcm_bytes_);
+  const auto target = static_cast<uint32_t>(
+      std::min<uint64_t>(static_cast<uint64_t>(ms / 1000) * format_.avg_bytes_per_sec, pcm_bytes_));
   if (kind_ == SOUND_KIND_WAV) {
     if (chunk_ <= 0 || CopyId(0) == 0) return;
     chunk_counter_ = static_cast<int>(target / static_cast<uint32_t>(chunk_));

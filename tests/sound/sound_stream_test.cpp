@@ -249,6 +249,20 @@ TEST_F(SoundStreamTest, BareOggHasNoLoopPointAndLoopsWhole) {
   EXPECT_EQ(FirstMismatch(got, track, true), -1);
 }
 
+TEST_F(SoundStreamTest, SeekGoesToTheWholeSecondInTheRing) {
+  for (int ms : {2500, 5000}) {
+    SoundRig rig;
+    const SoundHandle h = rig.Stream(WavFile("seek.wav", 6.0).c_str());
+    rig.ds.PlayLoop(h, 0);
+    rig.ds.SeekMs(h, ms);
+    std::vector<int16_t> got;
+    for (int i = 0; i < 10; ++i) rig.Step(h, &got);
+    const auto tone = Tone(6 * 44100, 2, 44100);
+    const std::vector<int16_t> want(tone.begin() + (ms / 1000) * 44100 * 2, tone.end());
+    EXPECT_EQ(FirstMismatch(got, want, false), -1) << ms;
+  }
+}
+
 TEST_F(SoundStreamTest, PauseKeepsTheCursor) {
   const SoundHandle h = rig_.Stream(WavFile("pause.wav", 6.0).c_str());
   rig_.ds.PlayLoop(h, 0);
