@@ -2,6 +2,9 @@
 // picture loader, the renderer choice and the main loop.
 #include "core/application.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -188,6 +191,49 @@ TEST_F(ApplicationTest, ReleaseClearsWhatItFrees) {
   EXPECT_EQ(g_app.snapshot(), nullptr);
   EXPECT_EQ(g_app.GetScene(0), nullptr);
   g_app.Release();  // a second release (the destructor's) frees nothing twice
+}
+
+TEST_F(ApplicationTest, PacksAreLookedForBesideTheProgramThenOnTheDataDisc) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(folder_) / "discroot";
+  fs::create_directories(root / "by-label");
+  fs::create_directories(root / "dev");
+  std::ofstream(root / "dev" / "sr0") << "";
+  fs::create_directories(root / "media" / "setup" / "voice");
+  fs::create_directories(root / "media" / "setup" / "cg");
+  fs::create_symlink("../dev/sr0", root / "by-label" / "kestravo");
+  std::ofstream(root / "mounts") << (root / "dev" / "sr0").string() << " " << (root / "media").string()
+                                 << " iso9660 ro 0 0\n";
+  std::ofstream(root / "media" / "setup" / "voice" / "tv2_wave.pck") << "pack";
+  std::ofstream(root / "media" / "setup" / "cg" / "tv2_gra.pck") << "pack";
+  setenv("QUILVE_DISC_LABELS", (root / "by-label").c_str(), 1);
+  setenv("QUILVE_DISC_MOUNTS", (root / "mounts").c_str(), 1);
+
+  const std::string disc = (root / "media").string() + "/setup/";
+  g_app.LocateGraphics();
+  g_app.LocateSound();
+  EXPECT_EQ(g_app.graphics_pack_path(), disc + "cg/tv2_gra.pck");
+  EXPECT_EQ(g_app.sound_pack_path(), disc + "voice/tv2_wave.pck");
+  EXPECT_EQ(g_app.sound_pack_found(), 1);
+  // Loose voices and pictures are only ever read from the program's folders.
+  EXPECT_EQ(std::string(g_app.voice_folder().CStr()), folder_ + "\\voice\\");
+  EXPECT_EQ(std::string(g_app.image_folder().CStr()), folder_ + "\\cg\\");
+
+  // The program's own pack comes first.
+  fs::create_directories(fs::path(folder_) / "voice");
+  std::ofstream(fs::path(folder_) / "voice" / "tv2_wave.pck") << "pack";
+  g_app.LocateSound();
+  EXPECT_EQ(g_app.sound_pack_path(), folder_ + "\\voice\\tv2_wave.pck");
+
+  // No disc: the disc paths are empty and nothing is found there.
+  setenv("QUILVE_DISC_LABELS", (root / "missing").c_str(), 1);
+  fs::remove(fs::path(folder_) / "voice" / "tv2_wave.pck");
+  g_app.LocateSound();
+  EXPECT_EQ(g_app.sound_pack_path(), "");
+  EXPECT_EQ(g_app.sound_pack_found(), 0);
+  EXPECT_EQ(g_app.FindDataDisc(), "");
+  unsetenv("QUILVE_DISC_LABELS");
+  unsetenv("QUILVE_DISC_MOUNTS");
 }
 
 class GraphicsStartTest : public ShellTest {
