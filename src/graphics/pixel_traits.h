@@ -43,7 +43,7 @@ struct Rgb555Traits {
     const Lane t = static_cast<Lane>(c + s);
     return t > kMax ? kMax : t;
   }
-  static constexpr Lane Sub(Lane c, Lane s) { return c > s ? static_cast<Lane>(c - s) : Lane{0}; }
+  static constexpr Lane Sub(Lane c, Lane s) { return static_cast<Lane>(c - (s < c ? s : c)); }
   static constexpr Lane Mul(Lane c, Lane s) { return D31(static_cast<Lane>(c * s)); }
   static constexpr Lane Screen(Lane c, Lane k) {
     return static_cast<Lane>(c + D31(static_cast<Lane>(k * static_cast<Lane>(31u - c))));
@@ -84,7 +84,7 @@ struct Xrgb32Traits {
     return Make(Channel(c), Channel(c >> 8), Channel(c >> 16));
   }
   static constexpr uint32_t Add(uint32_t c, uint32_t s) { return c + s > kMax ? kMax : c + s; }
-  static constexpr uint32_t Sub(uint32_t c, uint32_t s) { return c > s ? c - s : 0u; }
+  static constexpr uint32_t Sub(uint32_t c, uint32_t s) { return c - (s < c ? s : c); }
   static constexpr uint32_t Mul(uint32_t c, uint32_t s) { return (c * s) >> 8; }
   static constexpr uint32_t Screen(uint32_t c, uint32_t k) { return c + (((255u - c) * k) >> 8); }
   // 255 gives s - 1 for s > 0, as the format always has.
