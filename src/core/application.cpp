@@ -149,7 +149,9 @@ int Application::LoadImage(Surface* surface, const char* name) {
   if (!surface || !name) return 0;
   surface->Destroy();
   VxpCodec codec;
+  // Names come from scripts: one that would leave the cg folder is never opened.
   for (const char* ext : {".vxp", ".bmp"}) {
+    if (!platform::IsSafeDataName(name)) break;
     const std::string path = std::string(image_folder_.CStr()) + name + ext;
     if (codec.LoadFile(surface, path.c_str()) == kStreamOk) return 1;
   }
@@ -159,7 +161,7 @@ int Application::LoadImage(Surface* surface, const char* name) {
 }
 
 int Application::ImageExists(const char* name) const {
-  if (!name) return 0;
+  if (!name || !platform::IsSafeDataName(name)) return 0;
   for (const char* ext : {".bmp", ".vxp"}) {
     if (CanOpen(std::string(image_folder_.CStr()) + name + ext)) return 1;
   }

@@ -180,6 +180,12 @@ TEST_F(ApplicationTest, LoadImagePrefersVxpAndReportsAMissingPicture) {
   EXPECT_EQ(log[0].text.substr(0, head.size()), head);
   EXPECT_EQ(log[0].caption, std::string(g_app.title().CStr()));
 
+  // A name that leaves the cg folder is not opened, though the file is there.
+  ASSERT_EQ(bmp.SaveFile(small, (folder_ + "outside").c_str()), 0);
+  EXPECT_EQ(g_app.ImageExists("../outside"), 0);
+  EXPECT_EQ(g_app.LoadImage(target, "../outside"), 0);
+  EXPECT_EQ(g_app.LoadImage(target, "/etc/passwd"), 0);
+
   EXPECT_EQ(g_app.LoadImage(nullptr, "both"), 0);
   EXPECT_EQ(g_app.LoadImage(target, nullptr), 0);
   EXPECT_EQ(g_app.ImageExists(nullptr), 0);
