@@ -61,6 +61,5 @@ inline const char* const kCgMidCenterClose =
 inline const char* const kDefineTableFull =
     u8"」を検索してください。　--- 定義ファイルの表が一杯か番号が範囲外のため、登録しませんでした。上限："_sj;
 inline const char* const kDefineTooLarge = u8"定義ファイルのコンパイル結果が大きすぎるため、書き出しませんでした。"_sj;
-inline const char* const kDefineWriteFailed = u8"」の書き込みに失敗しました。"_sj;
 
 }  // namespace define_messages

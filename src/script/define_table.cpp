@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "script/compile_messages.h"
 #include "script/define_messages.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
@@ -135,7 +136,8 @@ int DefineTable::CompileTo(const std::string& path) {
   MemoryStream scrambled;
   if (scrambler_.EncodeStream(&records, &scrambled) != kStreamOk) return 0;
   if (scrambled.SaveToFile(path.c_str(), 0) != kStreamOk) {
-    Vm().WriteCompileLog(std::string(msg::kQuoteOpen) + path + msg::kDefineWriteFailed);
+    const std::string file_name = path.substr(path.find_last_of('/') + 1);
+    Vm().WriteCompileLog(std::string(compile_messages::kFileOpen) + file_name + compile_messages::kWriteFailed);
     return 0;
   }
   return 1;

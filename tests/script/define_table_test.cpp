@@ -351,3 +351,16 @@ TEST_F(DefineTest, SlotNumbersPassedToTheAnimationStayWithinItsSlots) {
   EXPECT_EQ(full, kFullFaceSlotCount);
   EXPECT_EQ(mouth, kMouthSlotCount);
 }
+
+TEST_F(DefineTest, AFailedWriteEndsTheCompileRunAndKeepsTheOldFile) {
+  std::filesystem::create_directory(scratch_.Path("tv2_define.dat"));
+  scratch_.Write("tv2_define.txt", "FlagCGNameSet bg01\n");
+  for (const int type : {2, 3, 4}) {
+    DefineTable table;
+    table.SetScenarioVM(&vm_);
+    EXPECT_EQ(table.LoadDefine("tv2_define", type), 0) << type;
+    EXPECT_TRUE(std::filesystem::is_directory(scratch_.Path("tv2_define.dat"))) << type;
+  }
+  const std::string line = Utf8(u8"ファイル「tv2_define.dat」の書き込みに失敗しました。");
+  EXPECT_EQ(LogLines(), std::vector<std::string>{line}) << "each compile run clears the log first";
+}
