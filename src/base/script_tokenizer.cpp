@@ -165,27 +165,14 @@ double ScriptTokenizer::ParseFloat(const char* t) {
   return negative ? -v : v;
 }
 
-int ScriptTokenizer::ReadIntN(char* buffer, int max) {
+template <typename T>
+T ScriptTokenizer::ReadConverted(char* buffer, int max, T (*parse)(const char*)) {
   last_error_ = NextTokenN(buffer, max);
-  return last_error_ == kStreamOk ? ParseInt(buffer) : 0;
+  return last_error_ == kStreamOk ? parse(buffer) : T{};
 }
 
-unsigned ScriptTokenizer::ReadUIntN(char* buffer, int max) {
-  last_error_ = NextTokenN(buffer, max);
-  return last_error_ == kStreamOk ? ParseUInt(buffer) : 0;
-}
-
-unsigned ScriptTokenizer::ReadHexN(char* buffer, int max) {
-  last_error_ = NextTokenN(buffer, max);
-  return last_error_ == kStreamOk ? ParseHex(buffer) : 0;
-}
-
-unsigned ScriptTokenizer::ReadHex8N(char* buffer, int max) {
-  last_error_ = NextTokenN(buffer, max);
-  return last_error_ == kStreamOk ? ParseHex8(buffer) : 0;
-}
-
-double ScriptTokenizer::ReadFloatN(char* buffer, int max) {
-  last_error_ = NextTokenN(buffer, max);
-  return last_error_ == kStreamOk ? ParseFloat(buffer) : 0.0;
-}
+int ScriptTokenizer::ReadIntN(char* buffer, int max) { return ReadConverted(buffer, max, &ParseInt); }
+unsigned ScriptTokenizer::ReadUIntN(char* buffer, int max) { return ReadConverted(buffer, max, &ParseUInt); }
+unsigned ScriptTokenizer::ReadHexN(char* buffer, int max) { return ReadConverted(buffer, max, &ParseHex); }
+unsigned ScriptTokenizer::ReadHex8N(char* buffer, int max) { return ReadConverted(buffer, max, &ParseHex8); }
+double ScriptTokenizer::ReadFloatN(char* buffer, int max) { return ReadConverted(buffer, max, &ParseFloat); }

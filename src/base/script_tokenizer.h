@@ -42,6 +42,9 @@ class ScriptTokenizer : public Tokenizer {
  private:
   void SkipComments();
   void ReadQuoted(char* buffer, int max);
+  // The next token converted by parse; 0 when it could not be read.
+  template <typename T>
+  T ReadConverted(char* buffer, int max, T (*parse)(const char*));
 
   StreamError last_error_ = kStreamOk;
 };
