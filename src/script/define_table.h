@@ -187,6 +187,8 @@ class DefineTable {
   // Loading.
   void ResetLoadedTables();
   bool LoadRecord(DefineRecordReader* in, int32_t type);
+  bool LoadFaceRecord(DefineRecordReader* in, int32_t type);
+  bool LoadGroup(DefineRecordReader* in, bool mouth);
   void AddMouthRecord(const FaceRecord& record);
   void AddFullRecord(FaceRecord record);
 

@@ -100,7 +100,6 @@ void DefineTable::Load() {
 bool DefineTable::LoadRecord(DefineRecordReader* in, int32_t type) {
   int32_t n = 0;
   std::string text, second;
-  FaceRecord record;
   switch (type) {
     case DEFINE_CG_NAME:
       if (!in->Int32(&n) || !in->Text(&text, kMemberNameBytes)) return false;
@@ -111,34 +110,14 @@ bool DefineTable::LoadRecord(DefineRecordReader* in, int32_t type) {
       return true;
     case DEFINE_MEPACHI:
     case DEFINE_KUTI_ANIME:
-    case DEFINE_FULL_ANIME:
-      if (!in->Bytes(&record, sizeof record)) return false;
-      record.name[kFaceNameBytes - 1] = 0;
-      record.group[kFaceGroupBytes - 1] = 0;
-      if (type == DEFINE_MEPACHI && MepachiCount() < kFaceRecordCount) mepachi_.push_back(record);
-      if (type == DEFINE_KUTI_ANIME) AddMouthRecord(record);
-      if (type == DEFINE_FULL_ANIME) AddFullRecord(record);
-      return true;
+    case DEFINE_FULL_ANIME: return LoadFaceRecord(in, type);
     case DEFINE_MEPACHI_TIME:
       for (int32_t& t : mepachi_time_)
         if (!in->Int32(&t)) return false;
       return true;
     case DEFINE_DEBUG_CG_LIST: cg_list_switch_ = 1; return true;
     case DEFINE_KUTI_GROUP:
-    case DEFINE_FULL_GROUP: {
-      const bool mouth = type == DEFINE_KUTI_GROUP;
-      if (!in->Int32(&n) || !in->Text(&text, mouth ? kMouthGroupNameBytes : kFullGroupNameBytes)) return false;
-      const int groups = mouth ? kMouthGroupCount : kFullGroupCount;
-      const int g = (n >= 0 && n < groups) ? n : -1;
-      if (mouth) {
-        current_mouth_group_ = g;
-        if (g >= 0) mouth_groups_[g].name = text;
-      } else {
-        current_full_group_ = g;
-        if (g >= 0) full_groups_[g].name = text;
-      }
-      return true;
-    }
+    case DEFINE_FULL_GROUP: return LoadGroup(in, type == DEFINE_KUTI_GROUP);
     case DEFINE_LANGUAGE: return in->Int32(&language_);
     case DEFINE_FLOW_XY: {
       FlowRow row{};
@@ -188,6 +167,33 @@ bool DefineTable::LoadRecord(DefineRecordReader* in, int32_t type) {
       return true;
     default: return true;  // no payload
   }
+}
+
+bool DefineTable::LoadFaceRecord(DefineRecordReader* in, int32_t type) {
+  FaceRecord record;
+  if (!in->Bytes(&record, sizeof record)) return false;
+  record.name[kFaceNameBytes - 1] = 0;
+  record.group[kFaceGroupBytes - 1] = 0;
+  if (type == DEFINE_MEPACHI && MepachiCount() < kFaceRecordCount) mepachi_.push_back(record);
+  if (type == DEFINE_KUTI_ANIME) AddMouthRecord(record);
+  if (type == DEFINE_FULL_ANIME) AddFullRecord(record);
+  return true;
+}
+
+bool DefineTable::LoadGroup(DefineRecordReader* in, bool mouth) {
+  int32_t n = 0;
+  std::string name;
+  if (!in->Int32(&n) || !in->Text(&name, mouth ? kMouthGroupNameBytes : kFullGroupNameBytes)) return false;
+  // A group number outside the table: the records that follow join no group.
+  const int g = (n >= 0 && n < (mouth ? kMouthGroupCount : kFullGroupCount)) ? n : -1;
+  if (mouth) {
+    current_mouth_group_ = g;
+    if (g >= 0) mouth_groups_[g].name = name;
+  } else {
+    current_full_group_ = g;
+    if (g >= 0) full_groups_[g].name = name;
+  }
+  return true;
 }
 
 void DefineTable::AddMouthRecord(const FaceRecord& record) {
