@@ -13,6 +13,8 @@ namespace platform {
 
 namespace {
 
+// The record is for tests; a long run without a display keeps only the newest.
+constexpr size_t kLogLimit = 1000;
 std::mutex g_log_mutex;
 std::vector<MessageBoxRecord> g_log;
 
@@ -36,6 +38,7 @@ int MessageBox(WindowHandle owner, const char* text, const char* caption, uint32
   const std::string caption_cp932 = caption ? caption : "";
   {
     std::lock_guard<std::mutex> lock(g_log_mutex);
+    if (g_log.size() >= kLogLimit) g_log.erase(g_log.begin());
     g_log.push_back(MessageBoxRecord{text_cp932, caption_cp932, style});
   }
   const std::string text_utf8 = ToUtf8(text_cp932);

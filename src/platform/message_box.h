@@ -28,7 +28,7 @@ struct MessageBoxRecord {
   uint32_t style = 0;
 };
 
-// Every box shown since the last clear, oldest first.
+// The boxes shown since the last clear, oldest first (at most the newest 1000).
 std::vector<MessageBoxRecord> MessageBoxLog();
 void ClearMessageBoxLog();
 

@@ -34,4 +34,16 @@ TEST(MessageBox, HeadlessWritesToStderrAndRecords) {
   EXPECT_TRUE(platform::MessageBoxLog().empty());
 }
 
+TEST(MessageBox, RecordKeepsOnlyTheNewest) {
+  platform::ClearMessageBoxLog();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 1005; ++i) platform::MessageBox(0, std::to_string(i).c_str(), "SYSTEM", platform::kMbOk);
+  testing::internal::GetCapturedStderr();
+  const auto log = platform::MessageBoxLog();
+  ASSERT_EQ(log.size(), 1000u);
+  EXPECT_EQ(log.front().text, "5");
+  EXPECT_EQ(log.back().text, "1004");
+  platform::ClearMessageBoxLog();
+}
+
 }  // namespace
