@@ -116,8 +116,13 @@ std::string FindDataDisc(const char* label) {
     mounted.emplace_back(Canonical(source), target);
   }
   for (const std::string& device : devices) {
-    for (const auto& [source, target] : mounted)
-      if (source == device) return target.back() == '/' ? target : target + "/";
+    for (const auto& [source, target] : mounted) {
+      if (source != device) continue;
+      // Engine paths are CP932; a mount point without a CP932 form cannot be named.
+      std::string folder;
+      if (!Utf8ToCp932(target.back() == '/' ? target : target + "/", &folder)) return "";
+      return folder;
+    }
   }
   return "";
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/data_disc.h"
+#include "platform/sj_literal.h"
 
 namespace {
 
@@ -45,6 +46,12 @@ TEST_F(DataDisc, FindsTheMountedVolumeByLabelIgnoringCase) {
   };
   for (const auto& c : cases) EXPECT_EQ(platform::FindDataDisc(c.label), c.folder) << c.label;
   EXPECT_EQ(platform::FindDataDisc(nullptr), "");
+}
+
+TEST_F(DataDisc, MountPointComesBackInCp932) {
+  WriteMounts(Dev("sr0") + " " + reinterpret_cast<const char*>(u8"/media/表") + " iso9660 ro 0 0\n");
+  const std::string folder = u8"/media/表/"_sj;
+  EXPECT_EQ(platform::FindDataDisc("KESTRAVO"), folder);
 }
 
 TEST_F(DataDisc, NoneFoundGivesEmpty) {
