@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "graphics/draw_frame.h"
 #include "graphics/draw_ops.h"
@@ -93,20 +94,48 @@ int ColourOps<T>::GreyWeighted(DrawSurface& self, const SurfaceRect* rect) {
   });
 }
 
+namespace {
+
 // The weights and the scale are single precision; every product of them with
 // an integer channel is exact in double, and double gives the same truncated
-// results as extended precision for every pixel of both formats.
+// results as extended precision for every pixel of both formats. Conversions
+// go through int32, which vector instructions have and unsigned ones lack.
+template <class T>
+inline typename T::Pixel SepiaPixel(typename T::Pixel p) {
+  constexpr double kWr = 0.3f, kWg = 0.59f, kWb = 0.11f, kScale = T::kSepiaScale;
+  auto d = [](uint32_t c) { return static_cast<double>(static_cast<int32_t>(c)); };
+  const double y = (kWr * d(T::R(p)) + kWg * d(T::G(p)) + kWb * d(T::B(p))) * kScale;
+  using L = typename T::Lane;
+  auto c = [](double v) { return static_cast<L>(static_cast<int32_t>(v)); };
+  return T::Make(c(T::kSepiaR * y), c(T::kSepiaG * y), c(T::kSepiaB * y));
+}
+
+// Every RGB555 sepia result, made once from SepiaPixel (bit 15 plays no part).
+const uint16_t* SepiaTable555() {
+  static const auto table = [] {
+    auto t = std::make_unique<uint16_t[]>(0x8000);
+    for (uint32_t p = 0; p < 0x8000; ++p) t[p] = SepiaPixel<Rgb555Traits>(static_cast<uint16_t>(p));
+    return t;
+  }();
+  return table.get();
+}
+
+}  // namespace
+
 template <class T>
 int ColourOps<T>::Sepia(DrawSurface& self, const SurfaceRect* rect) {
-  constexpr double kWr = 0.3f, kWg = 0.59f, kWb = 0.11f, kScale = T::kSepiaScale;
-  return WithRect<T>(self, rect, [](const RectArea<typename T::Pixel>& a) {
-    ForEachInRect(a, [](typename T::Pixel p) {
-      const double y = (kWr * static_cast<double>(T::R(p)) + kWg * static_cast<double>(T::G(p)) +
-                        kWb * static_cast<double>(T::B(p))) *
-                       kScale;
-      using L = typename T::Lane;
-      return T::Make(static_cast<L>(T::kSepiaR * y), static_cast<L>(T::kSepiaG * y), static_cast<L>(T::kSepiaB * y));
-    });
+  using P = typename T::Pixel;
+  return WithRect<T>(self, rect, [](const RectArea<P>& a) {
+    if constexpr (sizeof(P) == 2) {
+      const uint16_t* table = SepiaTable555();
+      const RectArea<P> area = a;
+      for (int32_t y = area.r.y0; y < area.r.y1; ++y) {
+        P* row = area.Row(y);
+        for (int32_t x = area.r.x0; x < area.r.x1; ++x) row[x] = table[row[x] & 0x7FFFu];
+      }
+    } else {
+      ForEachInRect(a, [](P p) { return SepiaPixel<T>(p); });
+    }
     return 0;
   });
 }

@@ -130,6 +130,20 @@ void RunWrite(WriteJob* job) {
   job->result = kStreamOk;
 }
 
+// min(height, source height) rows of min(pitch, source width) pixels from
+// 32-bit surface-order rows; pack makes the 16-bit pixel at column j, row i.
+template <class Pack>
+void DitherRows(void* dest, int32_t pitch, int32_t height, const uint32_t* source, int32_t source_width,
+                int32_t source_height, Pack pack) {
+  const int32_t rows = std::min(height, source_height);
+  const int32_t columns = std::min(pitch, source_width);
+  for (int32_t i = 0; i < rows; ++i) {
+    auto* d = static_cast<uint16_t*>(dest) + static_cast<size_t>(i) * pitch;
+    const auto* s = reinterpret_cast<const uint8_t*>(source + static_cast<size_t>(i) * source_width);
+    for (int32_t j = 0; j < columns; ++j, s += 4) d[j] = static_cast<uint16_t>(pack(s, j, i));
+  }
+}
+
 bool TryAssign(std::vector<uint8_t>& v, size_t n) {
   try {
     v.assign(n, 0);
@@ -262,15 +276,10 @@ StreamError VxpCodec::To555Dithered(void* dest, int32_t pitch, int32_t height,
                                     const uint32_t* source, int32_t source_width,
                                     int32_t source_height) {
   if (const StreamError err = BuildDitherTables(); err != kStreamOk) return err;
-  const int32_t rows = std::min(height, source_height);
-  const int32_t columns = std::min(pitch, source_width);
-  for (int32_t i = 0; i < rows; ++i) {
-    auto* d = static_cast<uint16_t*>(dest) + static_cast<size_t>(i) * pitch;
-    const auto* s = reinterpret_cast<const uint8_t*>(source + static_cast<size_t>(i) * source_width);
-    for (int32_t j = 0; j < columns; ++j, s += 4)
-      d[j] = static_cast<uint16_t>((Dither5(s[2], j, i) << 10) | (Dither5(s[1], j, i) << 5) |
-                                   Dither5(s[0], j, i));
-  }
+  DitherRows(dest, pitch, height, source, source_width, source_height,
+             [this](const uint8_t* s, int32_t j, int32_t i) {
+               return (Dither5(s[2], j, i) << 10) | (Dither5(s[1], j, i) << 5) | Dither5(s[0], j, i);
+             });
   return kStreamOk;
 }
 
@@ -278,14 +287,9 @@ StreamError VxpCodec::To565Dithered(void* dest, int32_t pitch, int32_t height,
                                     const uint32_t* source, int32_t source_width,
                                     int32_t source_height) {
   if (const StreamError err = BuildDitherTables(); err != kStreamOk) return err;
-  const int32_t rows = std::min(height, source_height);
-  const int32_t columns = std::min(pitch, source_width);
-  for (int32_t i = 0; i < rows; ++i) {
-    auto* d = static_cast<uint16_t*>(dest) + static_cast<size_t>(i) * pitch;
-    const auto* s = reinterpret_cast<const uint8_t*>(source + static_cast<size_t>(i) * source_width);
-    for (int32_t j = 0; j < columns; ++j, s += 4)
-      d[j] = static_cast<uint16_t>((Dither5(s[2], j, i) << 11) | (Dither6(s[1], j, i) << 5) |
-                                   Dither5(s[0], j, i));
-  }
+  DitherRows(dest, pitch, height, source, source_width, source_height,
+             [this](const uint8_t* s, int32_t j, int32_t i) {
+               return (Dither5(s[2], j, i) << 11) | (Dither6(s[1], j, i) << 5) | Dither5(s[0], j, i);
+             });
   return kStreamOk;
 }
