@@ -223,6 +223,35 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
   return 0;
 }
 
+// Rotation about (cx, cy) by the angle whose cosine and sine are c and n.
+struct RotateGeometry {
+  double cx, cy, c, n;
+  int32_t width, height, pitch;  // of the picture
+};
+
+// The source pixel of each destination column of row dy (relative to cy):
+// its index in the picture, or -1 outside it. The sums are formed in the
+// formula's own order: cx + c * dx - n * dy and cy + n * dx + c * dy.
+QUILVE_INLINE void RotateIndices(const RotateGeometry& geometry, double dy, int32_t cols, int32_t* index) {
+  const RotateGeometry g = geometry;
+  const double ndy = g.n * dy, cdy = g.c * dy;
+  for (int32_t j = 0; j < cols; ++j) {
+    const double dx = static_cast<double>(j) - g.cx;
+    const int32_t sx = static_cast<int32_t>(g.cx + g.c * dx - ndy);
+    const int32_t sy = static_cast<int32_t>(g.cy + g.n * dx + cdy);
+    // Masks rather than branches, which would stop vectorisation.
+    const int32_t inside = (sx >= 0) & (sx < g.width) & (sy >= 0) & (sy < g.height);
+    index[j] = (sy * g.pitch + sx) | (inside - 1);
+  }
+}
+
+QUILVE_AVX2 void RotateIndicesAvx2(const RotateGeometry& g, double dy, int32_t cols, int32_t* index) {
+  RotateIndices(g, dy, cols, index);
+}
+QUILVE_FLAT void RotateIndicesBase(const RotateGeometry& g, double dy, int32_t cols, int32_t* index) {
+  RotateIndices(g, dy, cols, index);
+}
+
 }  // namespace
 
 template <class T>
@@ -305,26 +334,33 @@ int FilterOps<T>::Rotate(DrawSurface& self, Surface* dest, float angle) {
     return result;
   }
   const int32_t width = self.Width(), height = self.Height();
-  const ptrdiff_t src_pitch = self.Pitch(), dst_pitch = dest->Pitch();
-  const double cx = width >> 1, cy = height >> 1;
-  const double c = std::cos(static_cast<double>(angle));
-  const double n = std::sin(static_cast<double>(angle));
+  const ptrdiff_t dst_pitch = dest->Pitch();
+  const RotateGeometry g{static_cast<double>(width >> 1), static_cast<double>(height >> 1),
+                         std::cos(static_cast<double>(angle)), std::sin(static_cast<double>(angle)), width,
+                         height, static_cast<int32_t>(self.Pitch())};
   // Pixels outside the destination are never written, so only the overlap
   // is computed.
   const int32_t rows = std::min(height, dest->Height());
   const int32_t cols = std::min(width, dest->Width());
-  for (int32_t i = 0; i < rows; ++i) {
-    const double dy = i - cy;
+  std::unique_ptr<int32_t[]> index(new (std::nothrow) int32_t[cols > 0 ? cols : 1]);
+  if (!index) result = kStreamOutOfMemory;
+  const bool avx2 = QUILVE_HAS_AVX2_COPY && CpuHasAvx2();
+  for (int32_t i = 0; index && i < rows; ++i) {
+    const double dy = i - g.cy;
+    if (avx2)
+      RotateIndicesAvx2(g, dy, cols, index.get());
+    else
+      RotateIndicesBase(g, dy, cols, index.get());
+    // The indices depend on no pixel, so a rotation in place still reads and
+    // writes one pixel at a time in order.
     P* out = dst + i * dst_pitch;
-    for (int32_t j = 0; j < cols; ++j) {
-      const double dx = j - cx;
-      const int32_t sx = static_cast<int32_t>(cx + c * dx - n * dy);
-      const int32_t sy = static_cast<int32_t>(cy + n * dx + c * dy);
-      if (sx >= 0 && sx < width && sy >= 0 && sy < height) out[j] = src[sy * src_pitch + sx];
-    }
+    const int32_t* at = index.get();
+    for (int32_t j = 0; j < cols; ++j)
+      if (at[j] >= 0) out[j] = src[at[j]];
   }
   dest->Unlock();
-  return self.Unlock();
+  const int unlocked = self.Unlock();
+  return result ? result : unlocked;
 }
 
 template struct FilterOps<Rgb555Traits>;
