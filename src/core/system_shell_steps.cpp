@@ -10,6 +10,7 @@
 #include "core/scene.h"
 #include "core/window_procedure.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 #include "platform/single_instance.h"
@@ -43,7 +44,9 @@ int SystemShellSteps::InitApplication(const char* command_line) {
 }
 
 bool SystemShellSteps::ClaimSingleInstance() {
-  return platform::ClaimSingleInstance(g_app.title().CStr());
+  // Keyed by the program folder the files piece reports, so two games in two
+  // folders (or two tests with their own folders) never shut each other out.
+  return platform::ClaimSingleInstance(g_app.title().CStr(), platform::ProgramFolder().c_str());
 }
 
 void SystemShellSteps::SaveDisplayMode() { ::SaveDisplayMode(); }

@@ -5,6 +5,7 @@
 
 #include "base/memory_stream.h"
 #include "graphics/surface.h"
+#include "platform/encoding.h"
 
 namespace {
 
@@ -51,9 +52,19 @@ StreamError ReadHeaders(MemoryStream* stream, BmpHeader* header) {
 }  // namespace
 
 std::string BmpCodec::NameWithExtension(const char* name, const char* ext) {
-  // '.' lies below every trail byte, so a byte search cannot hit half a character.
+  // Only the file's own name decides: a dot in a folder name (a game installed
+  // under "quilve.v1/") must not suppress the extension. Walk characters, since
+  // '\\' can be a trail byte.
   std::string out(name);
-  if (out.find('.') == std::string::npos) out += ext;
+  size_t base = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (platform::IsLeadByte(out[i]) && i + 1 < out.size()) {
+      ++i;
+      continue;
+    }
+    if (out[i] == '/' || out[i] == '\\') base = i + 1;
+  }
+  if (out.find('.', base) == std::string::npos) out += ext;
   return out;
 }
 

@@ -238,7 +238,7 @@ TEST(BmpSave, ExtensionRule) {
   BmpCodec codec;
   struct Case {
     std::string name, written;
-  } cases[] = {{"pic", "pic.bmp"}, {"pic.dat", "pic.dat"}, {"sub.d/pic", "sub.d/pic"}};
+  } cases[] = {{"pic", "pic.bmp"}, {"pic.dat", "pic.dat"}, {"sub.d/pic", "sub.d/pic.bmp"}, {"sub.d/pic.x", "sub.d/pic.x"}};
   for (const Case& c : cases) {
     ASSERT_EQ(codec.SaveFile(s, (dir / c.name).string().c_str()), 0) << c.name;
     EXPECT_EQ(ReadFile(dir / c.written).size(), 54u + 8u) << c.name;

@@ -61,9 +61,12 @@ class RendererTest : public ::testing::Test {
   std::unique_ptr<Renderer> renderer_;
 };
 
-// A fresh folder under the build directory for files a test writes.
+// A fresh folder under the build directory for files a test writes. ctest runs
+// every test in its own process at once, so the folder carries the test's name.
 inline std::filesystem::path TestFolder(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(QUILVE_BUILD_DIR) / "graphics_test_files" / name;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+  const std::filesystem::path dir = std::filesystem::path(QUILVE_BUILD_DIR) / "graphics_test_files" / test / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -265,7 +265,7 @@ TEST(VxpSave, ExtensionRule) {
   struct Case {
     std::string name, written;
   } cases[] = {{"thumb", "thumb.vxp"}, {"p_SaveThumb007.vxp", "p_SaveThumb007.vxp"},
-               {"a.b/plain", "a.b/plain"}, {"x.png", "x.png"}};
+               {"a.b/plain", "a.b/plain.vxp"}, {"x.png", "x.png"}};
   for (const Case& c : cases) {
     ASSERT_EQ(codec.SaveFile(s, (dir / c.name).string().c_str()), 0) << c.name;
     EXPECT_TRUE(std::filesystem::exists(dir / c.written)) << c.name;

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 class DataDisc : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(QUILVE_BUILD_DIR) / "data_disc_test";
+    // Each test runs in its own process alongside the others: one folder per test.
+    root_ = fs::path(QUILVE_BUILD_DIR) / "data_disc_test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root_);
     fs::create_directories(root_ / "dev");
     fs::create_directories(root_ / "by-label");
