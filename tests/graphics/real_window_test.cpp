@@ -49,7 +49,9 @@ class XvfbDisplay {
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
         continue;
-      name_ = ":" + std::to_string(n);
+      // Appended rather than ":" + ..., which GCC 12 misreads as an overlapping copy.
+      name_ = std::to_string(n);
+      name_.insert(name_.begin(), ':');
       pid_ = Spawn({"Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
       if (pid_ < 0) return false;
       for (int k = 0; k < 100 && !std::filesystem::exists(socket); ++k)
