@@ -1,7 +1,41 @@
 // engine_compiler_host.cpp: the compiler host on the Application.
 #include "core/engine_compiler_host.h"
 
+#include <cstring>
+
 #include "core/globals.h"
+#include "graphics/draw_surface.h"
+#include "graphics/renderer.h"
+#include "platform/glyphs.h"
+#include "text/log_font.h"
+#include "text/text_rasterizer.h"
+
+namespace {
+
+// The band the progress line occupies: the window's default text cell is
+// opaque, so each new count covers the last one whole.
+constexpr SurfaceRect kProgressBand = {0, 0, 320, 18};
+constexpr int kProgressFontHeight = 16;
+
+}  // namespace
+
+void EngineCompilerHost::ShowProgress(const char* text) {
+  DrawSurface* screen = g_app.screen();
+  Renderer* renderer = g_app.renderer();
+  if (!screen || !renderer || !text) return;
+  SurfaceRect band = kProgressBand;
+  screen->Fill(0xFFFFFF, &band);
+  if (DeviceContext* dc = screen->GetHdc()) {
+    LogFont font{};
+    font.height = kProgressFontHeight;
+    font.weight = 400;
+    font.char_set = kShiftJisCharset;
+    SetLogFontFace(&font, platform::DefaultFaceName());
+    CurrentTextRasterizer().TextOut(dc, font, 0x000000, 0, 0, text, std::strlen(text));
+    screen->ReleaseHdc();
+  }
+  renderer->Present(&band);
+}
 
 bool EngineCompilerHost::WindowClosed() { return g_app.current_scene() == SCENE_QUIT; }
 bool EngineCompilerHost::ImageExists(const char* name) { return g_app.ImageExists(name) == 1; }

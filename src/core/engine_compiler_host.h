@@ -9,6 +9,7 @@
 
 class EngineCompilerHost : public CompilerHost {
  public:
+  void ShowProgress(const char* text) override;
   bool WindowClosed() override;
   bool ImageExists(const char* name) override;
   bool SoundPackFound() override;
