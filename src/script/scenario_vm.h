@@ -313,6 +313,8 @@ class ScenarioVM {
     int32_t* slot = nullptr;  // null: nothing to read or write
     uint8_t tag = 0;
     int number = 0;
+    int32_t literal = 0;  // a literal written where a flag belongs
+    int32_t Value() const { return slot ? *slot : literal; }
   };
   FlagRef ReadDestFlag(bool check);
   int32_t FlagValue(uint8_t tag, int number, bool tested);

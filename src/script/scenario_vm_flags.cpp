@@ -70,13 +70,14 @@ int32_t ScenarioVM::ReadValue() {
   return static_cast<int32_t>(ReadU32());
 }
 
-// '?' is a global flag and every other tag a local one; a literal written
-// where a flag belongs is stepped over whole and names nothing.
+// '?' is a global flag and every other tag a local one. The compiler lets a
+// literal stand as the source of 49 to 54: it is read whole, names no flag and
+// is read as its own value.
 ScenarioVM::FlagRef ScenarioVM::ReadDestFlag(bool check) {
   FlagRef f;
   f.tag = ReadU8();
   if (f.tag == OPERAND_TAG_LITERAL) {
-    ReadU32();
+    f.literal = static_cast<int32_t>(ReadU32());
     return f;
   }
   f.number = ReadU16();
@@ -206,7 +207,7 @@ int ScenarioVM::OpF2FArith(uint8_t op, int mode) {
   const FlagRef d = ReadDestFlag(false);
   const FlagRef s = ReadDestFlag(false);
   if (!d.slot) return op;
-  StoreFlag(d, Arith(op - 49, *d.slot, s.slot ? *s.slot : 0));
+  StoreFlag(d, Arith(op - 49, *d.slot, s.Value()));
   NoteFlagChanged(d);
   return op;
 }
@@ -217,7 +218,7 @@ int ScenarioVM::OpF2FRand(uint8_t op, int mode) {
   const int32_t min = static_cast<int32_t>(ReadU32());
   const FlagRef m = ReadDestFlag(false);
   if (!d.slot) return op;
-  StoreFlag(d, RandomIn(min, static_cast<int64_t>(m.slot ? *m.slot : 0) - min));
+  StoreFlag(d, RandomIn(min, static_cast<int64_t>(m.Value()) - min));
   NoteFlagChanged(d);
   return op;
 }
@@ -227,7 +228,7 @@ int ScenarioVM::OpF2FCheck(uint8_t op, int mode) {
   const FlagRef a = ReadDestFlag(false);
   const FlagRef b = ReadDestFlag(false);
   const int32_t target = static_cast<int32_t>(ReadU32());
-  if (Holds(op - 56, a.slot ? *a.slot : 0, b.slot ? *b.slot : 0)) JumpTo(target);
+  if (Holds(op - 56, a.Value(), b.Value())) JumpTo(target);
   return op;
 }
 

@@ -19,28 +19,29 @@ constexpr int kCompileAndPlay = 3;
 
 // Operand shapes, one letter per operand as the reader steps over it:
 // b byte, w 16 bits, d 32 bits, t text index, l label, v value or flag (a tag,
-// then 16 bits for '>' and '?' and 32 bits for any other tag), f tag and 16
-// bits, s string reference ('D' and 16 bits, else a tag and 32 bits),
-// S a count byte and that many text indexes.
+// then 16 bits for '>' and '?' and 32 bits for any other tag), r flag
+// reference (a tag, then 32 bits for a literal and 16 bits for any other tag,
+// as ReadDestFlag reads it), f tag and 16 bits, s string reference ('D' and 16
+// bits, else a tag and 32 bits), S a count byte and that many text indexes.
 struct ShapeRow {
   uint8_t first;
   uint8_t last;
   const char* shape;
 };
 constexpr ShapeRow kShapes[] = {
-    {2, 3, "b"},        {11, 12, "l"},       {20, 20, "tt"},      {25, 30, "vd"},      {31, 31, "wt"},
-    {32, 33, "ww"},     {34, 34, "wt"},      {35, 35, "vdd"},     {36, 36, "v"},       {37, 48, "fdl"},
-    {49, 54, "vv"},     {55, 55, "vdv"},     {56, 61, "ffl"},     {64, 64, "tt"},      {70, 70, "t"},
+    {2, 3, "b"},        {11, 12, "l"},       {20, 20, "tt"},      {25, 30, "rd"},      {31, 31, "wt"},
+    {32, 33, "ww"},     {34, 34, "wt"},      {35, 35, "rdd"},     {36, 36, "r"},       {37, 48, "fdl"},
+    {49, 54, "rr"},     {55, 55, "rdr"},     {56, 61, "rrl"},     {64, 64, "tt"},      {70, 70, "t"},
     {72, 72, "bdt"},    {73, 73, "bt"},      {74, 74, "bd"},      {75, 75, "bdd"},     {76, 77, "b"},
     {78, 78, "ddddddd"}, {79, 79, "w"},      {80, 80, "wwww"},    {81, 81, "t"},       {82, 82, "bt"},
     {83, 83, "b"},      {86, 86, "bbbww"},   {87, 87, "dbbb"},    {88, 88, "t"},       {90, 90, "b"},
     {92, 92, "w"},      {93, 94, "t"},       {96, 96, "wt"},      {97, 97, "w"},       {99, 100, "d"},
     {120, 120, "v"},    {127, 127, "b"},     {128, 129, "t"},     {131, 132, "wwwwwt"}, {133, 133, "wd"},
-    {134, 134, "w"},    {138, 139, "b"},     {140, 140, "ddd"},   {142, 142, "dddddd"}, {143, 144, "v"},
+    {134, 134, "w"},    {138, 139, "b"},     {140, 140, "ddd"},   {142, 142, "dddddd"}, {143, 144, "r"},
     {150, 150, "bt"},   {151, 151, "bddt"},  {170, 170, "dd"},    {171, 171, "dddd"},  {172, 172, "dddds"},
     {173, 173, "t"},    {174, 174, "dddd"},  {176, 176, "vvdd"},  {177, 177, "dt"},    {178, 178, "d"},
     {180, 180, "vvvv"}, {181, 181, "b"},     {182, 182, "vvvv"},  {183, 184, "dvvvvvv"},
-    {185, 185, "dvvvvvvvv"}, {187, 189, "wd"}, {190, 192, "v"},   {200, 200, "S"},     {220, 220, "S"},
+    {185, 185, "dvvvvvvvv"}, {187, 189, "wd"}, {190, 192, "r"},   {200, 200, "S"},     {220, 220, "S"},
     {221, 221, "b"},    {250, 250, "tttd"},  {251, 252, "ttd"},   {253, 253, "td"},    {255, 255, "dd"},
 };
 
@@ -110,6 +111,12 @@ void ScenarioVM::SkipShape(const char* shape) {
       case 'f':
         ReadU8();
         ReadU16();
+        break;
+      case 'r':
+        if (ReadU8() == OPERAND_TAG_LITERAL)
+          ReadU32();
+        else
+          ReadU16();
         break;
       case 's':
         if (ReadU8() == OPERAND_TAG_STRING_FLAG)

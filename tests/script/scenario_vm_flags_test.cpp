@@ -21,18 +21,23 @@ TEST_F(ScenarioVMFlags, ArithmeticWithALiteralAndWithASecondFlag) {
       {3, 9, 0, 9},              {4, 9, 0, 9},             {3, INT_MIN, -1, INT_MIN}, {4, INT_MIN, -1, 0},
       {5, 3, -8, -8},
   };
+  // 25 to 30 with a literal; 49 to 54 with a second flag, and with the literal
+  // the compiler lets stand in the second flag's place.
+  enum Form { kLiteral, kSecondFlag, kLiteralInFlagPlace };
   for (const Case& c : cases) {
-    for (bool second_flag : {false, true}) {
+    for (Form form : {kLiteral, kSecondFlag, kLiteralInFlagPlace}) {
       PayloadAssembler a;
-      if (second_flag)
+      if (form == kSecondFlag)
         a.Op(49 + c.place).Local(1).Local(2);
+      else if (form == kLiteralInFlagPlace)
+        a.Op(49 + c.place).Local(1).Value(c.b);
       else
         a.Op(25 + c.place).Local(1).I32(c.b);
       LoadBytes(a);
       Local(1) = c.a;
       Local(2) = c.b;
       vm_.Run(STEP_MODE_RUN);
-      EXPECT_EQ(Local(1), c.expected) << c.place << " " << c.a << " " << c.b << (second_flag ? " f2f" : "");
+      EXPECT_EQ(Local(1), c.expected) << c.place << " " << c.a << " " << c.b << " form " << form;
     }
   }
 }

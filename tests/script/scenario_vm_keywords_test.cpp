@@ -72,6 +72,15 @@ TEST_F(ScenarioVMKeywords, EveryKeywordIsSteppedWhenRunAndWhenSeeking) {
   statements.push_back(Utf8(u8"「ひとりごと」"));
   statements.push_back("KorvelScript\nCMA pic 1");
   statements.push_back("KorvelScript\nCM pic 1 2 3");
+  // Seen-picture and seen-scene flags in a destination place, and a literal
+  // in a second flag's place.
+  statements.push_back("KorvelScript\nFlagSet c5 3");
+  statements.push_back("KorvelScript\nFlagAdd v5 f2");
+  statements.push_back("KorvelScript\nFInc c1399");
+  statements.push_back("KorvelScript\nJZ c5 f2 L");
+  statements.push_back("KorvelScript\nif (v5 == f2)\nendif");
+  statements.push_back("F2FSet f3 5");
+  statements.push_back("F2FAdd f3 -5");
 
   for (const std::string& statement : statements) {
     for (bool seek : {false, true}) {
