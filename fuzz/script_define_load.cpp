@@ -65,5 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (int i = 0; i < table->MepachiCount(); ++i)
     if (table->FindMepachi(table->Mepachi(i).name) == nullptr) __builtin_trap();
-  return total > size ? 1 : 0;
+  // Every text kept comes from bytes of its own in the input.
+  if (total > size) __builtin_trap();
+  return 0;
 }

@@ -39,7 +39,6 @@ char g_folder[] = "/tmp/quilve_fuzz_vm_XXXXXX";
 
 int RunOne(const uint8_t* data, size_t size);
 
-
 std::vector<uint8_t> WrapAsCode(const uint8_t* data, size_t size) {
   std::vector<uint8_t> p(12, 0);
   p.insert(p.end(), data, data + size);

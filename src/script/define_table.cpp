@@ -25,13 +25,6 @@ std::string Fit(const std::string& text, int bytes) {
   return text.substr(0, script_text::CharBoundaryAtOrBefore(text.c_str(), text.size(), bytes - 1));
 }
 
-template <size_t N>
-void CopyField(char (&field)[N], const std::string& text) {
-  const std::string fitted = Fit(text, static_cast<int>(N));
-  std::memset(field, 0, N);
-  std::memcpy(field, fitted.data(), fitted.size());
-}
-
 }  // namespace
 
 struct DefineTable::KeywordRow {
@@ -182,8 +175,8 @@ void DefineTable::CompileCgName() {
 void DefineTable::CompileFaceRecord(int32_t type, const char* name, const char* group, int values) {
   FaceRecord record;
   std::memset(&record, 0, sizeof record);
-  CopyField(record.name, name);
-  CopyField(record.group, group);
+  script_text::CopyToField(record.name, name);
+  script_text::CopyToField(record.group, group);
   for (int n = 1; n <= values; ++n) *record.Value(n) = static_cast<int32_t>(ReadNumber());
   output_.PutInt32(type);
   output_.PutBytes(&record, sizeof record);
@@ -209,44 +202,36 @@ void DefineTable::CompileLanguage() {
   output_.PutInt32(language_);
 }
 
-void DefineTable::CompileKutiGroup() {
+// A group number outside the table makes the records that follow belong to no
+// group rather than to the last one.
+void DefineTable::CompileGroup(bool mouth) {
   const uint32_t g = ReadNumber();
   std::string name;
   NextToken(&name);
-  if (g >= static_cast<uint32_t>(kMouthGroupCount)) {
-    // The records that follow belong to no group rather than to the last one.
-    current_mouth_group_ = -1;
-    LogRefused(name, kMouthGroupCount - 1);
+  const int count = mouth ? kMouthGroupCount : kFullGroupCount;
+  int& current = mouth ? current_mouth_group_ : current_full_group_;
+  if (g >= static_cast<uint32_t>(count)) {
+    current = -1;
+    LogRefused(name, count - 1);
     return;
   }
-  current_mouth_group_ = static_cast<int>(g);
-  mouth_groups_[g].name = Fit(name, kMouthGroupNameBytes);
-  output_.PutInt32(DEFINE_KUTI_GROUP);
+  current = static_cast<int>(g);
+  std::string& stored = mouth ? mouth_groups_[g].name : full_groups_[g].name;
+  stored = Fit(name, mouth ? kMouthGroupNameBytes : kFullGroupNameBytes);
+  output_.PutInt32(mouth ? DEFINE_KUTI_GROUP : DEFINE_FULL_GROUP);
   output_.PutInt32(static_cast<int32_t>(g));
-  PutText(mouth_groups_[g].name);
+  PutText(stored);
 }
+
+void DefineTable::CompileKutiGroup() { CompileGroup(true); }
+
+void DefineTable::CompileFullGroup() { CompileGroup(false); }
 
 void DefineTable::CompileKutiAnime() {
   std::string name;
   NextToken(&name);
   const char* group = current_mouth_group_ >= 0 ? mouth_groups_[current_mouth_group_].name.c_str() : "";
   CompileFaceRecord(DEFINE_KUTI_ANIME, name.c_str(), group, 6);
-}
-
-void DefineTable::CompileFullGroup() {
-  const uint32_t g = ReadNumber();
-  std::string name;
-  NextToken(&name);
-  if (g >= static_cast<uint32_t>(kFullGroupCount)) {
-    current_full_group_ = -1;
-    LogRefused(name, kFullGroupCount - 1);
-    return;
-  }
-  current_full_group_ = static_cast<int>(g);
-  full_groups_[g].name = Fit(name, kFullGroupNameBytes);
-  output_.PutInt32(DEFINE_FULL_GROUP);
-  output_.PutInt32(static_cast<int32_t>(g));
-  PutText(full_groups_[g].name);
 }
 
 void DefineTable::CompileFullAnime() {
@@ -266,8 +251,8 @@ void DefineTable::CompileAlias() {
   if (!Vm().RegisterAlias(name.c_str(), value.c_str())) return;
   AliasEntry entry;
   std::memset(&entry, 0, sizeof entry);
-  CopyField(entry.name, name);
-  CopyField(entry.value, value);
+  script_text::CopyToField(entry.name, name.c_str(), name.size());
+  script_text::CopyToField(entry.value, value.c_str(), value.size());
   output_.PutInt32(DEFINE_ALIAS);
   output_.PutBytes(&entry, sizeof entry);
 }
@@ -343,7 +328,7 @@ void DefineTable::CompileMacroEntry() {
   NextToken(&name);
   MacroRecord macro;
   std::memset(&macro, 0, sizeof macro);
-  CopyField(macro.name, name);
+  script_text::CopyToField(macro.name, name.c_str(), name.size());
   int count = 0;
   if (NextToken(&token) && token[0] == '(') {
     // Up to the token that begins with ')'; past the fifteenth parameter the

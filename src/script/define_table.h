@@ -169,6 +169,7 @@ class DefineTable {
   void CompileMepachiTime();
   void CompileDebugCgList();
   void CompileLanguage();
+  void CompileGroup(bool mouth);
   void CompileKutiGroup();
   void CompileKutiAnime();
   void CompileFullGroup();

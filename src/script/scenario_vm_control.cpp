@@ -19,14 +19,6 @@ constexpr int kTextModeCount = 5;
 
 const char* GosubLimitText() { return u8"GOSUBで飛べる限界を超えました"_sj; }
 
-template <size_t N>
-void CopyBounded(char (&field)[N], const char* text, size_t max_text) {
-  const size_t len = strnlen(text, max_text);
-  const size_t n = script_text::CharBoundaryAtOrBefore(text, len, N - 1);
-  std::memcpy(field, text, n);
-  field[n] = 0;
-}
-
 }  // namespace
 
 // ---- Calls.
@@ -77,7 +69,7 @@ void ScenarioVM::RecordReplayScene(int n) {
   sys.scene_seen[n] = 1;
   sys.replay_music[n] = play.music_number;
   sys.replay_positions[n] = code_.Tell();
-  CopyBounded(sys.replay_backgrounds[n], play.background, sizeof play.background);
+  script_text::CopyToField(sys.replay_backgrounds[n], play.background, sizeof play.background);
   vm_host().SaveSystemData();
 }
 
@@ -170,7 +162,7 @@ void ScenarioVM::RebuildScreenFromSave() {
     host.FillBackground(rgb[0], rgb[1], rgb[2]);
   } else if (play.background[0] != 0) {
     char name[kPathNameSize];
-    CopyBounded(name, play.background, sizeof play.background);
+    script_text::CopyToField(name, play.background, sizeof play.background);
     if (!host.LoadBackground(name)) return;
   }
   host.DrawBackground();
@@ -184,7 +176,7 @@ void ScenarioVM::RebuildScreenFromSave() {
     if (l < 0 || l >= kLayerCount) continue;
     layers_[l].x = play.layer_x[l];
     layers_[l].y = play.layer_y[l];
-    CopyBounded(layers_[l].name, play.layer_names[l], kLayerNameSize);
+    script_text::CopyToField(layers_[l].name, play.layer_names[l], kLayerNameSize);
     host.PlaceLayer(l, play.layer_x[l], play.layer_y[l], layers_[l].name);
   }
   const uint32_t text_mode = System().text_mode;

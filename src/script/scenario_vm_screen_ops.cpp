@@ -25,14 +25,6 @@ constexpr uint32_t kFirstAmbientHandle = 0x50000;
 
 uint32_t AmbientHandle(int k) { return kFirstAmbientHandle + static_cast<uint32_t>(k - 1) * 0x10000u; }
 
-template <size_t N>
-void CopyText(char (&field)[N], const char* text) {
-  const size_t len = std::strlen(text);
-  const size_t n = script_text::CharBoundaryAtOrBefore(text, len, N - 1);
-  std::memcpy(field, text, n);
-  field[n] = 0;
-}
-
 }  // namespace
 
 int ScenarioVM::OpSleep(uint8_t op, int mode) {
@@ -81,8 +73,8 @@ int ScenarioVM::OpSaveStatus(uint8_t op, int mode) {
   const int memo = static_cast<int>(ReadU32());
   if (mode != STEP_MODE_RUN) return op;
   SaveRecord& record = vm_host().CurrentRecord();
-  CopyText(record.title, Text(title));
-  CopyText(record.memo, Text(memo));
+  script_text::CopyToField(record.title, Text(title));
+  script_text::CopyToField(record.memo, Text(memo));
   return op;
 }
 
@@ -111,7 +103,7 @@ int ScenarioVM::OpSoundEffect(uint8_t op, int mode) {
   if (op == 93) {
     if (!Skipping()) host.PlayEffectSound(ResolveTextReference(sound), 0);
   } else if (op == 94) {
-    CopyText(play.sound_names[0], ResolveTextReference(sound));
+    script_text::CopyToField(play.sound_names[0], ResolveTextReference(sound));
     host.PlayEffectSound(play.sound_names[0], 1);
   } else {
     play.sound_names[0][0] = 0;
@@ -142,7 +134,7 @@ int ScenarioVM::OpAmbient(uint8_t op, int mode) {
     return op;
   }
   if (op == 96) {
-    CopyText(play.sound_names[k], ResolveTextReference(sound));
+    script_text::CopyToField(play.sound_names[k], ResolveTextReference(sound));
     host.PlaySe(play.sound_names[k], AmbientHandle(k));
     host.SetSoundLabel(k, play.sound_names[k]);
   } else {

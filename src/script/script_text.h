@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/encoding.h"
@@ -58,5 +59,16 @@ inline int32_t DecimalPrefix(const char* s) {
 
 // The number after a flag token's first character (0 for an empty token).
 inline int32_t NumberAfterFirst(const char* s) { return (s && *s) ? DecimalPrefix(s + 1) : 0; }
+
+// Copies text into a fixed field cut at a character boundary, NUL-terminated
+// and zero-padded; at most max_text bytes of text are read, for source fields
+// that may lack their NUL.
+template <size_t N>
+inline void CopyToField(char (&field)[N], const char* text, size_t max_text = SIZE_MAX) {
+  const size_t len = text ? strnlen(text, max_text) : 0;
+  const size_t n = CharBoundaryAtOrBefore(text, len, N - 1);
+  if (n) std::memcpy(field, text, n);
+  std::memset(field + n, 0, N - n);
+}
 
 }  // namespace script_text
