@@ -143,23 +143,29 @@ void PrefixSums(const uint32_t* cr, const uint32_t* cg, const uint32_t* cb, Sum*
   }
 }
 
-// Sum is uint32_t when every prefix sum of a row fits it (additions then take
-// one cycle), else double, which holds every such whole number exactly.
+// Sum is int32_t when every prefix sum of a row fits it (additions then take
+// one cycle, and vector instructions convert it to double), else double,
+// which holds every such whole number exactly.
 template <class T, class Sum>
-int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T::Pixel* src,
-                  ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r, int64_t s) {
+QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T::Pixel* src,
+                                ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r, int64_t s) {
   const int64_t w = area.x1 - area.x0;
-  std::unique_ptr<uint32_t[]> column(new (std::nothrow) uint32_t[3 * w]);
+  // The channel rows are set apart by a little more than the width: at
+  // 1024 columns they would lie exactly 4 KB apart, and a load 4 KB from a
+  // store just made waits for that store.
+  const int64_t stride = w + 16;
+  std::unique_ptr<uint32_t[]> column(new (std::nothrow) uint32_t[3 * stride]);
   // Prefix sums are whole numbers far below 2^53, so doubles hold them exactly.
-  std::unique_ptr<Sum[]> prefix(new (std::nothrow) Sum[3 * w]);
+  std::unique_ptr<Sum[]> prefix(new (std::nothrow) Sum[3 * stride + 16]);
   std::unique_ptr<ColumnWindow[]> windows(new (std::nothrow) ColumnWindow[w]);
   if (!column || !prefix || !windows) return kStreamOutOfMemory;
   uint32_t* cr = column.get();
-  uint32_t* cg = cr + w;
-  uint32_t* cb = cg + w;
-  Sum* pr = prefix.get();
-  Sum* pg = pr + w;
-  Sum* pb = pg + w;
+  uint32_t* cg = cr + stride;
+  uint32_t* cb = cg + stride;
+  // Offset from the column rows as well.
+  Sum* pr = prefix.get() + 8;
+  Sum* pg = pr + stride;
+  Sum* pb = pg + stride;
   for (int64_t i = 0; i < w; ++i) {
     const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
     const int64_t cols = CeilDiv(xe - xs, s);
@@ -181,7 +187,7 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
     }
   };
   int64_t held_start = area.y0, held_end = area.y0;  // rows in the column sums (step 1)
-  std::fill(cr, cr + 3 * w, 0u);
+  std::fill(cr, cr + 3 * stride, 0u);
   for (int64_t y = area.y0; y < area.y1; ++y) {
     const int64_t ys = WindowStart(y, r, s, area.y0), ye = std::min<int64_t>(y + r + 1, area.y1);
     const double rows = static_cast<double>(CeilDiv(ye - ys, s));
@@ -190,7 +196,7 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
       for (; held_end < ye; ++held_end) add_row(held_end, 1u);
       for (; held_start < ys; ++held_start) add_row(held_start, ~0u);
     } else {
-      std::fill(cr, cr + 3 * w, 0u);
+      std::fill(cr, cr + 3 * stride, 0u);
       for (int64_t sy = ys; sy < ye; sy += s) add_row(sy, 1u);
     }
     PrefixSums(cr, cg, cb, pr, pg, pb, w, s);
@@ -199,10 +205,11 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
       const ColumnWindow& win = windows[i];
       const double count = rows * win.count;
       const bool has_before = win.before >= 0;
-      const double sr = static_cast<double>(pr[win.last] - (has_before ? pr[win.before] : Sum{0}));
-      const double sg = static_cast<double>(pg[win.last] - (has_before ? pg[win.before] : Sum{0}));
-      const double sb = static_cast<double>(pb[win.last] - (has_before ? pb[win.before] : Sum{0}));
-      out[i] = T::Make(Quotient(sr, count), Quotient(sg, count), Quotient(sb, count));
+      const Sum sr = pr[win.last] - (has_before ? pr[win.before] : Sum{0});
+      const Sum sg = pg[win.last] - (has_before ? pg[win.before] : Sum{0});
+      const Sum sb = pb[win.last] - (has_before ? pb[win.before] : Sum{0});
+      out[i] = T::Make(Quotient(static_cast<double>(sr), count), Quotient(static_cast<double>(sg), count),
+                       Quotient(static_cast<double>(sb), count));
     };
     for (int64_t i = 0; i < inner0; ++i) edge(i);
     // An average is at most 255 and a fraction of it is a multiple of
@@ -221,6 +228,19 @@ int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T:
     for (int64_t i = inner1; i < w; ++i) edge(i);
   }
   return 0;
+}
+
+// The blur in the AVX2 copy and in the baseline one; both give the same
+// pixels (AVX2 brings no fused multiply-add that would round differently).
+template <class T, class Sum>
+QUILVE_AVX2 int BlurSeparableAvx2(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T::Pixel* src,
+                                  ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r, int64_t s) {
+  return BlurSeparable<T, Sum>(dst, dst_pitch, src, src_pitch, area, r, s);
+}
+template <class T, class Sum>
+QUILVE_FLAT int BlurSeparableBase(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T::Pixel* src,
+                                  ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r, int64_t s) {
+  return BlurSeparable<T, Sum>(dst, dst_pitch, src, src_pitch, area, r, s);
 }
 
 // Rotation about (cx, cy) by the angle whose cosine and sine are c and n.
@@ -308,9 +328,13 @@ int FilterOps<T>::Blur(DrawSurface& self, int32_t radius, Surface* source, const
     } else {
       const double largest = static_cast<double>(std::min<int64_t>(area.y1 - area.y0, 2 * (r / s) + 1)) *
                              static_cast<double>(area.x1 - area.x0) * T::kMax;
-      result = largest < 4294967296.0
-                   ? BlurSeparable<T, uint32_t>(dst, self.Pitch(), src, source->Pitch(), area, r, s)
-                   : BlurSeparable<T, double>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
+      const bool narrow = largest < 2147483648.0;
+      if (QUILVE_HAS_AVX2_COPY && CpuHasAvx2())
+        result = narrow ? BlurSeparableAvx2<T, int32_t>(dst, self.Pitch(), src, source->Pitch(), area, r, s)
+                        : BlurSeparableAvx2<T, double>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
+      else
+        result = narrow ? BlurSeparableBase<T, int32_t>(dst, self.Pitch(), src, source->Pitch(), area, r, s)
+                        : BlurSeparableBase<T, double>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
     }
   }
   source->Unlock();
