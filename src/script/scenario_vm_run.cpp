@@ -293,13 +293,15 @@ int ScenarioVM::Run(int mode) {
   for (;;) {
     const uint8_t code = Step(mode);
     if (step_limit_ >= 0 && ++steps >= step_limit_) break;
+    // Before the restart of Program 1, so a scenario that restarts itself
+    // still ends when the window closes.
+    if (vm_host().CurrentScene() == kSceneQuit) break;
     if (code == 255 && run_again_) {
       run_again_ = false;
       end_reached_ = false;
       continue;
     }
     if (end_reached_ || code == 120 || code >= 200) break;
-    if (vm_host().CurrentScene() == kSceneQuit) break;
   }
   return 1;
 }

@@ -343,6 +343,17 @@ TEST_F(ScenarioVMFlags, ProgramOneRestartsAndRunsFromTheFirstInstruction) {
   EXPECT_EQ(Local(1), 2);
 }
 
+TEST_F(ScenarioVMFlags, AScenarioThatOnlyRestartsItselfEndsWhenTheWindowCloses) {
+  PayloadAssembler a;
+  a.Op(255).I32(1).I32(0);
+  LoadBytes(a);
+  vm_.SetStepLimit(1000);
+  vm_host_.quit_after_pumps = 5;
+  vm_.Run(STEP_MODE_RUN);
+  EXPECT_EQ(vm_host_.scene, 17);
+  EXPECT_EQ(vm_host_.pumps, 5);
+}
+
 TEST_F(ScenarioVMFlags, AmbientChannelsAreCheckedBeforeAnythingChanges) {
   Load("SEPLAD 21 rain\nSEPLAD 0 wind\nSEPLSAD 22\nSEPLSADALL\n");
   vm_.Step(STEP_MODE_RUN);
