@@ -17,12 +17,16 @@
 
 namespace {
 
-char g_folder[] = "/tmp/quilve_fuzz_compiler_XXXXXX";
+// In memory when the system offers it: every compile flushes its two files,
+// which costs little there and a disk write elsewhere.
+char g_folder[] = "/dev/shm/quilve_fuzz_compiler_XXXXXX";
+char g_disk_folder[] = "/tmp/quilve_fuzz_compiler_XXXXXX";
+char* g_made = nullptr;
 
 void RemoveFolder() {
   for (const char* name : {"tv2_sce.dat", "modebug.bin", "compile.log"})
-    std::remove((std::string(g_folder) + "/" + name).c_str());
-  rmdir(g_folder);
+    std::remove((std::string(g_made) + "/" + name).c_str());
+  rmdir(g_made);
 }
 
 // Everything in a private folder, which is the current one while a compile
@@ -30,8 +34,10 @@ void RemoveFolder() {
 class QuietHost : public CompilerHost {
  public:
   QuietHost() {
-    if (mkdtemp(g_folder) != nullptr) {
-      folder_ = std::string(g_folder) + "/";
+    g_made = mkdtemp(g_folder);
+    if (!g_made) g_made = mkdtemp(g_disk_folder);
+    if (g_made) {
+      folder_ = std::string(g_made) + "/";
       std::atexit(RemoveFolder);
     }
   }

@@ -21,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     total += std::strlen(vm->LabelName(i));
     if (vm->LabelOffset(i) < kPayloadHeaderBytes || static_cast<size_t>(vm->LabelOffset(i)) >= size) __builtin_trap();
   }
-  return total > size ? 1 : 0;
+  if (total > size) __builtin_trap();
+  return 0;
 }

@@ -21,6 +21,8 @@ namespace msg = compile_messages;
 namespace {
 
 constexpr uint8_t kOpEndOfCode = 1;
+// Most scenarios fit the first size; MakeRoom grows the buffers on demand.
+constexpr int kCompileBufferStart = 1 << 16;
 
 // A file name without its last 4 bytes (the extension), cut at a character boundary.
 std::string WithoutExtension(const std::string& name) {
@@ -52,7 +54,7 @@ int ScenarioVM::Compile() {
   // Allocation failure inside the tables ends the process as the fixed
   // buffers' failure does.
   try {
-    if (!AllocZeroed(&code_, COMPILE_BUFFER_SIZE) || !AllocZeroed(&line_map_, COMPILE_BUFFER_SIZE))
+    if (!AllocZeroed(&code_, kCompileBufferStart) || !AllocZeroed(&line_map_, kCompileBufferStart))
       FatalExit(msg::kOutOfMemory, host_->TitleString(), kMessageBoxIconWarning);
     code_.Seek(kPayloadHeaderBytes);
     line_map_.Seek(0);
@@ -122,6 +124,7 @@ int ScenarioVM::FinishCode() {
   PutCode32(label_table);
   code_.Seek(label_table);
   for (const Label& label : labels_) {
+    MakeRoom(&code_, static_cast<int>(label.name.size()) + 1);
     code_.PutString(label.name.c_str());
     PutCode32(label.offset);
   }
@@ -130,7 +133,10 @@ int ScenarioVM::FinishCode() {
   code_.Seek(4);
   PutCode32(text_table);
   code_.Seek(text_table);
-  for (const std::string& text : texts_) code_.PutString(text.c_str());
+  for (const std::string& text : texts_) {
+    MakeRoom(&code_, static_cast<int>(text.size()) + 1);
+    code_.PutString(text.c_str());
+  }
   PutCode8(0);
   if (code_.Failed()) {
     WriteCompileLog(msg::kOutputTooLarge);

@@ -1,7 +1,9 @@
 // scenario_vm_operands.cpp: the operand writers and the text, label and
 // jump-reference tables they fill.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/system_data_layout.h"
 #include "script/compile_messages.h"
@@ -72,13 +74,32 @@ int32_t ScenarioVM::ReadNumber() {
   return value;
 }
 
+bool ScenarioVM::MakeRoom(BinaryBuffer* buffer, int n) {
+  const int64_t need = int64_t{buffer->Tell()} + n;
+  if (need <= buffer->Length()) return true;
+  // Outside a compile there is nothing to grow.
+  if (need > COMPILE_BUFFER_SIZE || buffer->Length() <= 0) return false;
+  int64_t size = buffer->Length();
+  while (size < need) size *= 2;
+  size = std::min<int64_t>(size, COMPILE_BUFFER_SIZE);
+  const std::vector<uint8_t> kept(buffer->Data(), buffer->Data() + buffer->Length());
+  const int pos = buffer->Tell();
+  buffer->Alloc(static_cast<int>(size));
+  if (buffer->Length() != size) FatalExit(msg::kOutOfMemory, host_->TitleString(), kMessageBoxIconWarning);
+  buffer->Fill(0);
+  std::memcpy(buffer->Data(), kept.data(), kept.size());
+  buffer->Seek(static_cast<uint32_t>(pos));
+  return true;
+}
+
 void ScenarioVM::EmitOp(uint8_t op) {
   PutCode8(op);
+  // Outside a compile there is no map at all, and nothing to warn about.
+  if (line_map_.Length() <= 0) return;
   // The line map only serves the debug window: when it is full the code is
   // still whole, so the compile goes on and later bytes get no entry.
-  if (line_map_.Tell() + static_cast<int>(sizeof(DebugLineMapEntry)) > line_map_.Length()) {
-    // Outside a compile there is no map at all, and nothing to warn about.
-    if (!line_map_full_ && line_map_.Length() > 0) WriteCompileLog(msg::kLineMapFull);
+  if (!MakeRoom(&line_map_, static_cast<int>(sizeof(DebugLineMapEntry)))) {
+    if (!line_map_full_) WriteCompileLog(msg::kLineMapFull);
     line_map_full_ = 1;
     return;
   }
