@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -162,8 +163,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string source = std::string(argv[1]) + "/";
+  // Absolute, because the compile below runs from inside the game folder.
+  std::error_code ec;
+  const std::filesystem::path game_path = std::filesystem::absolute(argv[2], ec);
+  std::string game_utf8 = game_path.string();
+  if (game_utf8.empty() || game_utf8.back() != '/') game_utf8 += '/';
   std::string game;
-  if (!platform::Utf8ToCp932(std::string(argv[2]) + "/", &game) || !platform::CreateFolder(game.c_str())) {
+  if (ec || !platform::Utf8ToCp932(game_utf8, &game) || !platform::CreateFolder(game.c_str())) {
     std::fprintf(stderr, "quilve-demo: cannot make %s\n", argv[2]);
     return 1;
   }
@@ -186,7 +192,7 @@ int main(int argc, char** argv) {
   if (!WritePictures(game + "cg/")) return 1;
 
   // compile.log goes to the current folder: the game folder.
-  if (chdir(argv[2]) != 0) return 1;
+  if (chdir(game_path.c_str()) != 0) return 1;
   DemoCompilerHost host(game);
   auto vm = std::make_unique<ScenarioVM>();
   vm->SetCompilerHost(&host);
