@@ -42,7 +42,7 @@ void SparseCopy(const BlitArea<P>& a, int32_t row0, int32_t row_step, Keep keep)
 // as one wider word with a mask, which vectorises where a stride-2 loop does
 // not. keyed also leaves source pixels equal to key.
 template <class P, bool keyed>
-void CheckRows(const BlitArea<P>& a, P key) {
+QUILVE_INLINE void CheckRowsLoop(const BlitArea<P>& a, P key) {
   static_assert(std::endian::native == std::endian::little);
   using Pair = std::conditional_t<sizeof(P) == 2, uint32_t, uint64_t>;
   constexpr int kBits = 8 * sizeof(P);
@@ -69,6 +69,19 @@ void CheckRows(const BlitArea<P>& a, P key) {
     const int32_t i = w - 1;
     if ((w & 1) && ((i + phase) & 1) == 0 && (!keyed || s[i] != key)) d[i] = s[i];
   }
+}
+
+template <class P, bool keyed>
+QUILVE_AVX2 void CheckRowsAvx2(const BlitArea<P>& a, P key) { CheckRowsLoop<P, keyed>(a, key); }
+template <class P, bool keyed>
+QUILVE_FLAT void CheckRowsBase(const BlitArea<P>& a, P key) { CheckRowsLoop<P, keyed>(a, key); }
+
+template <class P, bool keyed>
+void CheckRows(const BlitArea<P>& a, P key) {
+  if (QUILVE_HAS_AVX2_COPY && CpuHasAvx2())
+    CheckRowsAvx2<P, keyed>(a, key);
+  else
+    CheckRowsBase<P, keyed>(a, key);
 }
 
 }  // namespace
