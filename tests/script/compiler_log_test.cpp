@@ -204,8 +204,16 @@ TEST_F(CompilerLimits, AFullLineMapStopsRecordingAndTheCompileGoesOn) {
   std::string source = "CompileLevel 1\n";
   for (int i = 0; i < 37600; ++i) source += "CMCA\n";
   EXPECT_EQ(Compile(source), 1);
-  EXPECT_EQ(CodeBytes().size(), 37600u * 20);
-  EXPECT_EQ(LineMap().size(), static_cast<size_t>(COMPILE_BUFFER_SIZE / 8));
+  // Far past the buffers' first size: what was written before each growth stays.
+  std::vector<uint8_t> expected_code;
+  for (int i = 0; i < 37600; ++i)
+    for (uint8_t layer = 0; layer < 10; ++layer) expected_code.insert(expected_code.end(), {76, layer});
+  EXPECT_TRUE(CodeBytes() == expected_code);
+  const std::vector<DebugLineMapEntry> map = LineMap();
+  ASSERT_FALSE(map.empty());
+  EXPECT_EQ(map[0].offset, 13);
+  EXPECT_EQ(map.back().offset, 12 + 2 * static_cast<int32_t>(map.size()) - 1);
+  EXPECT_EQ(map.size(), static_cast<size_t>(COMPILE_BUFFER_SIZE / 8));
   const std::vector<std::string> expected = {
       Utf8(u8"WARNING : デバッグ用の行情報が多すぎるため、これ以降の行情報は記録されません。")};
   EXPECT_EQ(LogLines(), expected);
