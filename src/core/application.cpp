@@ -28,6 +28,14 @@ constexpr const char* kDiscLabel = "KESTRAVO";
 constexpr const char* kSoundPackName = "tv2_wave.pck";
 constexpr const char* kGraphicsPackName = "tv2_gra.pck";
 constexpr const char* kSaveFile = "tv2_save.sav";
+// The sound system's start-up: 100 channels, no 3D listener, priority
+// cooperation, a 44.1 kHz 16-bit stereo primary buffer.
+constexpr int kSoundChannelCount = 100;
+constexpr int kSoundNo3D = 0;
+constexpr int kSoundCooperativePriority = 2;
+constexpr int kSoundOutputChannels = 2;
+constexpr int kSoundOutputRate = 44100;
+constexpr int kSoundOutputBits = 16;
 constexpr const char* kOutOfMemory = u8"メモリ確保に失敗しました"_sj;
 constexpr const char* kImageMissingHead = u8"画像ファイル「"_sj;
 constexpr const char* kImageMissingTail =
@@ -143,6 +151,11 @@ void Application::LocateSound() {
   sound_pack_found_ = sound_pack_name_[0] != '\0' && CanOpen(candidate) ? 1 : 0;
   sound_pack_path_ = candidate;
   voice_folder_.Assign((std::string(program_folder_.CStr()) + "\\voice\\").c_str());
+  // Without an output device Init fails quietly and every later sound call is
+  // refused: the game runs silent.
+  sound_system_.Init(window_, candidate.c_str(), kSoundNo3D, kSoundChannelCount,
+                     kSoundCooperativePriority, kSoundOutputChannels, kSoundOutputRate,
+                     kSoundOutputBits);
 }
 
 int Application::LoadImage(Surface* surface, const char* name) {

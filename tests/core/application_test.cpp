@@ -46,6 +46,29 @@ Scene* MakeScripted(int index) {
   return g_made[index] = new ScriptedScene;
 }
 
+// Sets an environment variable for a scope and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
 class ApplicationTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -240,6 +263,28 @@ TEST_F(ApplicationTest, PacksAreLookedForBesideTheProgramThenOnTheDataDisc) {
   EXPECT_EQ(g_app.FindDataDisc(), "");
   unsetenv("QUILVE_DISC_LABELS");
   unsetenv("QUILVE_DISC_MOUNTS");
+}
+
+TEST_F(ApplicationTest, LocateSoundStartsTheSoundSystemOrLeavesTheGameSilent) {
+  DSoundSystem& sound = g_app.sound_system();
+  g_app.LocateSound();
+  EXPECT_EQ(sound.IsInitialised(), 1);
+  EXPECT_EQ(sound.channel_count(), 100);
+  EXPECT_TRUE(platform::MessageBoxLog().empty());
+
+  // No output device at all: nothing is reported, every sound call is refused.
+  sound.Shutdown();
+  {
+    ScopedEnv real_output("QUILVE_HEADLESS", "0");
+    ScopedEnv no_driver("SDL_AUDIODRIVER", "quilve-no-such-driver");
+    g_app.LocateSound();
+  }
+  EXPECT_EQ(sound.IsInitialised(), 0);
+  EXPECT_TRUE(platform::MessageBoxLog().empty());
+  EXPECT_EQ(WndProc(window_, platform::kWmSoundTimer, 0, 0), 0);
+  EXPECT_EQ(g_app.IsBgmPlaying(), 0);
+  g_app.StopBgm(1);
+  EXPECT_EQ(g_app.LoadVoiceChannel("abcdefgh"), 0);
 }
 
 class GraphicsStartTest : public ShellTest {

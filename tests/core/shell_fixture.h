@@ -27,6 +27,8 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     g_input.ReleaseMask();
     g_app.Release();
+    // The sound system keeps its window; the next test starts it afresh.
+    g_app.sound_system().Shutdown();
     if (window_ && platform::IsWindow(window_)) platform::DestroyWindow(window_);
     g_app.SetScene(0);
     g_app.SetSceneFactory(nullptr);
