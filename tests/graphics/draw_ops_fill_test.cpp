@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,41 @@ TEST(DrawFill, RotateFollowsItsFormula) {
         ASSERT_EQ(Px(*dst, j, i), want) << "angle " << a << " at " << j << "," << i;
       }
   }
+}
+
+// Rotated onto itself, a pixel's source may already hold its new value: the
+// picture is read and written one pixel at a time, rows top to bottom.
+TEST(DrawFill, RotateInPlaceReadsWhatItHasWritten) {
+  for (const bool baseline : {true, false}) {
+    DrawLoopsBaselineOnly() = baseline;
+    auto s = MakeSurface<MemDrawSurface16>(23, 17);
+    FillRandom(*s, 9);
+    std::vector<uint16_t> want(23 * 17);
+    for (int i = 0; i < 17; ++i)
+      for (int j = 0; j < 23; ++j) want[i * 23 + j] = Px(*s, j, i);
+    const float a = 0.7f;
+    const double c = std::cos(static_cast<double>(a)), n = std::sin(static_cast<double>(a));
+    for (int i = 0; i < 17; ++i)
+      for (int j = 0; j < 23; ++j) {
+        const double dx = j - 11, dy = i - 8;
+        const int sx = static_cast<int>(std::trunc(11 + c * dx - n * dy));
+        const int sy = static_cast<int>(std::trunc(8 + n * dx + c * dy));
+        if (sx >= 0 && sx < 23 && sy >= 0 && sy < 17) want[i * 23 + j] = want[sy * 23 + sx];
+      }
+    // The case means something only where reading everything first differs.
+    auto picture = MakeSurface<MemDrawSurface16>(23, 17), copy = MakeSurface<MemDrawSurface16>(23, 17);
+    FillRandom(*picture, 9);
+    FillRandom(*copy, 9);
+    ASSERT_EQ(picture->Rotate(copy.get(), a, 0), 0);
+    int differ = 0;
+    for (int i = 0; i < 17; ++i)
+      for (int j = 0; j < 23; ++j) differ += Px(*copy, j, i) != want[i * 23 + j];
+    EXPECT_GT(differ, 0);
+    ASSERT_EQ(s->Rotate(s.get(), a, 0), 0);
+    for (int i = 0; i < 17; ++i)
+      for (int j = 0; j < 23; ++j) ASSERT_EQ(Px(*s, j, i), want[i * 23 + j]) << j << "," << i << " " << baseline;
+  }
+  DrawLoopsBaselineOnly() = false;
 }
 
 TEST(DrawFill, RotateByZeroCopiesAndByPiMirrors) {
