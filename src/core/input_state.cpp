@@ -55,8 +55,22 @@ int InputState::HasKey() const {
   return main != 0 && platform::GetActiveWindow() == main && code_ != 0 ? 1 : 0;
 }
 
+namespace {
+
+// Mouse codes have no release that reaches the timer for every press (wheel
+// notches none at all), so each press or notch fires on its own.
+bool IsMouseCode(int code) {
+  return code == KEY_LBUTTON || code == KEY_RBUTTON || code == KEY_MBUTTON || code == KEY_WHEEL_UP ||
+         code == KEY_WHEEL_DOWN || code == KEY_DRAG;
+}
+
+}  // namespace
+
 void InputState::ClearKey() {
-  repeat_timer_.StopIfKey(code_);
+  // A held key keeps its timer until it is released: screens clear each key
+  // they handle, and a stopped timer would let every one of the platform's
+  // own repeats through as a fresh press.
+  if (IsMouseCode(code_)) repeat_timer_.StopIfKey(code_);
   code_ = 0;
 }
 

@@ -20,7 +20,8 @@ int KeyRepeatTimer::Poll(int key) {
     Stop();
     return 0;
   }
-  if (elapsed_ < 0 || static_cast<uint32_t>(elapsed_) < delay_) return 1;
+  // Elapsed is an unsigned clock difference: read it back as one.
+  if (static_cast<uint32_t>(elapsed_) < delay_) return 1;
   Stop();
   return 2;
 }

@@ -2,6 +2,8 @@
 // active-window rule.
 #include "core/input_state.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/shell_fixture.h"
@@ -132,6 +134,58 @@ TEST_F(InputWindowTest, MaskNamesAreasByGreenWhileOn) {
   g_input.SetMaskOn(0);
   g_input.ReleaseMask();
   EXPECT_EQ(g_input.mask(), nullptr);
+}
+
+// A key held for 1.5 s through the window's own key-down repeats, read by a
+// screen at 100 frames a second; the times at which the screen saw the key.
+std::vector<uint32_t> HeldKeyFires(platform::WindowHandle window, bool screen_clears) {
+  platform::ScopedFakeClock clock(1000);
+  std::vector<uint32_t> fires;
+  platform::headless::KeyDown(window, 70);
+  for (uint32_t t = 0; t <= 1500; t += 10) {
+    clock->Set(1000 + t);
+    platform::Message msg;
+    while (platform::PeekMessage(&msg, true)) platform::DispatchMessage(msg);
+    g_input.Update();
+    if (g_input.GetKey() == 70) {
+      fires.push_back(t);
+      if (screen_clears) g_input.ClearKey();
+    }
+  }
+  platform::headless::KeyUp(window, 70);
+  platform::Message msg;
+  while (platform::PeekMessage(&msg, true)) platform::DispatchMessage(msg);
+  return fires;
+}
+
+TEST_F(InputWindowTest, HeldKeyRepeatsAtTheFilterRateWhetherOrNotTheScreenClearsIt) {
+  for (const bool clears : {false, true}) {
+    const std::vector<uint32_t> fires = HeldKeyFires(window_, clears);
+    ASSERT_GE(fires.size(), 4u) << clears;
+    EXPECT_EQ(fires[0], 0u) << clears;
+    EXPECT_GE(fires[1], KEY_REPEAT_DELAY_MS) << clears;
+    EXPECT_LT(fires[1], 600u) << clears;  // the window's first repeat comes at 500 ms
+    for (size_t i = 2; i < fires.size(); i++) {
+      const uint32_t gap = fires[i] - fires[i - 1];
+      EXPECT_GE(gap, KEY_REPEAT_RATE_MS) << clears << " fire " << i;
+      EXPECT_LT(gap, KEY_REPEAT_RATE_MS + 50) << clears << " fire " << i;
+    }
+    EXPECT_EQ(g_input.code(), 0);
+    EXPECT_FALSE(g_input.repeat_timer().Running()) << "the release stops the timer";
+  }
+}
+
+TEST_F(InputWindowTest, ClearedClicksAndWheelNotchesFireEachTime) {
+  platform::ScopedFakeClock clock(0);
+  for (const int code : {KEY_LBUTTON, KEY_WHEEL_UP, KEY_WHEEL_DOWN}) {
+    for (uint32_t t = 0; t < 100; t += 20) {
+      clock->Set(t);
+      g_input.SetCode(code);
+      g_input.Update();
+      EXPECT_EQ(g_input.GetKey(), code) << code << " at " << t;
+      g_input.ClearKey();
+    }
+  }
 }
 
 TEST_F(InputWindowTest, KeysCountOnlyWhileTheMainWindowIsActive) {
