@@ -45,7 +45,9 @@ int Wait(pid_t pid) {
 class XvfbDisplay {
  public:
   bool Start() {
-    for (int n = 90 + getpid() % 50; n < 200; ++n) {
+    // Far above the numbers xvfb-run -a hands out (from 99 up), which the other
+    // real-window tests use at the same time.
+    for (int n = 300 + getpid() % 200; n < 600; ++n) {
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
       if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
         continue;
