@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +69,15 @@ class CompilerTest : public ::testing::Test {
               kStreamOk);
     return vm_.Compile();
   }
+  // Compiles CP932 source on a fresh object with the same host and folder, so
+  // each case of a table starts from empty tables.
+  int CompileFresh(const std::string& cp932_source) {
+    fresh_ = std::make_unique<ScenarioVM>();
+    fresh_->SetCompilerHost(&host_);
+    EXPECT_EQ(fresh_->SourceTokenizer().LoadFromMemory(cp932_source.data(), static_cast<int>(cp932_source.size())),
+              kStreamOk);
+    return fresh_->Compile();
+  }
 
   // The unscrambled payload of tv2_sce.dat; empty when it is missing or bad.
   std::vector<uint8_t> Payload() const {
@@ -118,6 +128,7 @@ class CompilerTest : public ::testing::Test {
   ScratchFolder scratch_;
   FakeHost host_;
   ScenarioVM vm_;
+  std::unique_ptr<ScenarioVM> fresh_;
 
  private:
   std::string old_cwd_;

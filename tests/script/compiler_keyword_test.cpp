@@ -186,11 +186,8 @@ TEST_F(CompilerKeyword, EveryRowAliasAndLetterCaseCompilesToItsBytes) {
     spellings.push_back(WithCase(names[0], toupper));
     spellings.push_back(WithCase(names[0], tolower));
     for (const std::string& keyword : spellings) {
-      ScenarioVM vm;
-      vm.SetCompilerHost(&host_);
       const std::string source = "CompileLevel 1\n" + keyword + operands.operands + "\nLabel Target\n";
-      ASSERT_EQ(vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), kStreamOk);
-      EXPECT_EQ(vm.Compile(), 1) << source;
+      EXPECT_EQ(CompileFresh(source), 1) << source;
       EXPECT_EQ(CodeBytes(), expected) << source;
     }
   }
@@ -263,11 +260,8 @@ const Case kFormCases[] = {
 
 TEST_F(CompilerKeyword, FixedExpansionsRelationsAndEffectNumbers) {
   for (const Case& c : kFormCases) {
-    ScenarioVM vm;
-    vm.SetCompilerHost(&host_);
     const std::string source = std::string("CompileLevel 1\n") + c.source + "\nLabel L\n";
-    ASSERT_EQ(vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), kStreamOk);
-    EXPECT_EQ(vm.Compile(), 1) << c.source;
+    EXPECT_EQ(CompileFresh(source), 1) << c.source;
     EXPECT_EQ(CodeBytes(), Bytes(c.bytes)) << c.source;
   }
 }

@@ -53,11 +53,8 @@ TEST_F(CompilerLog, PicturesAndSoundsAreCheckedByCompileLevel) {
   host_.images = {"yes"};
   host_.sounds = {"se02"};
   for (const auto& c : cases) {
-    ScenarioVM vm;
-    vm.SetCompilerHost(&host_);
     const std::string source = c.source;
-    ASSERT_EQ(vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), kStreamOk);
-    EXPECT_EQ(vm.Compile(), 1) << c.source;
+    EXPECT_EQ(CompileFresh(source), 1) << c.source;
     EXPECT_EQ(LogLines(), c.lines) << c.source;
   }
 }

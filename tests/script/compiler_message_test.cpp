@@ -89,13 +89,10 @@ TEST_F(CompilerMessage, SpeakerOf199BytesIsKeptAndALongerOneIsAnError) {
   EXPECT_EQ(TextAt(1), fits);
 
   std::filesystem::remove(scratch_.Path("tv2_sce.dat"));
-  ScenarioVM vm;
-  vm.SetCompilerHost(&host_);
   std::string speaker;
   for (int i = 0; i < 100; ++i) speaker += Utf8(u8"あ");
   const std::string source = platform::ToCp932("CompileLevel 1\n" + speaker + Utf8(u8"「x」"));
-  ASSERT_EQ(vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), kStreamOk);
-  EXPECT_EQ(vm.Compile(), 0);
+  EXPECT_EQ(CompileFresh(source), 0);
   EXPECT_TRUE(scratch_.Exists("tv2_sce.dat")) << "the code stays whole; only the result fails";
   std::string quoted;
   for (int i = 0; i < 15; ++i) quoted += Utf8(u8"あ");

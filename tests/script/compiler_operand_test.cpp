@@ -28,11 +28,8 @@ TEST_F(CompilerOperand, ValuesFlagsAndLiterals) {
       {"TextOut 0 0 0 0 s7", "172 d:0 d:0 d:0 d:0 c:D w:7"},
   };
   for (const auto& c : cases) {
-    ScenarioVM vm;
-    vm.SetCompilerHost(&host_);
     const std::string source = std::string("CompileLevel 1\n") + c.source;
-    ASSERT_EQ(vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), kStreamOk);
-    EXPECT_EQ(vm.Compile(), 1) << c.source;
+    EXPECT_EQ(CompileFresh(source), 1) << c.source;
     EXPECT_EQ(CodeBytes(), Bytes(c.bytes)) << c.source;
   }
 }
@@ -110,11 +107,8 @@ TEST_F(CompilerOperand, OperandErrorsKeepTheCodeInStepAndFailTheResult) {
       {"TextOut 0 0 0 0 s121", "172 d:0 d:0 d:0 d:0 c:D w:0", 2},
   };
   for (const auto& c : cases) {
-    ScenarioVM vm;
-    vm.SetCompilerHost(&host_);
     const std::string source = std::string("CompileLevel 1\n") + c.source;
-    ASSERT_EQ(vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), kStreamOk);
-    EXPECT_EQ(vm.Compile(), 0) << c.source;
+    EXPECT_EQ(CompileFresh(source), 0) << c.source;
     EXPECT_EQ(CodeBytes(), Bytes(c.bytes)) << c.source;
     EXPECT_EQ(LogLines().size(), c.log_lines) << c.source;
     EXPECT_NE(Log().find(kClosing), std::string::npos) << c.source << ": the log is closed";
@@ -139,11 +133,8 @@ TEST_F(CompilerOperand, StatementErrorsEndTheCompileWithoutWritingFiles) {
   };
   for (const auto& c : cases) {
     std::filesystem::remove(scratch_.Path("tv2_sce.dat"));
-    ScenarioVM vm;
-    vm.SetCompilerHost(&host_);
     const std::string source = std::string("CompileLevel 1\n") + c.source + "\nLabel L\n";
-    ASSERT_EQ(vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), kStreamOk);
-    EXPECT_EQ(vm.Compile(), 0) << c.source;
+    EXPECT_EQ(CompileFresh(source), 0) << c.source;
     EXPECT_FALSE(scratch_.Exists("tv2_sce.dat")) << c.source;
     EXPECT_EQ(LogLines(), std::vector<std::string>{Utf8(c.line)}) << c.source;
     EXPECT_EQ(Log().find(kClosing), std::string::npos) << c.source << ": no closing line";
@@ -170,11 +161,8 @@ TEST_F(CompilerOperand, JumpsGoToTheFirstLabelOfTheirNameMatchedWithCase) {
   ASSERT_EQ(Compile("CompileLevel 1\nLabel L\nCgFullClear\nLabel L\nGoto L\n"), 1);
   EXPECT_EQ(CodeBytes(), Bytes("71 11 d:12"));
 
-  ScenarioVM vm;
-  vm.SetCompilerHost(&host_);
   const std::string source = "CompileLevel 1\nGoto Start\nLabel start\n";
-  ASSERT_EQ(vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), kStreamOk);
-  EXPECT_EQ(vm.Compile(), 0);
+  EXPECT_EQ(CompileFresh(source), 0);
   EXPECT_EQ(CodeBytes(), Bytes("11 d:0")) << "files written, the hole left 0";
   const std::vector<std::string> missing = {Utf8(u8"飛び先ラベル「Start」が発見できませんでした。")};
   EXPECT_EQ(LogLines(), missing);
@@ -197,10 +185,7 @@ TEST_F(CompilerOperand, The3000thLabelAndThe5000thJumpEndTheCompileWithABox) {
       std::string source = "CompileLevel 1\nLabel L\n";
       for (int i = 1; i < count; ++i) source += std::string(c.statement) + "\n";
       if (std::string(c.statement) == "Goto L") source += "Goto L\n";
-      ScenarioVM vm;
-      vm.SetCompilerHost(&host_);
-      ASSERT_EQ(vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), kStreamOk);
-      const int result = vm.Compile();
+      const int result = CompileFresh(source);
       const bool full = count == c.count;
       EXPECT_EQ(result, full ? 0 : 1) << c.statement << " x" << count;
       EXPECT_EQ(scratch_.Exists("tv2_sce.dat"), !full) << c.statement << " x" << count;
