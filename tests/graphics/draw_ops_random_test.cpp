@@ -25,6 +25,18 @@ struct Rng {
     const int32_t x0 = In(-20, 90), y0 = In(-20, 70);
     return {x0, y0, x0 + In(-4, 60), y0 + In(-4, 50)};
   }
+  // Values drawn in braces come in order; a function's arguments would come
+  // in an order each compiler chooses, and so would the checksums.
+  struct Point {
+    int32_t x, y;
+  };
+  Point At() { return {In(-30, 90), In(-30, 70)}; }      // a destination point
+  Point MaskAt() { return {In(-20, 60), In(-20, 40)}; }  // a mask point
+  struct Blit {
+    SurfaceRect r;
+    Point p;
+  };
+  Blit RectAt() { return {Rect(), At()}; }  // a source rectangle, then its destination
 };
 
 using Op = std::function<int(DrawSurface&, Surface*, Surface*, Rng&)>;
@@ -42,7 +54,8 @@ const std::vector<Op>& Ops() {
       [](DrawSurface& d, Surface*, Surface*, Rng& g) {
         auto r = g.Rect();
         const int32_t n = g.In(1, 40), s = g.In(1, 5);
-        return d.Mosaic(n, &r, s, g.In(-50, 50), g.In(-50, 50));
+        const int32_t ox = g.In(-50, 50), oy = g.In(-50, 50);
+        return d.Mosaic(n, &r, s, ox, oy);
       },
       [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
         auto r = g.Rect();
@@ -54,57 +67,58 @@ const std::vector<Op>& Ops() {
         const float angle = static_cast<float>(g.In(-700, 700)) / 100.0f;
         return static_cast<DrawSurface*>(s)->Rotate(&d, angle, 0);
       },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.Blt(g.In(-30, 90), g.In(-30, 70), s, &r); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltKey(g.In(-30, 90), g.In(-30, 70), s, &r, g.Colour()); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltKeyCheck(g.In(-30, 90), g.In(-30, 70), s, &r, g.Colour()); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.Blt(p.x, p.y, s, &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltKey(p.x, p.y, s, &r, g.Colour()); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltKeyCheck(p.x, p.y, s, &r, g.Colour()); },
       [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
-        auto r = g.Rect();
-        return d.BltKeyAlpha(g.In(-30, 90), g.In(-30, 70), s, &r, g.Colour(), g.Colour());
+        auto [r, p] = g.RectAt();
+        const uint32_t key = g.Colour(), alpha = g.Colour();
+        return d.BltKeyAlpha(p.x, p.y, s, &r, key, alpha);
       },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltCheck(g.In(-30, 90), g.In(-30, 70), s, &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltCheck(p.x, p.y, s, &r); },
       [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
-        auto r = g.Rect();
+        auto [r, p] = g.RectAt();
         const int32_t a = g.In(0, 16);
-        return d.BltDissolveRange(g.In(-30, 90), g.In(-30, 70), s, &r, a, g.In(a, 16));
+        return d.BltDissolveRange(p.x, p.y, s, &r, a, g.In(a, 16));
       },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltDissolve(g.In(-30, 90), g.In(-30, 70), s, &r, g.In(0, 15)); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltAdd(g.In(-30, 90), g.In(-30, 70), s, &r); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltSub(g.In(-30, 90), g.In(-30, 70), s, &r); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltMul(g.In(-30, 90), g.In(-30, 70), s, &r); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltAlphaLevel(g.In(-30, 90), g.In(-30, 70), s, &r, g.In(0, 300)); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltAlpha(g.In(-30, 90), g.In(-30, 70), s, &r, g.Colour()); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltHalf(g.In(-30, 90), g.In(-30, 70), s, &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltDissolve(p.x, p.y, s, &r, g.In(0, 15)); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltAdd(p.x, p.y, s, &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltSub(p.x, p.y, s, &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltMul(p.x, p.y, s, &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltAlphaLevel(p.x, p.y, s, &r, g.In(0, 300)); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltAlpha(p.x, p.y, s, &r, g.Colour()); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltHalf(p.x, p.y, s, &r); },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto r = g.Rect();
-        return d.BltMasked(g.In(-30, 90), g.In(-30, 70), s, &r, m, g.In(-20, 60), g.In(-20, 40));
+        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        return d.BltMasked(p.x, p.y, s, &r, m, mp.x, mp.y);
       },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto r = g.Rect();
+        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
         const float f = static_cast<float>(g.In(-20, 300)) / 100.0f;
-        return d.BltMaskedScaled(g.In(-30, 90), g.In(-30, 70), s, &r, m, g.In(-20, 60), g.In(-20, 40), f);
+        return d.BltMaskedScaled(p.x, p.y, s, &r, m, mp.x, mp.y, f);
       },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto r = g.Rect();
-        return d.BltMaskedMul(g.In(-30, 90), g.In(-30, 70), s, &r, m, g.In(-20, 60), g.In(-20, 40));
+        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        return d.BltMaskedMul(p.x, p.y, s, &r, m, mp.x, mp.y);
       },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto r = g.Rect();
-        return d.BltMaskedMulBlend(g.In(-30, 90), g.In(-30, 70), s, &r, m, g.In(-20, 60), g.In(-20, 40));
+        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        return d.BltMaskedMulBlend(p.x, p.y, s, &r, m, mp.x, mp.y);
       },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto r = g.Rect();
-        return d.BltMaskValue(g.In(-30, 90), g.In(-30, 70), s, &r, m, g.In(-20, 60), g.In(-20, 40), g.In(0, 31));
+        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        return d.BltMaskValue(p.x, p.y, s, &r, m, mp.x, mp.y, g.In(0, 31));
       },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltDodge(g.In(-30, 90), g.In(-30, 70), s, &r); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto r = g.Rect(); return d.BltDodgeKey(g.In(-30, 90), g.In(-30, 70), s, &r, g.Colour()); },
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto r = g.Rect(); return d.DodgeColor(g.In(-30, 90), g.In(-30, 70), g.Colour(), &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltDodge(p.x, p.y, s, &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltDodgeKey(p.x, p.y, s, &r, g.Colour()); },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.DodgeColor(p.x, p.y, g.Colour(), &r); },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto r = g.Rect();
-        return d.BltMaskedMulDodge(g.In(-30, 90), g.In(-30, 70), s, &r, m, g.In(-20, 60), g.In(-20, 40));
+        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        return d.BltMaskedMulDodge(p.x, p.y, s, &r, m, mp.x, mp.y);
       },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto r = g.Rect();
-        return d.BltMaskedOverlay(g.In(-30, 90), g.In(-30, 70), s, &r, m, g.In(-20, 60), g.In(-20, 40));
+        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        return d.BltMaskedOverlay(p.x, p.y, s, &r, m, mp.x, mp.y);
       },
   };
   return ops;
@@ -145,10 +159,10 @@ TEST(DrawRandom, FixedSequenceGivesTheStoredChecksums) {
     uint32_t seed;
     uint32_t crc;
   } cases[] = {
-      {true, 1, 0xb5e45413u},
-      {true, 2024, 0x5501a8d5u},
-      {false, 1, 0x9f8f1811u},
-      {false, 2024, 0x03ca1a49u},
+      {true, 1, 0x9e9fb3abu},
+      {true, 2024, 0x53c233fcu},
+      {false, 1, 0xef6fdaa9u},
+      {false, 2024, 0x61fcc661u},
   };
   // Both copies of the loops, the wide one (where the processor has it) and
   // the baseline, must give the same pictures.
