@@ -36,6 +36,13 @@ constexpr HudArea kHudAreas[] = {
 constexpr int kMenuButtonCount = 7;
 constexpr int kReplayFirstGreyButton = 3;
 
+// Sheet coordinates from flag values, in 64 bits and held within a range far
+// off the sheet: extreme flags then clip to nothing instead of overflowing.
+constexpr int64_t kFarOff = 1 << 20;
+int32_t SheetCoord(int64_t v) {
+  return static_cast<int32_t>(v < -kFarOff ? -kFarOff : v > kFarOff ? kFarOff : v);
+}
+
 // While a recollection replays, the menu buttons that leave the scene are grey.
 bool Replaying() { return g_scenario_vm.replay_flag() != 0; }
 
@@ -73,13 +80,13 @@ void Scene::DrawStatusBar(int /*ignored*/, DrawSurface* target) {
 void Scene::DrawStatusDate(DrawSurface* target, const int32_t* local) {
   const SurfaceRect digit{0, 228, 16, 250};
   CopyMasked(target, 112, 10, digit, 16 * (local[kFlagMonth] % 10), 192);
-  CopyMasked(target, 148, 10, digit, 16 * (local[kFlagDay] / 10), 192);
+  CopyMasked(target, 148, 10, digit, SheetCoord(16 * int64_t{local[kFlagDay] / 10}), 192);
   CopyMasked(target, 164, 10, digit, 16 * (local[kFlagDay] % 10), 192);
-  const int w = ((local[kFlagWeekday] + 6) % 7) * 24;
+  const int w = static_cast<int>((int64_t{local[kFlagWeekday]} + 6) % 7) * 24;
   CopyMasked(target, 206, 10, {160 + w, 192, 184 + w, 214}, 160 + w, 214);
-  const int t = local[kFlagTimeOfDay];
+  const int64_t t = local[kFlagTimeOfDay];
   const SurfaceRect time = t == 5 ? SurfaceRect{944, 192, 984, 214}
-                                  : SurfaceRect{328 + 40 * t, 192, 368 + 40 * t, 214};
+                                  : SurfaceRect{SheetCoord(328 + 40 * t), 192, SheetCoord(368 + 40 * t), 214};
   Copy(target, 246, 10, time);
 }
 

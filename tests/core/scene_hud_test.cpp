@@ -136,6 +136,13 @@ TEST_F(HudTest, OutOfRangeFlagsReadNothingOutsideTheSheet) {
   scene_.DrawBottomPanel(0, nullptr, target_, 0);
   Apply({{{234, 3}, {331, -50}, {406, 2147483647}}, {}});
   scene_.DrawBottomPanel(0, nullptr, target_, 0);
+  // The extremes of a flag: products and sums must not overflow either.
+  for (const int v : {2147483647, -2147483647 - 1}) {
+    Apply({{{61, 1}, {402, v}, {400, v}, {401, v}, {403, v}, {414, v}, {234, v}, {406, v}},
+           {{18, v}, {19, v}}});
+    scene_.DrawStatusBar(0, target_);
+    scene_.DrawBottomPanel(0, nullptr, target_, 0);
+  }
   SUCCEED();  // the sanitizer build checks the reads
 }
 
