@@ -123,10 +123,9 @@ class Application {
   const char* save_file_name() const { return save_file_name_; }
   uint32_t wait_deadline() const { return wait_deadline_; }
   uint8_t wait_on() const { return wait_on_; }
-  void SetWaitDeadline(uint32_t deadline) {
-    wait_deadline_ = deadline;
-    wait_on_ = 1;
-  }
+  // The deadline alone: a wait in skip mode sets it without the wait-on flag.
+  void SetWaitDeadline(uint32_t deadline) { wait_deadline_ = deadline; }
+  void SetWaitOn(uint8_t on) { wait_on_ = on; }
   void ClearWait() { wait_on_ = 0; }
   int pending_frequency() const { return pending_frequency_; }
   void SetPendingFrequency(int hz) { pending_frequency_ = hz; }

@@ -40,6 +40,7 @@ class EngineHost : public VmHost {
     if (Scene* scene = g_app.GetScene(index); scene && enter) scene->Enter();
   }
   void SetWaitDeadline(uint32_t ms_from_now) override { g_app.SetWaitDeadline(platform::TimeGetTime() + ms_from_now); }
+  void SetScriptWait(int on) override { g_app.SetWaitOn(on ? 1 : 0); }
   void HideCursor() override { g_anime_system.HideCursor(); }
   void ShowMessageBox(const char* text, const char* caption) override {
     ShowEngineMessageBox(text, caption ? caption : g_app.title().CStr(), 0);
