@@ -12,8 +12,9 @@ struct HitArea {
   int32_t enabled;  // 1 = active
   int32_t state;    // 0 when set; the screen's own use
 
+  // In 64 bits: an area placed from script values may lie anywhere.
   bool Contains(int32_t px, int32_t py) const {
-    return enabled == 1 && px >= x && px - x < width && py >= y && py - y < height;
+    return enabled == 1 && px >= x && int64_t{px} - x < width && py >= y && int64_t{py} - y < height;
   }
 };
 static_assert(sizeof(HitArea) == 24);

@@ -92,6 +92,7 @@ TEST_F(InputWindowTest, HitTestOrderEdgesAndDisabledAreas) {
   g_input.SetHitArea(9, 90, 90, 100, 100);   // overlaps 5: the lower index wins
   g_input.SetHitArea(2, 0, 0, 40, 40);
   g_input.area(2).enabled = 0;
+  g_input.SetHitArea(1, -2147483647 - 1, -2147483647 - 1, 10, 10);  // far off: never hit
   struct Case {
     int x, y, hit;
   } cases[] = {{100, 100, 5}, {149, 119, 5}, {150, 110, 9}, {120, 120, 9}, {189, 189, 9},
