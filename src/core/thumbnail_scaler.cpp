@@ -62,7 +62,8 @@ void FitSize(int width, int height, int* out_width, int* out_height, int box_wid
 }
 
 int BoxDownscale(int target_width, int target_height, Surface* source, Surface* target) {
-  if (!source || !target || target_width < 1 || target_height < 1) return 0;
+  // A width within 7 of the int limit could not be raised to a multiple of 8.
+  if (!source || !target || target_width < 1 || target_width > INT32_MAX - 7 || target_height < 1) return 0;
   const int tw = (target_width + 7) & ~7;
   const int th = target_height;
   if (target->Create(tw, th) != 0) return 0;

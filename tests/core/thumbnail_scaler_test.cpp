@@ -39,6 +39,8 @@ TEST_F(BoxDownscaleTest, WidthRoundsUpToEightAndEdgesAverageWhite) {
   ASSERT_EQ(BoxDownscale(300, 10, src, dst), 1);
   EXPECT_EQ(dst->Width(), 304);
   EXPECT_EQ(BoxDownscale(8, 8, nullptr, dst), 0);
+  EXPECT_EQ(BoxDownscale(2147483647, 8, src, dst), 0);
+  EXPECT_EQ(BoxDownscale(0, 8, src, dst), 0);
 }
 
 TEST_F(BoxDownscaleTest, SnapshotToThumbnailTakesEveryFourThirdsPixel) {
