@@ -1,12 +1,16 @@
 // main.cpp: the process entry: start-up, the main loop and shut-down on the
 // real platform. The first argument is the command-line number.
 #include "core/engine_shell.h"
+#include "core/globals.h"
 #include "core/system_shell_steps.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
   SystemShellSteps steps;
   const int result = RunShell(steps, argc > 1 ? argv[1] : "");
+  // Streams stop their timers through the window system, so sound goes first;
+  // the global objects destroyed after main then find nothing left to stop.
+  g_app.sound_system().Shutdown();
   platform::ShutdownWindowSystem();
   return result;
 }
