@@ -60,6 +60,7 @@ class SystemShellTest : public ::testing::Test {
   }
   void TearDown() override {
     g_app.Release();
+    g_app.sound_system().Shutdown();
     g_app.SetSceneFactory(nullptr);
     g_app.SetScene(0);
     platform::headless::Install();
@@ -92,6 +93,7 @@ TEST_F(SystemShellTest, PlaysUntilTheWindowClosesThenSavesTheSystemData) {
   EXPECT_EQ(g_app.current_scene(), SCENE_QUIT);
   EXPECT_TRUE(SystemDataWritten());
   EXPECT_EQ(g_app.renderer(), nullptr);  // released at shut-down
+  EXPECT_EQ(g_app.sound_system().IsInitialised(), 1);  // started with the window
   EXPECT_EQ(g_full_screen_active, 0);
   // Only the game scene exists of the four HUD screens; its sheet is missing here.
   const auto log = platform::MessageBoxLog();
