@@ -249,27 +249,46 @@ struct RotateGeometry {
   int32_t width, height, pitch;  // of the picture
 };
 
+// The parts of the formula that depend only on the column, worked out once:
+// cx + c * dx and cy + n * dx, the first sums of each coordinate.
+QUILVE_INLINE void RotateColumns(const RotateGeometry& geometry, int32_t cols, double* along_x, double* along_y) {
+  const RotateGeometry g = geometry;
+  for (int32_t j = 0; j < cols; ++j) {
+    const double dx = static_cast<double>(j) - g.cx;
+    along_x[j] = g.cx + g.c * dx;
+    along_y[j] = g.cy + g.n * dx;
+  }
+}
+
 // The source pixel of each destination column of row dy (relative to cy):
 // its index in the picture, or -1 outside it. The sums are formed in the
-// formula's own order: cx + c * dx - n * dy and cy + n * dx + c * dy.
-QUILVE_INLINE void RotateIndices(const RotateGeometry& geometry, double dy, int32_t cols, int32_t* index) {
+// formula's own order: (cx + c * dx) - n * dy and (cy + n * dx) + c * dy.
+QUILVE_INLINE void RotateIndices(const RotateGeometry& geometry, double dy, int32_t cols, const double* along_x,
+                                 const double* along_y, int32_t* index) {
   const RotateGeometry g = geometry;
   const double ndy = g.n * dy, cdy = g.c * dy;
   for (int32_t j = 0; j < cols; ++j) {
-    const double dx = static_cast<double>(j) - g.cx;
-    const int32_t sx = static_cast<int32_t>(g.cx + g.c * dx - ndy);
-    const int32_t sy = static_cast<int32_t>(g.cy + g.n * dx + cdy);
+    const int32_t sx = static_cast<int32_t>(along_x[j] - ndy);
+    const int32_t sy = static_cast<int32_t>(along_y[j] + cdy);
     // Masks rather than branches, which would stop vectorisation.
     const int32_t inside = (sx >= 0) & (sx < g.width) & (sy >= 0) & (sy < g.height);
     index[j] = (sy * g.pitch + sx) | (inside - 1);
   }
 }
 
-QUILVE_AVX2 void RotateIndicesAvx2(const RotateGeometry& g, double dy, int32_t cols, int32_t* index) {
-  RotateIndices(g, dy, cols, index);
+QUILVE_AVX2 void RotateColumnsAvx2(const RotateGeometry& g, int32_t cols, double* along_x, double* along_y) {
+  RotateColumns(g, cols, along_x, along_y);
 }
-QUILVE_FLAT void RotateIndicesBase(const RotateGeometry& g, double dy, int32_t cols, int32_t* index) {
-  RotateIndices(g, dy, cols, index);
+QUILVE_FLAT void RotateColumnsBase(const RotateGeometry& g, int32_t cols, double* along_x, double* along_y) {
+  RotateColumns(g, cols, along_x, along_y);
+}
+QUILVE_AVX2 void RotateIndicesAvx2(const RotateGeometry& g, double dy, int32_t cols, const double* along_x,
+                                   const double* along_y, int32_t* index) {
+  RotateIndices(g, dy, cols, along_x, along_y, index);
+}
+QUILVE_FLAT void RotateIndicesBase(const RotateGeometry& g, double dy, int32_t cols, const double* along_x,
+                                   const double* along_y, int32_t* index) {
+  RotateIndices(g, dy, cols, along_x, along_y, index);
 }
 
 }  // namespace
@@ -366,15 +385,28 @@ int FilterOps<T>::Rotate(DrawSurface& self, Surface* dest, float angle) {
   // is computed.
   const int32_t rows = std::min(height, dest->Height());
   const int32_t cols = std::min(width, dest->Width());
-  std::unique_ptr<int32_t[]> index(new (std::nothrow) int32_t[cols > 0 ? cols : 1]);
-  if (!index) result = kStreamOutOfMemory;
+  const int32_t room = cols > 0 ? cols : 1;
+  std::unique_ptr<int32_t[]> index(new (std::nothrow) int32_t[room]);
+  std::unique_ptr<double[]> along(new (std::nothrow) double[2 * static_cast<size_t>(room)]);
+  if (!index || !along) {
+    result = kStreamOutOfMemory;
+    index.reset();
+  }
   const bool avx2 = QUILVE_HAS_AVX2_COPY && CpuHasAvx2();
+  double* along_x = along.get();
+  double* along_y = along_x ? along_x + room : nullptr;
+  if (index) {
+    if (avx2)
+      RotateColumnsAvx2(g, cols, along_x, along_y);
+    else
+      RotateColumnsBase(g, cols, along_x, along_y);
+  }
   for (int32_t i = 0; index && i < rows; ++i) {
     const double dy = i - g.cy;
     if (avx2)
-      RotateIndicesAvx2(g, dy, cols, index.get());
+      RotateIndicesAvx2(g, dy, cols, along_x, along_y, index.get());
     else
-      RotateIndicesBase(g, dy, cols, index.get());
+      RotateIndicesBase(g, dy, cols, along_x, along_y, index.get());
     // The indices depend on no pixel, so a rotation in place still reads and
     // writes one pixel at a time in order.
     P* out = dst + i * dst_pitch;
