@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -129,6 +130,43 @@ TEST_F(SystemShellTest, FullScreenFromTheSystemData) {
   g_system_data.payload().full_screen = 0;
   EXPECT_TRUE(SystemDataWritten());
   EXPECT_EQ(g_full_screen_active, 0);  // restored at the end
+}
+
+// Plays the title screen's part in a new game: the interpreter restarts at the
+// first instruction and runs until an instruction ends the run; then quit.
+class NewGameScene : public Scene {
+ public:
+  void Enter() override {}
+  void Unload() override {}
+  int Run() override {
+    g_scenario_vm.Restart();
+    g_scenario_vm.Run(0);
+    flag10 = g_save_store.current().play.local_flags[10];
+    flag11 = g_save_store.current().play.local_flags[11];
+    g_app.SetScene(SCENE_QUIT);
+    return 0;
+  }
+  static int flag10, flag11;
+};
+int NewGameScene::flag10 = 0;
+int NewGameScene::flag11 = 0;
+
+Scene* MakeNewGame(int index) { return index == SCENE_LOGO ? new NewGameScene : nullptr; }
+
+TEST_F(SystemShellTest, NumberThreeCompilesLoadsAndRunsFromTheFirstInstruction) {
+  std::ofstream(folder_ / "tv2_define.txt") << "";
+  // The run ends at the Sleep, so the second FlagSet has not run yet.
+  std::ofstream(folder_ / "tv2_sce.txt") << "FlagSet f10 7\nSleep 10\nFlagSet f11 9\n";
+  g_app.SetSceneFactory(MakeNewGame);
+  SystemShellSteps steps;
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);  // compile.log lands in the game folder
+  EXPECT_EQ(RunShell(steps, "3"), 0);
+  std::filesystem::current_path(cwd);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "tv2_sce.dat"));
+  EXPECT_EQ(NewGameScene::flag10, 7);
+  EXPECT_EQ(NewGameScene::flag11, 0);
+  EXPECT_TRUE(SystemDataWritten());
 }
 
 bool g_cleaned = false;
