@@ -118,6 +118,7 @@ struct ColumnWindow {
   int32_t last;    // the window's last sample column
   int32_t before;  // the sample column before its first, -1 for none
   double count;    // its number of columns
+  int32_t first;   // its first sample column
 };
 
 // Prefix sums of the three column-sum rows along each residue class modulo s.
@@ -143,6 +144,114 @@ void PrefixSums(const uint32_t* cr, const uint32_t* cg, const uint32_t* cb, Sum*
   }
 }
 
+// x / d for every x <= most as (x * mul) >> shift in 32 bits: with
+// mul = ceil(2^shift / d) = (2^shift + e) / d the error x * e / (d * 2^shift)
+// stays below 1 / d while x * e < 2^shift. False when no shift fits.
+struct Reciprocal {
+  uint32_t mul;
+  uint32_t shift;
+};
+bool FindReciprocal(uint64_t d, uint64_t most, Reciprocal* out) {
+  for (uint32_t k = 31; k > 0; --k) {
+    const uint64_t one = uint64_t{1} << k;
+    const uint64_t m = (one + d - 1) / d;
+    if (most * m > 0xFFFFFFFFu) continue;
+    if (most * (m * d - one) >= one) return false;
+    *out = {static_cast<uint32_t>(m), k};
+    return true;
+  }
+  return false;
+}
+
+// Windows of few columns: each interior window sum is its few column sums
+// added as whole rows (vector adds with no chain between columns), and the
+// edge windows are summed one by one.
+constexpr int64_t kDirectTaps = 17;
+
+// The interior windows of a row: Taps > 1 sums a window of that many columns
+// in registers; Taps 1 adds the taps as whole rows into h; Taps 0 divides
+// without a reciprocal.
+template <class T, int Taps>
+QUILVE_INLINE void BlurInterior(typename T::Pixel* __restrict dst, const uint32_t* __restrict ar,
+                                const uint32_t* __restrict ag, const uint32_t* __restrict ab,
+                                uint32_t* __restrict xr, uint32_t* __restrict xg, uint32_t* __restrict xb, int64_t n,
+                                int64_t taps, int64_t s, uint64_t count, uint32_t mul, uint32_t shift) {
+  if constexpr (Taps > 1) {
+    for (int64_t i = 0; i < n; ++i) {
+      uint32_t sr = 0, sg = 0, sb = 0;
+      for (int t = 0; t < Taps; ++t) {
+        sr += ar[i + t * s];
+        sg += ag[i + t * s];
+        sb += ab[i + t * s];
+      }
+      dst[i] = T::Make(static_cast<uint16_t>((sr * mul) >> shift), static_cast<uint16_t>((sg * mul) >> shift),
+                       static_cast<uint16_t>((sb * mul) >> shift));
+    }
+    return;
+  }
+  for (int64_t i = 0; i < n; ++i) {
+    xr[i] = ar[i];
+    xg[i] = ag[i];
+    xb[i] = ab[i];
+  }
+  for (int64_t t = 1; t < taps; ++t) {
+    const int64_t o = t * s;
+    for (int64_t i = 0; i < n; ++i) {
+      xr[i] += ar[i + o];
+      xg[i] += ag[i + o];
+      xb[i] += ab[i + o];
+    }
+  }
+  if constexpr (Taps == 1) {
+    for (int64_t i = 0; i < n; ++i)
+      dst[i] = T::Make(static_cast<uint16_t>((xr[i] * mul) >> shift), static_cast<uint16_t>((xg[i] * mul) >> shift),
+                       static_cast<uint16_t>((xb[i] * mul) >> shift));
+  } else {
+    for (int64_t i = 0; i < n; ++i)
+      dst[i] = T::Make(static_cast<uint16_t>(xr[i] / count), static_cast<uint16_t>(xg[i] / count),
+                       static_cast<uint16_t>(xb[i] / count));
+  }
+}
+
+template <class T>
+QUILVE_INLINE void BlurRowDirect(typename T::Pixel* out, const uint32_t* cr, const uint32_t* cg,
+                                 const uint32_t* cb, uint32_t* hr, uint32_t* hg, uint32_t* hb,
+                                 const ColumnWindow* windows, int64_t w, int64_t inner0, int64_t inner1,
+                                 int64_t r, int64_t s, int64_t rows) {
+  for (int64_t i = 0; i < w; ++i) {
+    if (i == inner0) i = inner1;
+    if (i >= w) break;
+    const ColumnWindow& win = windows[i];
+    uint32_t sr = 0, sg = 0, sb = 0;
+    for (int64_t k = win.first; k <= win.last; k += s) {
+      sr += cr[k];
+      sg += cg[k];
+      sb += cb[k];
+    }
+    const double count = static_cast<double>(rows) * win.count;
+    out[i] = T::Make(Quotient(sr, count), Quotient(sg, count), Quotient(sb, count));
+  }
+  if (inner1 <= inner0) return;
+  const int64_t n = inner1 - inner0, taps = 2 * (r / s) + 1;
+  const uint32_t* ar = cr + inner0 - r;
+  const uint32_t* ag = cg + inner0 - r;
+  const uint32_t* ab = cb + inner0 - r;
+  typename T::Pixel* dst = out + inner0;
+  const uint64_t count = static_cast<uint64_t>(rows * taps);
+  Reciprocal q;
+  if (!FindReciprocal(count, count * T::kMax, &q)) {
+    BlurInterior<T, 0>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, 0, 0);
+    return;
+  }
+  // The usual radii with their window unrolled, its sums held in registers.
+  switch (taps) {
+    case 3: BlurInterior<T, 3>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift); break;
+    case 5: BlurInterior<T, 5>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift); break;
+    case 7: BlurInterior<T, 7>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift); break;
+    default: BlurInterior<T, 1>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift); break;
+  }
+}
+
 // Sum is int32_t when every prefix sum of a row fits it (additions then take
 // one cycle, and vector instructions convert it to double), else double,
 // which holds every such whole number exactly.
@@ -158,7 +267,9 @@ QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, con
   // Prefix sums are whole numbers far below 2^53, so doubles hold them exactly.
   std::unique_ptr<Sum[]> prefix(new (std::nothrow) Sum[3 * stride + 16]);
   std::unique_ptr<ColumnWindow[]> windows(new (std::nothrow) ColumnWindow[w]);
-  if (!column || !prefix || !windows) return kStreamOutOfMemory;
+  const bool direct = 2 * (r / s) + 1 <= kDirectTaps;
+  std::unique_ptr<uint32_t[]> window_sums(direct ? new (std::nothrow) uint32_t[3 * stride] : nullptr);
+  if (!column || !prefix || !windows || (direct && !window_sums)) return kStreamOutOfMemory;
   uint32_t* cr = column.get();
   uint32_t* cg = cr + stride;
   uint32_t* cb = cg + stride;
@@ -170,7 +281,7 @@ QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, con
     const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
     const int64_t cols = CeilDiv(xe - xs, s);
     windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)), static_cast<int32_t>(std::max<int64_t>(xs - s, -1)),
-                  static_cast<double>(cols)};
+                  static_cast<double>(cols), static_cast<int32_t>(xs)};
   }
   // Columns whose window lies whole inside the area, with one sample before it.
   const int64_t inner0 = std::min(w, r + s), inner1 = std::max(inner0, w - r);
@@ -199,8 +310,14 @@ QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, con
       std::fill(cr, cr + 3 * stride, 0u);
       for (int64_t sy = ys; sy < ye; sy += s) add_row(sy, 1u);
     }
-    PrefixSums(cr, cg, cb, pr, pg, pb, w, s);
     auto* out = dst + y * dst_pitch + area.x0;
+    if (direct) {
+      uint32_t* hr = window_sums.get();
+      BlurRowDirect<T>(out, cr, cg, cb, hr, hr + stride, hr + 2 * stride, windows.get(), w, inner0, inner1, r, s,
+                       CeilDiv(ye - ys, s));
+      continue;
+    }
+    PrefixSums(cr, cg, cb, pr, pg, pb, w, s);
     auto edge = [&](int64_t i) {
       const ColumnWindow& win = windows[i];
       const double count = rows * win.count;
