@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "graphics/draw_frame.h"
 #include "graphics/draw_ops.h"
@@ -347,6 +348,92 @@ QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, con
   return 0;
 }
 
+// RGB555 with each channel in a 10-bit field of its own: a sum of up to 33
+// pixels per field never carries into the next, so rows and columns are
+// summed with one addition per pixel instead of three.
+constexpr int64_t kPackedTaps = 5;  // 5 * 5 samples * 31 < 1024
+QUILVE_INLINE uint32_t Spread555(uint32_t p) { return (p & 0x1Fu) | ((p & 0x3E0u) << 5) | ((p & 0x7C00u) << 10); }
+
+template <int Taps>
+QUILVE_INLINE void BlurPackedInterior(uint16_t* __restrict dst, const uint32_t* __restrict c, int64_t n, int64_t s,
+                                      int64_t taps, uint32_t mul, uint32_t shift) {
+  for (int64_t i = 0; i < n; ++i) {
+    uint32_t v = 0;
+    if constexpr (Taps > 0) {
+      for (int t = 0; t < Taps; ++t) v += c[i + t * s];
+    } else {
+      for (int64_t t = 0; t < taps; ++t) v += c[i + t * s];
+    }
+    const uint32_t r = (((v >> 20) & 1023u) * mul) >> shift, g = (((v >> 10) & 1023u) * mul) >> shift,
+                   b = ((v & 1023u) * mul) >> shift;
+    dst[i] = static_cast<uint16_t>((r << 10) | (g << 5) | b);
+  }
+}
+
+QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src, ptrdiff_t src_pitch,
+                                const SurfaceRect& area, int64_t r, int64_t s) {
+  const int64_t w = area.x1 - area.x0, taps = 2 * (r / s) + 1;
+  std::unique_ptr<uint32_t[]> column(new (std::nothrow) uint32_t[w]);
+  std::unique_ptr<ColumnWindow[]> windows(new (std::nothrow) ColumnWindow[w]);
+  if (!column || !windows) return kStreamOutOfMemory;
+  uint32_t* c = column.get();
+  for (int64_t i = 0; i < w; ++i) {
+    const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
+    const int64_t cols = CeilDiv(xe - xs, s);
+    windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)), 0, static_cast<double>(cols), static_cast<int32_t>(xs)};
+  }
+  const int64_t inner0 = std::min(w, r + s), inner1 = std::max(inner0, w - r);
+  auto add_row = [&](int64_t sy, uint32_t sign) {
+    const uint16_t* row = src + sy * src_pitch + area.x0;
+    for (int64_t i = 0; i < w; ++i) c[i] += sign * Spread555(row[i]);
+  };
+  int64_t held_start = area.y0, held_end = area.y0;
+  std::fill(c, c + w, 0u);
+  for (int64_t y = area.y0; y < area.y1; ++y) {
+    const int64_t ys = WindowStart(y, r, s, area.y0), ye = std::min<int64_t>(y + r + 1, area.y1);
+    const int64_t rows = CeilDiv(ye - ys, s);
+    if (s == 1) {
+      for (; held_end < ye; ++held_end) add_row(held_end, 1u);
+      for (; held_start < ys; ++held_start) add_row(held_start, ~0u);
+    } else {
+      std::fill(c, c + w, 0u);
+      for (int64_t sy = ys; sy < ye; sy += s) add_row(sy, 1u);
+    }
+    uint16_t* out = dst + y * dst_pitch + area.x0;
+    for (int64_t i = 0; i < w; ++i) {
+      if (i == inner0) i = inner1;
+      if (i >= w) break;
+      const ColumnWindow& win = windows[i];
+      uint32_t v = 0;
+      for (int64_t k = win.first; k <= win.last; k += s) v += c[k];
+      const double count = static_cast<double>(rows) * win.count;
+      out[i] = Rgb555Traits::Make(Quotient((v >> 20) & 1023u, count), Quotient((v >> 10) & 1023u, count),
+                                  Quotient(v & 1023u, count));
+    }
+    if (inner1 <= inner0) continue;
+    const uint64_t count = static_cast<uint64_t>(rows * taps);
+    Reciprocal q{1, 0};
+    FindReciprocal(count, count * 31u, &q);  // always found for counts of at most 25
+    const int64_t n = inner1 - inner0;
+    const uint32_t* first = c + inner0 - r;
+    switch (taps) {
+      case 3: BlurPackedInterior<3>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
+      case 5: BlurPackedInterior<5>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
+      default: BlurPackedInterior<0>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
+    }
+  }
+  return 0;
+}
+
+QUILVE_AVX2 int BlurPacked555Avx2(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src, ptrdiff_t src_pitch,
+                                  const SurfaceRect& area, int64_t r, int64_t s) {
+  return BlurPacked555(dst, dst_pitch, src, src_pitch, area, r, s);
+}
+QUILVE_FLAT int BlurPacked555Base(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src, ptrdiff_t src_pitch,
+                                  const SurfaceRect& area, int64_t r, int64_t s) {
+  return BlurPacked555(dst, dst_pitch, src, src_pitch, area, r, s);
+}
+
 // The blur in the AVX2 copy and in the baseline one; both give the same
 // pixels (AVX2 brings no fused multiply-add that would round differently).
 template <class T, class Sum>
@@ -465,7 +552,13 @@ int FilterOps<T>::Blur(DrawSurface& self, int32_t radius, Surface* source, const
       const double largest = static_cast<double>(std::min<int64_t>(area.y1 - area.y0, 2 * (r / s) + 1)) *
                              static_cast<double>(area.x1 - area.x0) * T::kMax;
       const bool narrow = largest < 2147483648.0;
-      if (QUILVE_HAS_AVX2_COPY && CpuHasAvx2())
+      const bool avx2 = QUILVE_HAS_AVX2_COPY && CpuHasAvx2();
+      if (std::is_same_v<T, Rgb555Traits> && 2 * (r / s) + 1 <= kPackedTaps)
+        result = avx2 ? BlurPacked555Avx2(reinterpret_cast<uint16_t*>(dst), self.Pitch(),
+                                          reinterpret_cast<const uint16_t*>(src), source->Pitch(), area, r, s)
+                      : BlurPacked555Base(reinterpret_cast<uint16_t*>(dst), self.Pitch(),
+                                          reinterpret_cast<const uint16_t*>(src), source->Pitch(), area, r, s);
+      else if (avx2)
         result = narrow ? BlurSeparableAvx2<T, int32_t>(dst, self.Pitch(), src, source->Pitch(), area, r, s)
                         : BlurSeparableAvx2<T, double>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
       else
