@@ -10,6 +10,10 @@
 #include "graphics/draw_frame.h"
 #include "graphics/draw_ops.h"
 
+#if QUILVE_HAS_AVX2_COPY
+#include <immintrin.h>
+#endif
+
 namespace {
 
 struct ChannelSums {
@@ -370,6 +374,39 @@ QUILVE_INLINE void BlurPackedInterior(uint16_t* __restrict dst, const uint32_t* 
   }
 }
 
+#if QUILVE_HAS_AVX2_COPY
+// The interior in AVX2 by hand: the compiler does not find the 16-bit high
+// multiplies. ceil(2^16 / count) errs by less than count <= 25 and a field
+// is at most 25 * 31, so with 775 * 25 < 2^16 the high halves are the exact
+// quotients. Each field sits in the low half of a 32-bit lane, so the high
+// half multiplies 0 by 0.
+__attribute__((target("avx2"))) void BlurPackedInteriorAvx2(uint16_t* dst, const uint32_t* c, int64_t n,
+                                                            int64_t s, int64_t taps, uint64_t count) {
+  const uint32_t m16 = static_cast<uint32_t>((65536 + count - 1) / count);
+  const __m256i mul = _mm256_set1_epi32(static_cast<int32_t>(m16)), field = _mm256_set1_epi32(1023);
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i));
+    for (int64_t t = 1; t < taps; ++t)
+      v = _mm256_add_epi32(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i + t * s)));
+    const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(_mm256_srli_epi32(v, 20), field), mul);
+    const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(_mm256_srli_epi32(v, 10), field), mul);
+    const __m256i b = _mm256_mulhi_epu16(_mm256_and_si256(v, field), mul);
+    const __m256i p = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 10), _mm256_slli_epi32(g, 5)), b);
+    const __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(p), _mm256_extracti128_si256(p, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), packed);
+  }
+  for (; i < n; ++i) {
+    uint32_t v = 0;
+    for (int64_t t = 0; t < taps; ++t) v += c[i + t * s];
+    const uint32_t r = (((v >> 20) & 1023u) * m16) >> 16, g = (((v >> 10) & 1023u) * m16) >> 16,
+                   b = ((v & 1023u) * m16) >> 16;
+    dst[i] = static_cast<uint16_t>((r << 10) | (g << 5) | b);
+  }
+}
+#endif
+
+template <bool Avx2>
 QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src, ptrdiff_t src_pitch,
                                 const SurfaceRect& area, int64_t r, int64_t s) {
   const int64_t w = area.x1 - area.x0, taps = 2 * (r / s) + 1;
@@ -416,6 +453,14 @@ QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16
     FindReciprocal(count, count * 31u, &q);  // always found for counts of at most 25
     const int64_t n = inner1 - inner0;
     const uint32_t* first = c + inner0 - r;
+#if QUILVE_HAS_AVX2_COPY
+    if constexpr (Avx2) {
+      if (taps > 1) {
+        BlurPackedInteriorAvx2(out + inner0, first, n, s, taps, count);
+        continue;
+      }
+    }
+#endif
     switch (taps) {
       case 3: BlurPackedInterior<3>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
       case 5: BlurPackedInterior<5>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
@@ -427,11 +472,11 @@ QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16
 
 QUILVE_AVX2 int BlurPacked555Avx2(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src, ptrdiff_t src_pitch,
                                   const SurfaceRect& area, int64_t r, int64_t s) {
-  return BlurPacked555(dst, dst_pitch, src, src_pitch, area, r, s);
+  return BlurPacked555<true>(dst, dst_pitch, src, src_pitch, area, r, s);
 }
 QUILVE_FLAT int BlurPacked555Base(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src, ptrdiff_t src_pitch,
                                   const SurfaceRect& area, int64_t r, int64_t s) {
-  return BlurPacked555(dst, dst_pitch, src, src_pitch, area, r, s);
+  return BlurPacked555<false>(dst, dst_pitch, src, src_pitch, area, r, s);
 }
 
 // The blur in the AVX2 copy and in the baseline one; both give the same
