@@ -380,8 +380,11 @@ QUILVE_INLINE void BlurPackedInterior(uint16_t* __restrict dst, const uint32_t* 
 // is at most 25 * 31, so with 775 * 25 < 2^16 the high halves are the exact
 // quotients. Each field sits in the low half of a 32-bit lane, so the high
 // half multiplies 0 by 0.
+// Taps 0: the window's length is taps; else Taps, unrolled.
+template <int Taps>
 __attribute__((target("avx2"))) void BlurPackedInteriorAvx2(uint16_t* dst, const uint32_t* c, int64_t n,
                                                             int64_t s, int64_t taps, uint64_t count) {
+  if constexpr (Taps > 0) taps = Taps;
   const uint32_t m16 = static_cast<uint32_t>((65536 + count - 1) / count);
   const __m256i mul = _mm256_set1_epi32(static_cast<int32_t>(m16)), field = _mm256_set1_epi32(1023);
   int64_t i = 0;
@@ -456,7 +459,12 @@ QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16
 #if QUILVE_HAS_AVX2_COPY
     if constexpr (Avx2) {
       if (taps > 1) {
-        BlurPackedInteriorAvx2(out + inner0, first, n, s, taps, count);
+        if (taps == 3)
+          BlurPackedInteriorAvx2<3>(out + inner0, first, n, s, taps, count);
+        else if (taps == 5)
+          BlurPackedInteriorAvx2<5>(out + inner0, first, n, s, taps, count);
+        else
+          BlurPackedInteriorAvx2<0>(out + inner0, first, n, s, taps, count);
         continue;
       }
     }
