@@ -487,6 +487,95 @@ QUILVE_FLAT int BlurPacked555Base(uint16_t* dst, ptrdiff_t dst_pitch, const uint
   return BlurPacked555<false>(dst, dst_pitch, src, src_pitch, area, r, s);
 }
 
+// 0x00RRGGBB as red and blue in the 16-bit halves of one word and green in
+// another: sums of up to 25 pixels stay inside their fields (25 * 255 <
+// 2^16), so each pixel costs two masks and two additions per pass.
+template <int Taps>
+QUILVE_INLINE void BlurPacked32Interior(uint32_t* __restrict dst, const uint32_t* __restrict rb,
+                                        const uint32_t* __restrict gg, int64_t n, int64_t s, int64_t taps,
+                                        uint32_t mul, uint32_t shift) {
+  if constexpr (Taps > 0) taps = Taps;
+  for (int64_t i = 0; i < n; ++i) {
+    uint32_t v = 0, g = 0;
+    for (int64_t t = 0; t < taps; ++t) {
+      v += rb[i + t * s];
+      g += gg[i + t * s];
+    }
+    dst[i] = ((((v >> 16) * mul) >> shift) << 16) | ((((g >> 8) * mul) >> shift) << 8) |
+             (((v & 0xFFFFu) * mul) >> shift);
+  }
+}
+
+QUILVE_INLINE int BlurPacked32(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_t* src, ptrdiff_t src_pitch,
+                               const SurfaceRect& area, int64_t r, int64_t s) {
+  const int64_t w = area.x1 - area.x0, taps = 2 * (r / s) + 1;
+  const int64_t stride = w + 16;  // the two rows not 4 KB apart
+  std::unique_ptr<uint32_t[]> column(new (std::nothrow) uint32_t[2 * stride]);
+  std::unique_ptr<ColumnWindow[]> windows(new (std::nothrow) ColumnWindow[w]);
+  if (!column || !windows) return kStreamOutOfMemory;
+  uint32_t* rb = column.get();
+  uint32_t* gg = rb + stride;
+  for (int64_t i = 0; i < w; ++i) {
+    const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
+    const int64_t cols = CeilDiv(xe - xs, s);
+    windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)), 0, static_cast<double>(cols), static_cast<int32_t>(xs)};
+  }
+  const int64_t inner0 = std::min(w, r + s), inner1 = std::max(inner0, w - r);
+  auto add_row = [&](int64_t sy, uint32_t sign) {
+    const uint32_t* row = src + sy * src_pitch + area.x0;
+    for (int64_t i = 0; i < w; ++i) {
+      rb[i] += sign * (row[i] & 0xFF00FFu);
+      gg[i] += sign * (row[i] & 0xFF00u);
+    }
+  };
+  int64_t held_start = area.y0, held_end = area.y0;
+  std::fill(rb, rb + 2 * stride, 0u);
+  for (int64_t y = area.y0; y < area.y1; ++y) {
+    const int64_t ys = WindowStart(y, r, s, area.y0), ye = std::min<int64_t>(y + r + 1, area.y1);
+    const int64_t rows = CeilDiv(ye - ys, s);
+    if (s == 1) {
+      for (; held_end < ye; ++held_end) add_row(held_end, 1u);
+      for (; held_start < ys; ++held_start) add_row(held_start, ~0u);
+    } else {
+      std::fill(rb, rb + 2 * stride, 0u);
+      for (int64_t sy = ys; sy < ye; sy += s) add_row(sy, 1u);
+    }
+    uint32_t* out = dst + y * dst_pitch + area.x0;
+    for (int64_t i = 0; i < w; ++i) {
+      if (i == inner0) i = inner1;
+      if (i >= w) break;
+      const ColumnWindow& win = windows[i];
+      uint32_t v = 0, g = 0;
+      for (int64_t k = win.first; k <= win.last; k += s) {
+        v += rb[k];
+        g += gg[k];
+      }
+      const double count = static_cast<double>(rows) * win.count;
+      out[i] = Xrgb32Traits::Make(Quotient(v >> 16, count), Quotient(g >> 8, count), Quotient(v & 0xFFFFu, count));
+    }
+    if (inner1 <= inner0) continue;
+    const uint64_t count = static_cast<uint64_t>(rows * taps);
+    Reciprocal q{1, 0};
+    FindReciprocal(count, count * 255u, &q);  // always found for counts of at most 25
+    const int64_t n = inner1 - inner0;
+    switch (taps) {
+      case 3: BlurPacked32Interior<3>(out + inner0, rb + inner0 - r, gg + inner0 - r, n, s, taps, q.mul, q.shift); break;
+      case 5: BlurPacked32Interior<5>(out + inner0, rb + inner0 - r, gg + inner0 - r, n, s, taps, q.mul, q.shift); break;
+      default: BlurPacked32Interior<0>(out + inner0, rb + inner0 - r, gg + inner0 - r, n, s, taps, q.mul, q.shift); break;
+    }
+  }
+  return 0;
+}
+
+QUILVE_AVX2 int BlurPacked32Avx2(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_t* src, ptrdiff_t src_pitch,
+                                 const SurfaceRect& area, int64_t r, int64_t s) {
+  return BlurPacked32(dst, dst_pitch, src, src_pitch, area, r, s);
+}
+QUILVE_FLAT int BlurPacked32Base(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_t* src, ptrdiff_t src_pitch,
+                                 const SurfaceRect& area, int64_t r, int64_t s) {
+  return BlurPacked32(dst, dst_pitch, src, src_pitch, area, r, s);
+}
+
 // The blur in the AVX2 copy and in the baseline one; both give the same
 // pixels (AVX2 brings no fused multiply-add that would round differently).
 template <class T, class Sum>
@@ -611,6 +700,11 @@ int FilterOps<T>::Blur(DrawSurface& self, int32_t radius, Surface* source, const
                                           reinterpret_cast<const uint16_t*>(src), source->Pitch(), area, r, s)
                       : BlurPacked555Base(reinterpret_cast<uint16_t*>(dst), self.Pitch(),
                                           reinterpret_cast<const uint16_t*>(src), source->Pitch(), area, r, s);
+      else if (std::is_same_v<T, Xrgb32Traits> && 2 * (r / s) + 1 <= kPackedTaps)
+        result = avx2 ? BlurPacked32Avx2(reinterpret_cast<uint32_t*>(dst), self.Pitch(),
+                                         reinterpret_cast<const uint32_t*>(src), source->Pitch(), area, r, s)
+                      : BlurPacked32Base(reinterpret_cast<uint32_t*>(dst), self.Pitch(),
+                                         reinterpret_cast<const uint32_t*>(src), source->Pitch(), area, r, s);
       else if (avx2)
         result = narrow ? BlurSeparableAvx2<T, int32_t>(dst, self.Pitch(), src, source->Pitch(), area, r, s)
                         : BlurSeparableAvx2<T, double>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
