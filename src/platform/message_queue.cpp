@@ -61,6 +61,8 @@ MessageQueue& MessageQueue::Instance() {
   return *g_queue;
 }
 
+MessageQueue* MessageQueue::IfCreated() { return g_queue.get(); }
+
 void MessageQueue::Reset(bool headless) {
   if (g_queue) {
     g_queue->backend().StopSoundTimer();

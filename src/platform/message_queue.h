@@ -21,6 +21,9 @@ class MessageQueue {
  public:
   // The one queue of the process, made with its implementation on first use.
   static MessageQueue& Instance();
+  // The queue when one exists, else null: for calls that must not bring the
+  // window system back after it was shut down (a timer stopped at exit).
+  static MessageQueue* IfCreated();
   // Destroys every window and the implementation; headless decides the next one.
   static void Reset(bool headless);
   static bool HeadlessInstalled();

@@ -11,6 +11,8 @@ bool StartSoundTimer(WindowHandle window, uint32_t period_ms) {
   return q.backend().StartSoundTimer(window, period_ms < kMinTimerPeriodMs ? kMinTimerPeriodMs : period_ms);
 }
 
-void StopSoundTimer() { MessageQueue::Instance().backend().StopSoundTimer(); }
+void StopSoundTimer() {
+  if (MessageQueue* q = MessageQueue::IfCreated()) q->backend().StopSoundTimer();
+}
 
 }  // namespace platform

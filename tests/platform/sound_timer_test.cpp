@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "platform/message_queue.h"
 #include "platform/sound_timer.h"
 #include "platform/window.h"
 
@@ -75,6 +76,20 @@ TEST(SoundTimer, SdlTimerThreadPostsOneAtATime) {
   }
   ShutdownWindowSystem();
   setenv("QUILVE_HEADLESS", "1", 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A stream stopping its timer at exit, after the window system was shut down,
+// must not bring the window system back.
+TEST(SoundTimer, StoppingAfterShutdownCreatesNothing) {
+  platform::headless::Install();
+  platform::ShutdownWindowSystem();
+  ASSERT_EQ(platform::MessageQueue::IfCreated(), nullptr);
+  platform::StopSoundTimer();
+  EXPECT_EQ(platform::MessageQueue::IfCreated(), nullptr);
 }
 
 }  // namespace
