@@ -1,6 +1,5 @@
 // scenario_vm_tables.cpp: the label and text tables read back from the compiled
 // payload, and the alias table.
-#include <cstring>
 #include <string>
 
 #include "platform/encoding.h"
@@ -80,23 +79,11 @@ int32_t ScenarioVM::LabelOffset(int index) const {
   return (index >= 0 && index < LabelCount()) ? labels_[index].offset : -1;
 }
 
-namespace {
-
-template <size_t N>
-void CopyField(char (&field)[N], const char* text) {
-  const size_t len = std::strlen(text);
-  const size_t n = script_text::CharBoundaryAtOrBefore(text, len, N - 1);
-  std::memcpy(field, text, n);
-  field[n] = 0;
-}
-
-}  // namespace
-
 int ScenarioVM::AddAlias(const char* name, const char* value) {
   if (alias_count_ >= ALIAS_TABLE_SIZE) return 0;
   AliasEntry& entry = aliases_[alias_count_++];
-  CopyField(entry.name, name ? name : "");
-  CopyField(entry.value, value ? value : "");
+  script_text::CopyToField(entry.name, name);
+  script_text::CopyToField(entry.value, value);
   return 1;
 }
 

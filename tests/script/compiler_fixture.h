@@ -21,6 +21,17 @@
 #include "script/scenario_vm.h"
 
 // Records what the compiler asked of the program.
+// The unscrambled contents of a compiled file; empty when it is missing or bad.
+inline std::vector<uint8_t> Unscramble(const std::string& file) {
+    MemoryStream in, out;
+    if (file.size() < 20) return {};
+    in.Alloc(static_cast<int>(file.size()));
+    std::memcpy(in.Data(), file.data(), file.size());
+    StreamScrambler scrambler;
+    if (scrambler.DecodeStream(&in, &out) != kStreamOk || !out.Data()) return {};
+    return std::vector<uint8_t>(out.Data(), out.Data() + out.Length());
+}
+
 class FakeHost : public CompilerHost {
  public:
   void ShowProgress(const char* text) override { progress.push_back(platform::ToUtf8(text)); }
@@ -81,14 +92,7 @@ class CompilerTest : public ::testing::Test {
 
   // The unscrambled payload of tv2_sce.dat; empty when it is missing or bad.
   std::vector<uint8_t> Payload() const {
-    const std::string file = scratch_.Read("tv2_sce.dat");
-    MemoryStream in, out;
-    if (file.size() < 20) return {};
-    in.Alloc(static_cast<int>(file.size()));
-    std::memcpy(in.Data(), file.data(), file.size());
-    StreamScrambler scrambler;
-    if (scrambler.DecodeStream(&in, &out) != kStreamOk || !out.Data()) return {};
-    return std::vector<uint8_t>(out.Data(), out.Data() + out.Length());
+    return Unscramble(scratch_.Read("tv2_sce.dat"));
   }
   static int32_t Int32At(const std::vector<uint8_t>& p, size_t at) {
     if (at + 4 > p.size()) return -1;

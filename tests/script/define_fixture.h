@@ -54,14 +54,7 @@ class DefineTest : public CompilerTest {
   }
   // The unscrambled records of tv2_define.dat; empty when missing or bad.
   std::vector<uint8_t> Records() const {
-    const std::string file = scratch_.Read("tv2_define.dat");
-    MemoryStream in, out;
-    if (file.size() < 20) return {};
-    in.Alloc(static_cast<int>(file.size()));
-    std::memcpy(in.Data(), file.data(), file.size());
-    StreamScrambler scrambler;
-    if (scrambler.DecodeStream(&in, &out) != kStreamOk || !out.Data()) return {};
-    return std::vector<uint8_t>(out.Data(), out.Data() + out.Length());
+    return Unscramble(scratch_.Read("tv2_define.dat"));
   }
   // Loads raw records into a fresh table as LoadDefine does after unscrambling.
   static void LoadRecords(DefineTable* table, const std::vector<uint8_t>& records) {
