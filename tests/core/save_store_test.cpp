@@ -196,20 +196,8 @@ TEST_F(SaveStoreTest, UnusableFilesLeaveTheSlotsAsTheyWere) {
   const auto valid = ReadBytes(File());
   auto bad_magic = valid;
   bad_magic[0] = 0xFF;
-  const struct Case {
-    const char* name;
-    std::vector<uint8_t> bytes;
-    bool present;
-  } cases[] = {
-      {"missing", {}, false},
-      {"empty", {}, true},
-      {"10 bytes", std::vector<uint8_t>(10, 0), true},
-      {"header 19 bytes", std::vector<uint8_t>(valid.begin(), valid.begin() + 19), true},
-      {"bad magic", bad_magic, true},
-  };
-  for (const auto& c : cases) {
-    std::filesystem::remove(File());
-    if (c.present) WriteBytes(File(), c.bytes);
+  for (const auto& c : save_test::UnusableFiles(valid, bad_magic)) {
+    save_test::PlaceFile(File(), c);
     EXPECT_EQ(store_->ReadFile(), 0) << c.name;
     EXPECT_EQ(store_->slot(8)->used, 1) << c.name;
     EXPECT_EQ(store_->slot(8)->play.local_flags[799], 1234) << c.name;

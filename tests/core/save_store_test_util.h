@@ -105,6 +105,31 @@ class ReadOnlyFolder {
   std::filesystem::path dir_;
 };
 
+// The files a loader must refuse, made from a valid one: none at all, empty,
+// too short for the header, the header cut short, and a broken magic.
+struct UnusableFile {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  bool present;
+};
+
+inline std::vector<UnusableFile> UnusableFiles(const std::vector<uint8_t>& valid,
+                                               const std::vector<uint8_t>& bad_magic) {
+  return {
+      {"missing", {}, false},
+      {"empty", {}, true},
+      {"10 bytes", std::vector<uint8_t>(10, 0), true},
+      {"header 19 bytes", std::vector<uint8_t>(valid.begin(), valid.begin() + 19), true},
+      {"bad magic", bad_magic, true},
+  };
+}
+
+// Puts the case's file in place (or removes it when the case has none).
+inline void PlaceFile(const std::filesystem::path& file, const UnusableFile& c) {
+  std::filesystem::remove(file);
+  if (c.present) WriteBytes(file, c.bytes);
+}
+
 // Runs fn (which returns 0..255) while dir cannot be written and returns its
 // result. As root, fn runs in a child process that has become nobody, so the
 // root-owned folder binds it; changes fn makes in memory then stay in the

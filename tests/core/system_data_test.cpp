@@ -216,20 +216,8 @@ TEST_F(SystemDataFile, UnusableFilesKeepTheDefaults) {
   const auto valid = save_test::Encode(&fresh_->payload(), kPayloadBytes);
   std::vector<uint8_t> bad_magic = valid;
   bad_magic[3] = 0x02;
-  const struct Case {
-    const char* name;
-    std::vector<uint8_t> bytes;
-    bool present;
-  } cases[] = {
-      {"missing", {}, false},
-      {"empty", {}, true},
-      {"10 bytes", std::vector<uint8_t>(10, 0), true},
-      {"header 19 bytes", std::vector<uint8_t>(valid.begin(), valid.begin() + 19), true},
-      {"bad magic", bad_magic, true},
-  };
-  for (const auto& c : cases) {
-    std::filesystem::remove(File());
-    if (c.present) WriteBytes(File(), c.bytes);
+  for (const auto& c : save_test::UnusableFiles(valid, bad_magic)) {
+    save_test::PlaceFile(File(), c);
     const auto data = std::make_unique<SystemData>();
     data->SetFolder(Folder(dir_));
     EXPECT_EQ(data->Load(), 0) << c.name;
