@@ -10,7 +10,6 @@
 #include "core/scene.h"
 #include "core/window_procedure.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 #include "platform/single_instance.h"
@@ -44,9 +43,7 @@ int SystemShellSteps::InitApplication(const char* command_line) {
 }
 
 bool SystemShellSteps::ClaimSingleInstance() {
-  // Keyed by the program folder the files piece reports, so two games in two
-  // folders (or two tests with their own folders) never shut each other out.
-  return platform::ClaimSingleInstance(g_app.title().CStr(), platform::ProgramFolder().c_str());
+  return platform::ClaimSingleInstance(g_app.title().CStr());
 }
 
 void SystemShellSteps::SaveDisplayMode() { ::SaveDisplayMode(); }

@@ -15,19 +15,13 @@
 #include <map>
 #include <string>
 
+#include "platform/files.h"
+
 namespace platform {
 
 namespace {
 
 std::map<std::string, int> g_claims;  // socket name -> bound socket
-
-std::string ExecutableFolder() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string path(buf, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/') + 1);
-}
 
 std::string SocketName(const std::string& folder, const char* title) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -48,7 +42,7 @@ std::string SocketName(const std::string& folder, const char* title) {
 }  // namespace
 
 bool ClaimSingleInstance(const char* title, const char* folder) {
-  const std::string name = SocketName(folder ? folder : ExecutableFolder(), title ? title : "");
+  const std::string name = SocketName(folder ? folder : ProgramFolder(), title ? title : "");
   if (g_claims.count(name)) return true;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return true;  // cannot tell: never keep the player out

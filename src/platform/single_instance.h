@@ -8,7 +8,7 @@ namespace platform {
 
 // True when this process now holds the claim for the folder and title (or
 // already held it); false when another running process holds it. The folder
-// defaults to the executable's folder.
+// defaults to the program folder (ProgramFolder in files.h).
 bool ClaimSingleInstance(const char* title, const char* folder = nullptr);
 
 // Gives up the claims this process holds.
