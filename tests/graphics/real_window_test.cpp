@@ -54,11 +54,21 @@ class XvfbDisplay {
       // Appended rather than ":" + ..., which GCC 12 misreads as an overlapping copy.
       name_ = std::to_string(n);
       name_.insert(name_.begin(), ':');
-      pid_ = Spawn({"Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+      // -noreset: the test opens a window three times; without it the server
+      // resets whenever its last client leaves, and a connection made during
+      // the reset fails.
+      pid_ = Spawn({"Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
       if (pid_ < 0) return false;
       for (int k = 0; k < 100 && !std::filesystem::exists(socket); ++k)
         usleep(50 * 1000);
-      return std::filesystem::exists(socket);
+      if (!std::filesystem::exists(socket)) return false;
+      // On a loaded machine the socket can appear before the server answers;
+      // wait until a client can talk to it.
+      if (OnPath("xwininfo")) {
+        const std::string probe = "xwininfo -root -display " + name_ + " >/dev/null 2>&1";
+        for (int k = 0; k < 100 && std::system(probe.c_str()) != 0; ++k) usleep(50 * 1000);
+      }
+      return true;
     }
     return false;
   }
