@@ -37,6 +37,9 @@ constexpr int kScreenHeight = 768;
 
 // The scene object for a table index, or null where the table has none.
 using SceneFactory = Scene* (*)(int index);
+// What the game screen draws over the snapshot for RenderGameFrame (the open
+// choice menu, else the HUD); the screens own it, the entry installs it.
+using GameFrameDrawer = void (*)(DrawSurface* target);
 
 class Application {
  public:
@@ -95,8 +98,11 @@ class Application {
   void StopMovies(int n);
   void CloseMovie();
 
-  // Tests and tools make scenes of their own; the default makes the screens.
+  // The entry installs the scene table; tests and tools make scenes of their
+  // own. Without a factory every slot is empty.
   void SetSceneFactory(SceneFactory factory) { scene_factory_ = factory; }
+  // Null: RenderGameFrame returns the snapshot as it is.
+  void SetGameFrameDrawer(GameFrameDrawer drawer) { game_frame_drawer_ = drawer; }
 
   platform::WindowHandle window() const { return window_; }
   Renderer* renderer() const { return renderer_; }
@@ -174,6 +180,7 @@ class Application {
   int auto_save_slot_ = 0;
 
   SceneFactory scene_factory_ = nullptr;
+  GameFrameDrawer game_frame_drawer_ = nullptr;
   std::string sound_pack_path_;
   std::string graphics_pack_path_;
 };

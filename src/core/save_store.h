@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/stream_scrambler.h"
-#include "core/save_record.h"
+#include "script/save_record.h"
 #include "core/save_store_host.h"
 
 inline constexpr char kSaveFileName[] = "tv2_save.sav";

@@ -12,7 +12,7 @@
 #include "base/script_tokenizer.h"
 #include "base/stream_scrambler.h"
 #include "base/text_log_file.h"
-#include "core/play_state.h"
+#include "script/play_state.h"
 #include "script/compile_flow_state.h"
 #include "script/compiler_host.h"
 #include "script/keyword_table.h"
@@ -160,9 +160,8 @@ class ScenarioVM {
   // The condition of a base or compact if; 1, or 0 when the compile must end.
   int CompileIf();
   int CompileIfFast();
-  // The define table whose macros the compiler calls; null means the engine's.
+  // The define table whose macros the compiler calls; null: no macros.
   void SetDefineTable(DefineTable* table) { define_table_ = table; }
-  DefineTable& Defines() const;
 
   // ---- The interpreter (scenario_vm_run.cpp and the files beside it).
   // Compiles for types 2 and 3, then reads the compiled file; 1 to play on.
@@ -192,9 +191,9 @@ class ScenarioVM {
   // A text, or the string flag an "@sN" or "@{alias}" reference names.
   const char* ResolveTextReference(const char* text);
 
-  // Null restores the engine's host.
+  // Wired at start-up; running without a host ends the program with a message.
   void SetVmHost(VmHost* host) { vm_host_ = host; }
-  VmHost& vm_host() const { return vm_host_ ? *vm_host_ : EngineVmHost(); }
+  VmHost& vm_host() const { return vm_host_ ? *vm_host_ : MissingHost(); }
   int debug_mode() const { return debug_mode_; }
   int unread_flag() const { return unread_flag_; }
   uint8_t last_opcode() const { return last_opcode_; }
@@ -291,6 +290,7 @@ class ScenarioVM {
   DefineTable* define_table_ = nullptr;
 
   // ---- Interpreter state and helpers.
+  [[noreturn]] static VmHost& MissingHost();
   using Handler = int (ScenarioVM::*)(uint8_t op, int mode);
   struct HandlerRow {
     uint8_t first;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/globals.h"
 #include "platform/encoding.h"
 #include "script/compile_messages.h"
 #include "script/define_messages.h"
@@ -15,8 +14,6 @@
 #include "script/script_text.h"
 
 namespace msg = define_messages;
-
-DefineTable& ScenarioVM::Defines() const { return define_table_ ? *define_table_ : g_define_table; }
 
 const char* ScenarioVM::NewSysLabel() {
   std::snprintf(flow_.sys_label, sizeof flow_.sys_label, "_SYSLABEL_%05d", flow_.sys_label_counter++);
@@ -90,7 +87,7 @@ MacroArgument ClassifyArgument(const char* value, int32_t kind) {
 }  // namespace
 
 int ScenarioVM::CompileMacroCall(const std::string& token) {
-  const MacroRecord* macro = Defines().FindMacro(token.c_str());
+  const MacroRecord* macro = define_table_ ? define_table_->FindMacro(token.c_str()) : nullptr;
   if (!macro) return 0;
   for (int i = 0; i < kMacroParamSlots && macro->params[i].kind != kMacroParamEnd; ++i) {
     const MacroParam& param = macro->params[i];

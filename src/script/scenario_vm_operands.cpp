@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/system_data_layout.h"
+#include "script/system_data_layout.h"
 #include "script/compile_messages.h"
 #include "script/fatal_exit.h"
 #include "script/scenario_vm.h"

@@ -2,7 +2,7 @@
 // statement without opcode, a macro call or a message line.
 #include <string>
 
-#include "core/system_data_layout.h"
+#include "script/system_data_layout.h"
 #include "platform/encoding.h"
 #include "script/compile_messages.h"
 #include "script/scenario_vm.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/play_state.h"
+#include "script/play_state.h"
 
 inline constexpr int kSoundCategoryCount = 30;
 inline constexpr int kReplaySceneCount = 100;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/engine_compiler_host.h"
-#include "core/engine_save_host.h"
+#include "entry/engine_save_host.h"
 #include "core/shell_steps.h"
 #include "platform/window.h"
 

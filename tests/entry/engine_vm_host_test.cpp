@@ -3,7 +3,7 @@
 
 #include "core/globals.h"
 #include "platform/clock.h"
-#include "script/vm_host.h"
+#include "entry/engine_vm_host.h"
 
 namespace {
 
