@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "script/scenario_vm.h"
 #include "script/null_vm_host.h"
+#include "script/scenario_vm.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "script/scenario_vm.h"
 #include "script/null_vm_host.h"
+#include "script/scenario_vm.h"
 
 namespace {
 

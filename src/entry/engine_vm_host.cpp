@@ -55,7 +55,9 @@ class EngineHost : public VmHost {
   void PlayBgm(int number, int loop, int force_record) override { g_app.PlayBgm(number, loop, force_record); }
   void StopBgm(int force) override { g_app.StopBgm(force); }
   void FadeBgm(int seconds) override { g_app.FadeBgm(seconds); }
-  int IsSoundEffectPlaying() override { return g_app.sound_system().IsPlaying(0x30000) ? 1 : 0; }
+  int IsSoundEffectPlaying() override {
+    return g_app.sound_system().IsPlaying(CHANNEL_EFFECT_A) ? 1 : 0;
+  }
   void PlayEffectSound(const char* name, int second_channel) override { g_app.PlayEffectSound(name, second_channel); }
   void StopEffectB() override { g_app.StopEffectB(); }
   void PlaySe(const char* name, uint32_t handle) override { g_app.PlaySe(name, handle); }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/display_mode.h"
-#include "screens/screens_globals.h"
 #include "core/main_loop.h"
 #include "core/scene.h"
 #include "core/window_procedure.h"
@@ -16,6 +15,7 @@
 #include "platform/random.h"
 #include "platform/single_instance.h"
 #include "screens/game_frame.h"
+#include "screens/screens_globals.h"
 #include "script/fatal_exit.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "script/fatal_exit.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/compile_messages.h"
 #include "script/define_messages.h"
+#include "script/fatal_exit.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
 

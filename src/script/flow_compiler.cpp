@@ -9,17 +9,13 @@
 #include "script/compile_messages.h"
 #include "script/define_messages.h"
 #include "script/keyword_table.h"
+#include "script/opcodes.h"
 #include "script/scenario_vm.h"
 
 namespace msg = define_messages;
 
 namespace {
 
-constexpr uint8_t kOpGoto = 11;
-constexpr uint8_t kOpSelect = 220;
-constexpr uint8_t kOpCase = 221;
-constexpr uint8_t kOpFlagCheck = 37;
-constexpr uint8_t kOpF2FCheck = 56;
 // An if jumps past its then-part when the written relation does not hold: the
 // opcode is that of the inverse relation, by relation offset.
 constexpr int kInverseRelation[] = {1, 0, 5, 4, 3, 2};

@@ -7,6 +7,7 @@
 #include "script/define_messages.h"
 #include "script/flow_compiler.h"
 #include "script/keyword_table.h"
+#include "script/opcodes.h"
 #include "script/scenario_vm.h"
 
 namespace msg = define_messages;
@@ -23,27 +24,31 @@ constexpr ExpansionStep End() { return {}; }
 constexpr Operand kB = Operand::kByte;
 
 // Layers 0 to 4 cleared, then the background.
-constexpr ExpansionStep kCgBg[] = {Op(76), Byte(0), Op(76), Byte(1), Op(76), Byte(2), Op(76), Byte(3),
-                                   Op(76), Byte(4), Op(70), From(Operand::kTextPicture), End()};
-constexpr ExpansionStep kReturnTitle[] = {Op(255), I32(1), I32(0), End()};
-constexpr ExpansionStep kColorFill[] = {Op(86), From(kB), From(kB), From(kB), I16(0), I16(0), End()};
-const ExpansionStep kSaveStatus[] = {Op(20), From(Operand::kTextPlain),
+constexpr ExpansionStep kCgBg[] = {
+    Op(kOpCgMidClear), Byte(0), Op(kOpCgMidClear), Byte(1), Op(kOpCgMidClear), Byte(2),
+    Op(kOpCgMidClear), Byte(3), Op(kOpCgMidClear), Byte(4),
+    Op(kOpCgFull),     From(Operand::kTextPicture), End()};
+constexpr ExpansionStep kReturnTitle[] = {Op(kOpProgram), I32(1), I32(0), End()};
+constexpr ExpansionStep kColorFill[] = {Op(kOpColorFill), From(kB), From(kB), From(kB),
+                                        I16(0), I16(0), End()};
+const ExpansionStep kSaveStatus[] = {Op(kOpSaveStatus), From(Operand::kTextPlain),
                                      {ExpansionStep::kPlainText, 0, msg::kFullWidthSpace}, End()};
 
 constexpr KeywordForm kSeq = KeywordForm::kSequence;
-const KeywordSpec kRowCgBg = {"CgBg", {"CB"}, 76, {}, kSeq, kCgBg};
-const KeywordSpec kRowReturnTitle = {"ReturnTitle", {"RT"}, 255, {}, kSeq, kReturnTitle};
-const KeywordSpec kRowRecordStart = {"RecordStart", {"RecS"}, 2, {kB}};
-const KeywordSpec kRowRecordEnd = {"RecordEnd", {"RecE"}, 4, {Operand::kIgnoredNumber}};
-const KeywordSpec kRowColorFill = {"ColorFill", {"CFill", "CFDark"}, 86, {}, kSeq, kColorFill};
-const KeywordSpec kRowSaveStatus = {"SaveStatus", {"SS"}, 20, {}, kSeq, kSaveStatus};
-const KeywordSpec kRowSkipStop = {"SkipStop", {"SkSt"}, 14, {}};
+const KeywordSpec kRowCgBg = {"CgBg", {"CB"}, kOpCgMidClear, {}, kSeq, kCgBg};
+const KeywordSpec kRowReturnTitle = {"ReturnTitle", {"RT"}, kOpProgram, {}, kSeq, kReturnTitle};
+const KeywordSpec kRowRecordStart = {"RecordStart", {"RecS"}, kOpVideoStart, {kB}};
+const KeywordSpec kRowRecordEnd = {"RecordEnd", {"RecE"}, kOpVideoEnd, {Operand::kIgnoredNumber}};
+const KeywordSpec kRowColorFill = {"ColorFill", {"CFill", "CFDark"}, kOpColorFill, {}, kSeq,
+                                   kColorFill};
+const KeywordSpec kRowSaveStatus = {"SaveStatus", {"SS"}, kOpSaveStatus, {}, kSeq, kSaveStatus};
+const KeywordSpec kRowSkipStop = {"SkipStop", {"SkSt"}, kOpSkipStop, {}};
 
 // V's numbers that stand for other instructions.
-constexpr ExpansionStep kView15[] = {Op(79), I16(32), Op(77), Byte(23), End()};
-constexpr ExpansionStep kView19[] = {Op(77), Byte(21), End()};
-constexpr ExpansionStep kView20[] = {Op(80), I16(0), I16(30), I16(80), I16(400), End()};
-constexpr ExpansionStep kView21[] = {Op(80), I16(30), I16(0), I16(80), I16(400), End()};
+constexpr ExpansionStep kView15[] = {Op(kOpEffectFlash), I16(32), Op(kOpEffect), Byte(23), End()};
+constexpr ExpansionStep kView19[] = {Op(kOpEffect), Byte(21), End()};
+constexpr ExpansionStep kView20[] = {Op(kOpEffectShake), I16(0), I16(30), I16(80), I16(400), End()};
+constexpr ExpansionStep kView21[] = {Op(kOpEffectShake), I16(30), I16(0), I16(80), I16(400), End()};
 constexpr EffectExpansion kViewExpansions[] = {{15, kView15}, {19, kView19}, {20, kView20}, {21, kView21}};
 
 enum class Form : uint8_t {
@@ -73,20 +78,20 @@ struct ExtendedSpec {
 
 const ExtendedSpec kExtended[] = {
     {{"CgBg", "CB"}, Form::kRow, 0, 0, &kRowCgBg},
-    {{"CgMidAuto", "CMA"}, Form::kLayerAuto, 150},
+    {{"CgMidAuto", "CMA"}, Form::kLayerAuto, kOpLayerAuto},
     {{"V"}, Form::kView},
-    {{"CgMid", "CM"}, Form::kLayerAt, 151},
+    {{"CgMid", "CM"}, Form::kLayerAt, kOpLayerAt},
     {{"ReturnTitle", "RT"}, Form::kRow, 0, 0, &kRowReturnTitle},
     {{"CgMidDelete", "CMD"}, Form::kClearLayer},
     {{"RecordStart", "RecS"}, Form::kRow, 0, 0, &kRowRecordStart},
     {{"Wait", "W"}, Form::kWait},
-    {{"FlagStand", "FS"}, Form::kFlagConstant, 30, 1},
-    {{"FlagSet", "FSet"}, Form::kFlagFromValue, 30, 54},
-    {{"FlagAdd", "FAdd"}, Form::kFlagFromValue, 25, 49},
-    {{"FlagSub", "FSub"}, Form::kFlagFromValue, 26, 50},
-    {{"FlagInc", "FInc"}, Form::kFlagConstant, 25, 1},
-    {{"FlagDec", "FDec"}, Form::kFlagConstant, 26, 1},
-    {{"FlagClear", "FC"}, Form::kFlagConstant, 30, 0},
+    {{"FlagStand", "FS"}, Form::kFlagConstant, kOpFlagSet, 1},
+    {{"FlagSet", "FSet"}, Form::kFlagFromValue, kOpFlagSet, kOpF2FSet},
+    {{"FlagAdd", "FAdd"}, Form::kFlagFromValue, kOpFlagAdd, kOpF2FAdd},
+    {{"FlagSub", "FSub"}, Form::kFlagFromValue, kOpFlagSub, kOpF2FSub},
+    {{"FlagInc", "FInc"}, Form::kFlagConstant, kOpFlagAdd, 1},
+    {{"FlagDec", "FDec"}, Form::kFlagConstant, kOpFlagSub, 1},
+    {{"FlagClear", "FC"}, Form::kFlagConstant, kOpFlagSet, 0},
     {{"if"}, Form::kIf},
     {{"Select"}, Form::kSelect},
     {{"JZ"}, Form::kJump, 0},
@@ -168,7 +173,7 @@ int FlowCompiler::RelationJump(int offset) {
   vm_.ReadToken(&flag);
   vm_.ReadToken(&value);
   const bool is_flag = vm_.IsFlagToken(value.c_str(), 0) == 1;
-  vm_.EmitOp(static_cast<uint8_t>((is_flag ? 56 : 37) + offset));
+  vm_.EmitOp(static_cast<uint8_t>((is_flag ? kOpF2FCheck : kOpFlagCheck) + offset));
   vm_.EmitFlagOperand(flag.c_str(), 1);
   EmitSourceOperand(value, is_flag);
   return vm_.AddJumpRef(nullptr);
@@ -200,7 +205,7 @@ int FlowCompiler::LayerPicture(int op, int numbers) {
 
 int FlowCompiler::ClearLayerFromOne() {
   const int32_t layer = vm_.ReadNumber();
-  vm_.EmitOp(76);
+  vm_.EmitOp(kOpCgMidClear);
   vm_.PutCode8(static_cast<uint8_t>(layer - 1));
   return 1;
 }
@@ -209,7 +214,7 @@ int FlowCompiler::Wait() {
   std::string number;
   vm_.ReadToken(&number);
   const uint32_t tenths = static_cast<uint32_t>(ScriptTokenizer::ParseInt(number.c_str()));
-  vm_.EmitOp(120);
+  vm_.EmitOp(kOpSleep);
   vm_.EmitOp(OPERAND_TAG_LITERAL);
   vm_.PutCode32(static_cast<int32_t>(tenths * 100u));
   return 1;
@@ -219,7 +224,7 @@ int FlowCompiler::ViewEffect() {
   const uint8_t number = static_cast<uint8_t>(vm_.ReadNumber());
   for (const EffectExpansion& e : kViewExpansions)
     if (e.number == number) return vm_.CompileSteps(e.steps);
-  vm_.EmitOp(77);
+  vm_.EmitOp(kOpEffect);
   vm_.PutCode8(number);
   return 1;
 }

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "base/binary_buffer.h"
+#include "base/game_mode.h"
 #include "base/script_tokenizer.h"
 #include "base/stream_scrambler.h"
 #include "base/text_log_file.h"
-#include "script/play_state.h"
 #include "script/compile_flow_state.h"
 #include "script/compiler_host.h"
 #include "script/keyword_table.h"
 #include "script/operand.h"
+#include "script/play_state.h"
 #include "script/vm_host.h"
 
 inline constexpr int LABEL_TABLE_SIZE = 3000;
@@ -368,7 +369,6 @@ class ScenarioVM {
 
   // Or-ed into a handler's result: the step returns at once, without its tail.
   static constexpr int kNoTail = 0x100;
-  static constexpr int kGameModeSkip = 6;
   static constexpr int kLineMapLimit = 50000;
   static constexpr int kSourceLineLimit = 50000;
   static constexpr int kEventAreaLimit = 20;

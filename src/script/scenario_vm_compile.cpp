@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "script/compile_messages.h"
 #include "script/fatal_exit.h"
+#include "script/opcodes.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
 
@@ -20,7 +21,6 @@ namespace msg = compile_messages;
 
 namespace {
 
-constexpr uint8_t kOpEndOfCode = 1;
 // Most scenarios fit the first size; MakeRoom grows the buffers on demand.
 constexpr int kCompileBufferStart = 1 << 16;
 

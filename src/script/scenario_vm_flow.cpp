@@ -10,6 +10,7 @@
 #include "script/define_messages.h"
 #include "script/define_table.h"
 #include "script/flow_compiler.h"
+#include "script/opcodes.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
 
@@ -116,27 +117,27 @@ int ScenarioVM::CompileMacroCall(const std::string& token) {
       continue;
     }
     if (flag_param && arg.tag == OPERAND_TAG_LITERAL) {
-      EmitOp(30);
+      EmitOp(kOpFlagSet);
       EmitOp(static_cast<uint8_t>(param.kind));
       PutCode16(target);
       PutCode32(arg.number);
     } else if (flag_param) {
-      EmitOp(54);
+      EmitOp(kOpF2FSet);
       EmitOp(static_cast<uint8_t>(param.kind));
       PutCode16(target);
       EmitOp(arg.tag);
       PutCode16(static_cast<uint16_t>(arg.number));
     } else if (arg.tag == OPERAND_TAG_STRING_FLAG) {
-      EmitOp(32);
+      EmitOp(kOpS2SSet);
       PutCode16(target);
       PutCode16(static_cast<uint16_t>(arg.number));
     } else {
-      EmitOp(31);
+      EmitOp(kOpStringSet);
       PutCode16(target);
       EmitText(argument.c_str(), TEXT_KIND_PLAIN, 1);
     }
   }
-  EmitOp(12);
+  EmitOp(kOpGosub);
   if (!AddJumpRef(macro->name)) FailStatement();
   return 1;
 }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "script/system_data_layout.h"
 #include "script/compile_messages.h"
 #include "script/fatal_exit.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
+#include "script/system_data_layout.h"
 
 namespace msg = compile_messages;
 using script_text::DecimalPrefix;

@@ -2,11 +2,12 @@
 // statement without opcode, a macro call or a message line.
 #include <string>
 
-#include "script/system_data_layout.h"
 #include "platform/encoding.h"
 #include "script/compile_messages.h"
+#include "script/opcodes.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
+#include "script/system_data_layout.h"
 
 namespace msg = compile_messages;
 
@@ -81,7 +82,7 @@ int ScenarioVM::CompileSteps(const ExpansionStep* steps) {
 int ScenarioVM::CompileEffect() {
   const uint8_t number = static_cast<uint8_t>(ReadNumber());
   if (const ExpansionStep* steps = FindEffectExpansion(number)) return CompileSteps(steps);
-  EmitOp(77);
+  EmitOp(kOpEffect);
   PutCode8(number);
   return 1;
 }
@@ -203,7 +204,8 @@ int ScenarioVM::CompileMessageLine(const std::string& token) {
   }
 
   // Opcode by [speaker][voice].
-  static constexpr uint8_t kMessageOps[2][2] = {{253, 252}, {251, 250}};
+  static constexpr uint8_t kMessageOps[2][2] = {{kOpMessage, kOpMessageVoice},
+                                                {kOpMessageSpeaker, kOpMessageVoiceSpeaker}};
   EmitOp(kMessageOps[has_speaker][has_voice]);
   if (has_voice) EmitText(token.substr(0, kVoiceBytes).c_str(), TEXT_KIND_PLAIN, 1);
   if (has_speaker) EmitText(speaker.c_str(), TEXT_KIND_PLAIN, 1);

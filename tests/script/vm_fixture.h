@@ -12,6 +12,7 @@
 #include "compiler_fixture.h"
 #include "platform/clock.h"
 #include "script/null_vm_host.h"
+#include "script/opcodes.h"
 
 class FakeVmHost : public NullVmHost {
  public:
