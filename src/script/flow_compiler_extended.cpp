@@ -8,7 +8,7 @@
 #include "script/flow_compiler.h"
 #include "script/keyword_table.h"
 #include "script/opcodes.h"
-#include "script/scenario_vm.h"
+#include "script/scenario_compiler.h"
 
 namespace msg = define_messages;
 
@@ -129,8 +129,8 @@ int FlowCompiler::ExtendedStatement(const std::string& token) {
   if (!spec) return 0;
   int ok = 1;
   switch (spec->form) {
-    case Form::kRow: ok = vm_.CompileKeyword(*spec->row); break;
-    case Form::kIf: ok = vm_.CompileIfFast(); break;
+    case Form::kRow: ok = compiler_.CompileKeyword(*spec->row); break;
+    case Form::kIf: ok = compiler_.CompileIfFast(); break;
     case Form::kSelect: return Select(token, true);
     case Form::kFlagFromValue: ok = FlagFromValue(spec->a, spec->b); break;
     case Form::kFlagConstant: ok = FlagConstant(spec->a, spec->b); break;
@@ -144,87 +144,87 @@ int FlowCompiler::ExtendedStatement(const std::string& token) {
     case Form::kRefuse: ok = Refuse(*spec->line); break;
   }
   // A failure here ends the compile; the token is not offered to the base set.
-  if (!ok) vm_.FailStatement();
+  if (!ok) compiler_.FailStatement();
   return 1;
 }
 
 int FlowCompiler::FlagFromValue(int literal_op, int flag_op) {
   std::string flag, value;
-  vm_.ReadToken(&flag);
-  vm_.ReadToken(&value);
-  const bool is_flag = vm_.IsFlagToken(value.c_str(), 0) == 1;
-  vm_.EmitOp(static_cast<uint8_t>(is_flag ? flag_op : literal_op));
-  vm_.EmitFlagOperand(flag.c_str(), 1);
+  compiler_.ReadToken(&flag);
+  compiler_.ReadToken(&value);
+  const bool is_flag = compiler_.IsFlagToken(value.c_str(), 0) == 1;
+  compiler_.EmitOp(static_cast<uint8_t>(is_flag ? flag_op : literal_op));
+  compiler_.EmitFlagOperand(flag.c_str(), 1);
   EmitSourceOperand(value, is_flag);
   return 1;
 }
 
 int FlowCompiler::FlagConstant(int op, int value) {
   std::string flag;
-  vm_.ReadToken(&flag);
-  vm_.EmitOp(static_cast<uint8_t>(op));
-  vm_.EmitFlagOperand(flag.c_str(), 1);
-  vm_.PutCode32(value);
+  compiler_.ReadToken(&flag);
+  compiler_.EmitOp(static_cast<uint8_t>(op));
+  compiler_.EmitFlagOperand(flag.c_str(), 1);
+  compiler_.PutCode32(value);
   return 1;
 }
 
 int FlowCompiler::RelationJump(int offset) {
   std::string flag, value;
-  vm_.ReadToken(&flag);
-  vm_.ReadToken(&value);
-  const bool is_flag = vm_.IsFlagToken(value.c_str(), 0) == 1;
-  vm_.EmitOp(static_cast<uint8_t>((is_flag ? kOpF2FCheck : kOpFlagCheck) + offset));
-  vm_.EmitFlagOperand(flag.c_str(), 1);
+  compiler_.ReadToken(&flag);
+  compiler_.ReadToken(&value);
+  const bool is_flag = compiler_.IsFlagToken(value.c_str(), 0) == 1;
+  compiler_.EmitOp(static_cast<uint8_t>((is_flag ? kOpF2FCheck : kOpFlagCheck) + offset));
+  compiler_.EmitFlagOperand(flag.c_str(), 1);
   EmitSourceOperand(value, is_flag);
-  return vm_.AddJumpRef(nullptr);
+  return compiler_.AddJumpRef(nullptr);
 }
 
 int FlowCompiler::Refuse(const char* line) {
-  vm_.WriteCompileLog(line);
+  compiler_.WriteCompileLog(line);
   return 0;
 }
 
 int FlowCompiler::IgnoreNumbers(const char* name, int count) {
   // No instruction centres a layer: the numbers are read and nothing is
   // written, so the code holds no operands without their opcode.
-  for (int i = 0; i < count; ++i) vm_.ReadNumber();
+  for (int i = 0; i < count; ++i) compiler_.ReadNumber();
   std::string line = std::string(msg::kCgMidCenterOpen) + name + msg::kCgMidCenterClose;
-  vm_.AppendLineSuffix(&line);
-  vm_.WriteCompileLog(line);
+  compiler_.AppendLineSuffix(&line);
+  compiler_.WriteCompileLog(line);
   return 1;
 }
 
 int FlowCompiler::LayerPicture(int op, int numbers) {
   std::string picture;
-  vm_.ReadToken(&picture);
-  vm_.EmitOp(static_cast<uint8_t>(op));
-  vm_.EmitU8();
-  for (int i = 0; i < numbers; ++i) vm_.EmitI32();
-  return vm_.EmitText(picture.c_str(), TEXT_KIND_PICTURE, 1);
+  compiler_.ReadToken(&picture);
+  compiler_.EmitOp(static_cast<uint8_t>(op));
+  compiler_.EmitU8();
+  for (int i = 0; i < numbers; ++i) compiler_.EmitI32();
+  return compiler_.EmitText(picture.c_str(), TEXT_KIND_PICTURE, 1);
 }
 
 int FlowCompiler::ClearLayerFromOne() {
-  const int32_t layer = vm_.ReadNumber();
-  vm_.EmitOp(kOpCgMidClear);
-  vm_.PutCode8(static_cast<uint8_t>(layer - 1));
+  const int32_t layer = compiler_.ReadNumber();
+  compiler_.EmitOp(kOpCgMidClear);
+  compiler_.PutCode8(static_cast<uint8_t>(layer - 1));
   return 1;
 }
 
 int FlowCompiler::Wait() {
   std::string number;
-  vm_.ReadToken(&number);
+  compiler_.ReadToken(&number);
   const uint32_t tenths = static_cast<uint32_t>(ScriptTokenizer::ParseInt(number.c_str()));
-  vm_.EmitOp(kOpSleep);
-  vm_.EmitOp(OPERAND_TAG_LITERAL);
-  vm_.PutCode32(static_cast<int32_t>(tenths * 100u));
+  compiler_.EmitOp(kOpSleep);
+  compiler_.EmitOp(OPERAND_TAG_LITERAL);
+  compiler_.PutCode32(static_cast<int32_t>(tenths * 100u));
   return 1;
 }
 
 int FlowCompiler::ViewEffect() {
-  const uint8_t number = static_cast<uint8_t>(vm_.ReadNumber());
+  const uint8_t number = static_cast<uint8_t>(compiler_.ReadNumber());
   for (const EffectExpansion& e : kViewExpansions)
-    if (e.number == number) return vm_.CompileSteps(e.steps);
-  vm_.EmitOp(kOpEffect);
-  vm_.PutCode8(number);
+    if (e.number == number) return compiler_.CompileSteps(e.steps);
+  compiler_.EmitOp(kOpEffect);
+  compiler_.PutCode8(number);
   return 1;
 }

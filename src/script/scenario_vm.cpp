@@ -7,6 +7,4 @@ ScenarioVM::ScenarioVM() = default;
 
 ScenarioVM::~ScenarioVM() = default;
 
-void ScenarioVM::SetCompilerHost(CompilerHost* host) { host_ = host ? host : &default_host_; }
-
 VmHost& ScenarioVM::MissingHost() { FatalExit("ScenarioVM run before SetVmHost", nullptr, 0); }

@@ -215,9 +215,11 @@ void ScenarioVM::RestoreEventAreas() {
 // ---- The alias log.
 
 void ScenarioVM::WriteAliasLog() {
-  compile_log_.SetPath("alias_name.log");
-  compile_log_.AppendNewlines(1);
-  compile_log_.AppendLine(u8"*** alias できる文字列リスト ***"_sj, 1);
-  compile_log_.AppendNewlines(2);
-  for (int i = 0; i < alias_count_; ++i) compile_log_.AppendLine(aliases_[i].name, 1);
+  // The compile log's file, pointed at the alias list from here on.
+  TextLogFile& log = compiler_.CompileLog();
+  log.SetPath("alias_name.log");
+  log.AppendNewlines(1);
+  log.AppendLine(u8"*** alias できる文字列リスト ***"_sj, 1);
+  log.AppendNewlines(2);
+  for (int i = 0; i < alias_count_; ++i) log.AppendLine(aliases_[i].name, 1);
 }

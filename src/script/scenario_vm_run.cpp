@@ -232,13 +232,13 @@ int ScenarioVM::LoadPayload(const uint8_t* data, int length) {
 
 int ScenarioVM::LoadScenario(const char* name, int type) {
   // The define compile ran first and cleared the log; its lines stay.
-  if (!log_opened_) platform::DeleteFile("compile.log");
+  if (!compiler_.CompileLogOpened()) platform::DeleteFile("compile.log");
   if (!name) return 0;
-  const std::string folder = host_->ProgramFolder();
+  const std::string folder = Host()->ProgramFolder();
   const std::string source_path = folder + name + ".txt";
   const std::string compiled_path = folder + name + ".dat";
 
-  if (source_.Load(source_path.c_str()) == kStreamOk) {
+  if (SourceTokenizer().Load(source_path.c_str()) == kStreamOk) {
     if (type == kCompileOnly) {
       Compile();
       code_.Free();
@@ -302,7 +302,7 @@ void ScenarioVM::ReleaseTables() {
   text_index_.clear();
   labels_.clear();
   first_label_.clear();
-  jump_refs_.clear();
+  compiler_.ForgetJumpRefs();
   source_lines_.clear();
   line_map_table_.clear();
   vm_host().DestroyLayerPictures();
