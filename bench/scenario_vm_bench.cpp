@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "script/null_vm_host.h"
 #include "script/scenario_vm.h"
-#include "script/vm_host.h"
 
 namespace {
 
-class BenchHost : public VmHost {
+class BenchHost : public NullVmHost {
  public:
   SaveRecord& CurrentRecord() override { return record; }
   const SaveRecord* Slot(int) override { return nullptr; }

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "script/null_vm_host.h"
 #include "script/scenario_vm.h"
-#include "script/vm_host.h"
 
 namespace {
 
-class FuzzHost : public VmHost {
+class FuzzHost : public NullVmHost {
  public:
   SaveRecord& CurrentRecord() override { return record; }
   const SaveRecord* Slot(int index) override { return index == 0 ? &slot : nullptr; }

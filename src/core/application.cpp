@@ -6,9 +6,7 @@
 #include <new>
 #include <string>
 
-#include "core/globals.h"
 #include "core/scene.h"
-#include "core/scene_factory.h"
 #include "graphics/draw_surface.h"
 #include "graphics/renderer16.h"
 #include "graphics/renderer32.h"
@@ -106,10 +104,9 @@ void Application::SplitProgramPath(const std::string& path) {
 }
 
 void Application::CreateScenes() {
-  const SceneFactory factory = scene_factory_ ? scene_factory_ : NewScene;
   for (int i = 0; i < SCENE_COUNT; i++) {
     delete scenes_[i];
-    scenes_[i] = factory(i);
+    scenes_[i] = scene_factory_ ? scene_factory_(i) : nullptr;
   }
   for (Scene* s : scenes_) {
     if (s) s->Enter();
@@ -225,14 +222,7 @@ void Application::SnapshotScreen() {
 
 DrawSurface* Application::RenderGameFrame() {
   if (!snapshot_) return nullptr;
-  if (g_choice_menu.IsOpen()) {
-    g_choice_menu.Draw(snapshot_);
-    return snapshot_;
-  }
-  if (Scene* game = GetScene(SCENE_GAME)) {
-    game->DrawStatusBar(0, snapshot_);
-    game->DrawMenuButtons(snapshot_, -1, 0, 0, 0);
-  }
+  if (game_frame_drawer_) game_frame_drawer_(snapshot_);
   return snapshot_;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/pack_archive.h"
+#include "base/scene_index.h"
 #include "base/string.h"
 #include "platform/window.h"
 #include "sound/dsound_system.h"
@@ -16,27 +17,14 @@ class Renderer;
 class Scene;
 class Surface;
 
-constexpr int SCENE_COUNT = 18;
-constexpr int SCENE_LOGO = 0;
-constexpr int SCENE_TITLE = 1;
-constexpr int SCENE_FLOW_CHART = 3;
-constexpr int SCENE_PLAY_DATA = 6;
-constexpr int SCENE_GAME = 7;
-constexpr int SCENE_CG_GALLERY = 8;
-constexpr int SCENE_MEMORY = 9;
-constexpr int SCENE_MUSIC_ROOM = 10;
-constexpr int SCENE_CONFIG = 11;
-constexpr int SCENE_VOLUME = 12;
-constexpr int SCENE_SAVE_LOAD = 13;
-constexpr int SCENE_MAP = 15;
-constexpr int SCENE_PART_MENU = 16;
-constexpr int SCENE_QUIT = 17;
-
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
 // The scene object for a table index, or null where the table has none.
 using SceneFactory = Scene* (*)(int index);
+// What the game screen draws over the snapshot for RenderGameFrame (the open
+// choice menu, else the HUD); the screens own it, the entry installs it.
+using GameFrameDrawer = void (*)(DrawSurface* target);
 
 class Application {
  public:
@@ -95,8 +83,11 @@ class Application {
   void StopMovies(int n);
   void CloseMovie();
 
-  // Tests and tools make scenes of their own; the default makes the screens.
+  // The entry installs the scene table; tests and tools make scenes of their
+  // own. Without a factory every slot is empty.
   void SetSceneFactory(SceneFactory factory) { scene_factory_ = factory; }
+  // Null: RenderGameFrame returns the snapshot as it is.
+  void SetGameFrameDrawer(GameFrameDrawer drawer) { game_frame_drawer_ = drawer; }
 
   platform::WindowHandle window() const { return window_; }
   Renderer* renderer() const { return renderer_; }
@@ -174,6 +165,7 @@ class Application {
   int auto_save_slot_ = 0;
 
   SceneFactory scene_factory_ = nullptr;
+  GameFrameDrawer game_frame_drawer_ = nullptr;
   std::string sound_pack_path_;
   std::string graphics_pack_path_;
 };

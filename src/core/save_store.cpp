@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/game_mode.h"
 #include "base/memory_stream.h"
 #include "core/save_record_io.h"
 #include "platform/files.h"
@@ -16,7 +17,6 @@ static_assert(kFileSlotBytes == 10005600);
 
 constexpr int kResumeAtMessage = 1;
 constexpr int kResumeElsewhere = 2;
-constexpr int kGameModeRead = 1;
 constexpr int kLoopedEffectName = 0;  // sound name 0 plays on the second effect channel
 
 SaveStoreHost& NullHost() {

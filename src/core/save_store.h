@@ -8,12 +8,13 @@
 #include <string>
 
 #include "base/stream_scrambler.h"
-#include "core/save_record.h"
 #include "core/save_store_host.h"
+#include "script/save_record.h"
+#include "sound/sound_constants.h"
 
 inline constexpr char kSaveFileName[] = "tv2_save.sav";
 inline constexpr int kSaveSlotCount = 300;
-inline constexpr uint32_t kFirstAmbientSeHandle = 0x50000;
+inline constexpr uint32_t kFirstAmbientSeHandle = CHANNEL_SE_FIRST;
 
 class SaveStore {
  public:

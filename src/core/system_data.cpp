@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "core/save_record_io.h"
-#include "core/save_record_text.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sj_literal.h"
+#include "script/save_record_text.h"
 
 namespace {
 

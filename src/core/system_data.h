@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/stream_scrambler.h"
-#include "core/system_data_layout.h"
+#include "script/system_data_layout.h"
 
 inline constexpr char kSystemDataFileName[] = "tv2_system.dat";
 

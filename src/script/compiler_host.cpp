@@ -1,9 +1,8 @@
 // compiler_host.cpp: the host used when the engine shell installed none: no
-// progress text, the platform's message queue, and file lookups in the
-// program folder.
+// progress text, the platform's message queue, file lookups in the program
+// folder, and no define table to name system parts.
 #include "script/compiler_host.h"
 
-#include "core/globals.h"
 #include "platform/files.h"
 #include "platform/sj_literal.h"
 #include "platform/window.h"
@@ -32,7 +31,7 @@ bool CompilerHost::LoadVoiceChannel(const char* name) {
 
 bool CompilerHost::SoundPackFound() { return false; }
 
-bool CompilerHost::IsSystemPartsFile(const char* name) { return g_define_table.IsSystemPartsFile(name) == 1; }
+bool CompilerHost::IsSystemPartsFile(const char*) { return false; }
 
 std::string CompilerHost::ProgramFolder() { return platform::ProgramFolder(); }
 

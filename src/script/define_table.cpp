@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/globals.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/compile_messages.h"
 #include "script/define_messages.h"
+#include "script/fatal_exit.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
 
@@ -66,7 +66,11 @@ DefineTable::DefineTable()
 
 DefineTable::~DefineTable() = default;
 
-ScenarioVM& DefineTable::Vm() const { return vm_ ? *vm_ : g_scenario_vm; }
+ScenarioVM& DefineTable::Vm() const {
+  // Wired at start-up; a table without its interpreter has nowhere to put aliases.
+  if (!vm_) FatalExit("DefineTable used before SetScenarioVM", nullptr, 0);
+  return *vm_;
+}
 
 int DefineTable::LoadDefine(const char* name, int type) {
   if (!name) return 1;

@@ -268,7 +268,11 @@ const MacroRecord* DefineTable::FindMacro(const char* name) const {
 
 // ---- Face animations.
 
-FaceAnimeHost& DefineTable::AnimeHost() const { return anime_host_ ? *anime_host_ : EngineFaceAnimeHost(); }
+FaceAnimeHost& DefineTable::AnimeHost() const {
+  // Without a host the starts find no layers and change nothing.
+  static FaceAnimeHost none;
+  return anime_host_ ? *anime_host_ : none;
+}
 
 void DefineTable::StartSpeakerAnime(const char* speaker) {
   FaceAnimeHost& host = AnimeHost();

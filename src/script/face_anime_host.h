@@ -1,6 +1,6 @@
 // face_anime_host.h: FaceAnimeHost, what the define table's face-animation
 // starts need from the rest of the program: the animation slots, and the
-// interpreter's sprite layers and live background. The engine's host forwards
+// interpreter's sprite layers and live background. The entry's host forwards
 // to the global objects; tests record the calls.
 #pragma once
 
@@ -33,6 +33,3 @@ class FaceAnimeHost {
   virtual const char* BackgroundName() { return ""; }
   virtual Surface* BackgroundSurface() { return nullptr; }
 };
-
-// The host on the engine's global objects.
-FaceAnimeHost& EngineFaceAnimeHost();

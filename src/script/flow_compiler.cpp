@@ -9,17 +9,14 @@
 #include "script/compile_messages.h"
 #include "script/define_messages.h"
 #include "script/keyword_table.h"
+#include "script/opcodes.h"
+#include "script/scenario_compiler.h"
 #include "script/scenario_vm.h"
 
 namespace msg = define_messages;
 
 namespace {
 
-constexpr uint8_t kOpGoto = 11;
-constexpr uint8_t kOpSelect = 220;
-constexpr uint8_t kOpCase = 221;
-constexpr uint8_t kOpFlagCheck = 37;
-constexpr uint8_t kOpF2FCheck = 56;
 // An if jumps past its then-part when the written relation does not hold: the
 // opcode is that of the inverse relation, by relation offset.
 constexpr int kInverseRelation[] = {1, 0, 5, 4, 3, 2};
@@ -40,7 +37,7 @@ void CopyLabel(char (&field)[kSysLabelBytes], const char* name) {
 int FlowCompiler::BaseStatement(const std::string& token) {
   if (Is(token, "Alias")) return Alias();
   if (Is(token, "if")) {
-    if (!vm_.CompileIf()) vm_.FailStatement();
+    if (!compiler_.CompileIf()) compiler_.FailStatement();
     return 1;
   }
   if (Is(token, "else")) return Else(token);
@@ -57,37 +54,37 @@ int FlowCompiler::BaseStatement(const std::string& token) {
 
 int FlowCompiler::Alias() {
   std::string name, value;
-  vm_.ReadToken(&name);
-  vm_.ReadToken(&value);
-  vm_.RegisterAlias(name.c_str(), value.c_str());
+  compiler_.ReadToken(&name);
+  compiler_.ReadToken(&value);
+  compiler_.RegisterAlias(name.c_str(), value.c_str());
   return 1;
 }
 
 void FlowCompiler::EmitSourceOperand(const std::string& token, bool is_flag) {
-  const char* value = vm_.LookupAlias(token.c_str());
+  const char* value = compiler_.LookupAlias(token.c_str());
   if (!is_flag && (value[0] == 'c' || value[0] == 'v')) {
-    vm_.LogTokenLine(token.c_str(), compile_messages::kBadFlag);
-    vm_.NoteCompileError();
-    vm_.PutCode32(0);
+    compiler_.LogTokenLine(token.c_str(), compile_messages::kBadFlag);
+    compiler_.NoteCompileError();
+    compiler_.PutCode32(0);
     return;
   }
-  vm_.EmitFlagOperand(token.c_str(), 0);
+  compiler_.EmitFlagOperand(token.c_str(), 0);
 }
 
 int FlowCompiler::If(bool compact) {
-  CompileFlowState& flow = vm_.flow_;
+  CompileFlowState& flow = compiler_.flow_;
   if (flow.if_depth >= kIfStackSize - 1) {
-    vm_.LogTokenLine("if", msg::kIfTooDeep);
+    compiler_.LogTokenLine("if", msg::kIfTooDeep);
     return 0;
   }
   ++flow.if_depth;
   std::string left, relation, right;
-  vm_.ReadToken(&left);
-  vm_.ReadToken(&relation);
-  vm_.ReadToken(&right);
+  compiler_.ReadToken(&left);
+  compiler_.ReadToken(&relation);
+  compiler_.ReadToken(&right);
   if (compact) {
     if (left.size() < 2 || left[0] != '(' || right.size() < 2 || right.back() != ')') {
-      vm_.LogTokenLine(left.c_str(), msg::kBadIfCondition);
+      compiler_.LogTokenLine(left.c_str(), msg::kBadIfCondition);
       return 0;
     }
     left.erase(0, 1);
@@ -95,24 +92,24 @@ int FlowCompiler::If(bool compact) {
   }
   const int offset = (compact && relation == "=") ? -1 : RelationOffset(relation.c_str());
   if (offset < 0) {
-    vm_.LogTokenLine(relation.c_str(), compile_messages::kBadRelation);
+    compiler_.LogTokenLine(relation.c_str(), compile_messages::kBadRelation);
     return 0;
   }
-  const bool right_is_flag = vm_.IsFlagToken(right.c_str(), 0) == 1;
-  vm_.EmitOp(static_cast<uint8_t>((right_is_flag ? kOpF2FCheck : kOpFlagCheck) + kInverseRelation[offset]));
-  vm_.EmitFlagOperand(left.c_str(), 1);
+  const bool right_is_flag = compiler_.IsFlagToken(right.c_str(), 0) == 1;
+  compiler_.EmitOp(static_cast<uint8_t>((right_is_flag ? kOpF2FCheck : kOpFlagCheck) + kInverseRelation[offset]));
+  compiler_.EmitFlagOperand(left.c_str(), 1);
   EmitSourceOperand(right, right_is_flag);
 
   // Find the else or endif of this if, passing over nested ifs.
-  ScriptTokenizer& source = vm_.SourceTokenizer();
+  ScriptTokenizer& source = compiler_.SourceTokenizer();
   const int position = source.Tell();
   const int line = source.GetLine();
   int nesting = 0;
   bool has_else = false;
   std::string token;
   for (;;) {
-    if (!vm_.ReadToken(&token)) {
-      vm_.WriteCompileLog(msg::kMissingEndif + LineSuffix(line));
+    if (!compiler_.ReadToken(&token)) {
+      compiler_.WriteCompileLog(msg::kMissingEndif + LineSuffix(line));
       return 0;
     }
     if (nesting == 0 && (Is(token, "else") || Is(token, "endif"))) {
@@ -122,71 +119,71 @@ int FlowCompiler::If(bool compact) {
     if (Is(token, "if")) ++nesting;
     else if (Is(token, "endif")) --nesting;
   }
-  CopyLabel(flow.else_labels[flow.if_depth], vm_.NewSysLabel());
-  CopyLabel(flow.end_labels[flow.if_depth], vm_.NewSysLabel());
-  const int ok = vm_.AddJumpRef(has_else ? flow.else_labels[flow.if_depth] : flow.end_labels[flow.if_depth]);
+  CopyLabel(flow.else_labels[flow.if_depth], compiler_.NewSysLabel());
+  CopyLabel(flow.end_labels[flow.if_depth], compiler_.NewSysLabel());
+  const int ok = compiler_.AddJumpRef(has_else ? flow.else_labels[flow.if_depth] : flow.end_labels[flow.if_depth]);
   source.Seek(static_cast<uint32_t>(position));
   source.SetLine(line);
   return ok;
 }
 
 int FlowCompiler::Else(const std::string& token) {
-  CompileFlowState& flow = vm_.flow_;
+  CompileFlowState& flow = compiler_.flow_;
   if (flow.if_depth <= 0) {
-    vm_.LogTokenLine(token.c_str(), msg::kElseWithoutIf);
-    vm_.NoteCompileError();
+    compiler_.LogTokenLine(token.c_str(), msg::kElseWithoutIf);
+    compiler_.NoteCompileError();
     return 1;
   }
-  vm_.EmitOp(kOpGoto);
-  if (!vm_.AddJumpRef(flow.end_labels[flow.if_depth]) || !vm_.DefineLabel(flow.else_labels[flow.if_depth]))
-    vm_.FailStatement();
+  compiler_.EmitOp(kOpGoto);
+  if (!compiler_.AddJumpRef(flow.end_labels[flow.if_depth]) || !compiler_.DefineLabel(flow.else_labels[flow.if_depth]))
+    compiler_.FailStatement();
   return 1;
 }
 
 int FlowCompiler::Endif(const std::string& token) {
-  CompileFlowState& flow = vm_.flow_;
+  CompileFlowState& flow = compiler_.flow_;
   if (flow.if_depth <= 0) {
-    vm_.LogTokenLine(token.c_str(), msg::kElseWithoutIf);
-    vm_.NoteCompileError();
+    compiler_.LogTokenLine(token.c_str(), msg::kElseWithoutIf);
+    compiler_.NoteCompileError();
     return 1;
   }
-  if (!vm_.DefineLabel(flow.end_labels[flow.if_depth])) vm_.FailStatement();
+  if (!compiler_.DefineLabel(flow.end_labels[flow.if_depth])) compiler_.FailStatement();
   --flow.if_depth;
   return 1;
 }
 
 void FlowCompiler::PatchCount(int at, int count) {
-  BinaryBuffer& code = vm_.Code();
+  BinaryBuffer& code = compiler_.code_;
   const int end = code.Tell();
   code.Seek(static_cast<uint32_t>(at));
-  vm_.EmitOp(static_cast<uint8_t>(count));
+  compiler_.EmitOp(static_cast<uint8_t>(count));
   code.Seek(static_cast<uint32_t>(end));
 }
 
 int FlowCompiler::Select(const std::string& token, bool counted) {
-  CompileFlowState& flow = vm_.flow_;
-  ScriptTokenizer& source = vm_.SourceTokenizer();
+  CompileFlowState& flow = compiler_.flow_;
+  ScriptTokenizer& source = compiler_.SourceTokenizer();
   if (flow.select_open) {
-    vm_.LogTokenLine(token.c_str(), msg::kNestedSelect);
-    vm_.FailStatement();
+    compiler_.LogTokenLine(token.c_str(), msg::kNestedSelect);
+    compiler_.FailStatement();
     return 1;
   }
   const int select_line = source.GetLine();
   flow.case_counter = 0;
-  CopyLabel(flow.select_start, vm_.NewSysLabel());
-  if (!vm_.DefineLabel(flow.select_start)) {
-    vm_.FailStatement();
+  CopyLabel(flow.select_start, compiler_.NewSysLabel());
+  if (!compiler_.DefineLabel(flow.select_start)) {
+    compiler_.FailStatement();
     return 1;
   }
-  CopyLabel(flow.select_break, vm_.NewSysLabel());
-  vm_.EmitOp(kOpSelect);
-  const int count_at = vm_.Code().Tell();
-  vm_.PutCode8(0);
+  CopyLabel(flow.select_break, compiler_.NewSysLabel());
+  compiler_.EmitOp(kOpSelect);
+  const int count_at = compiler_.code_.Tell();
+  compiler_.PutCode8(0);
 
   int declared = 0;
   if (counted) {
     std::string count;
-    vm_.ReadToken(&count);
+    compiler_.ReadToken(&count);
     if (count.size() == 3 && count[0] == '(' && count[2] == ')') declared = std::atoi(count.substr(1, 1).c_str());
   }
 
@@ -196,95 +193,95 @@ int FlowCompiler::Select(const std::string& token, bool counted) {
   int choices = 0;
   std::string scan;
   for (;;) {
-    if (!vm_.ReadToken(&scan)) {
-      vm_.WriteCompileLog(msg::kMissingEndselect + LineSuffix(select_line));
-      vm_.FailStatement();
+    if (!compiler_.ReadToken(&scan)) {
+      compiler_.WriteCompileLog(msg::kMissingEndselect + LineSuffix(select_line));
+      compiler_.FailStatement();
       return 1;
     }
     if (Is(scan, "endselect")) break;
     if (!Is(scan, "case")) continue;
-    if (!vm_.ReadToken(&scan)) continue;  // reported as the missing endselect above
+    if (!compiler_.ReadToken(&scan)) continue;  // reported as the missing endselect above
     if (++choices > kMaxChoices) {
-      vm_.SourceTokenizer().SetLine(select_line);
-      vm_.LogTokenLine(token.c_str(), msg::kTooManyChoices);
-      vm_.FailStatement();
+      compiler_.SourceTokenizer().SetLine(select_line);
+      compiler_.LogTokenLine(token.c_str(), msg::kTooManyChoices);
+      compiler_.FailStatement();
       return 1;
     }
-    vm_.EmitText(scan.c_str(), TEXT_KIND_PLAIN, 1);
+    compiler_.EmitText(scan.c_str(), TEXT_KIND_PLAIN, 1);
   }
   PatchCount(count_at, choices);
   source.Seek(static_cast<uint32_t>(position));
   source.SetLine(line);
-  if (counted && declared != choices) vm_.WriteCompileLog(msg::kSelectCount);
+  if (counted && declared != choices) compiler_.WriteCompileLog(msg::kSelectCount);
   flow.select_open = true;
   return 1;
 }
 
 int FlowCompiler::Case(const std::string& token) {
-  CompileFlowState& flow = vm_.flow_;
+  CompileFlowState& flow = compiler_.flow_;
   std::string choice;
   if (!flow.select_open) {
-    vm_.LogTokenLine(token.c_str(), msg::kOutsideSelect);
-    vm_.NoteCompileError();
-    vm_.ReadToken(&choice);
+    compiler_.LogTokenLine(token.c_str(), msg::kOutsideSelect);
+    compiler_.NoteCompileError();
+    compiler_.ReadToken(&choice);
     return 1;
   }
   ++flow.case_counter;
-  vm_.EmitOp(kOpCase);
-  vm_.PutCode8(static_cast<uint8_t>(flow.case_counter));
-  vm_.ReadToken(&choice);  // written by the Select already
+  compiler_.EmitOp(kOpCase);
+  compiler_.PutCode8(static_cast<uint8_t>(flow.case_counter));
+  compiler_.ReadToken(&choice);  // written by the Select already
   return 1;
 }
 
 int FlowCompiler::JumpOut(const std::string& token, bool to_start) {
-  CompileFlowState& flow = vm_.flow_;
+  CompileFlowState& flow = compiler_.flow_;
   if (!flow.select_open) {
-    vm_.LogTokenLine(token.c_str(), msg::kOutsideSelect);
-    vm_.NoteCompileError();
+    compiler_.LogTokenLine(token.c_str(), msg::kOutsideSelect);
+    compiler_.NoteCompileError();
     return 1;
   }
-  vm_.EmitOp(kOpGoto);
-  if (!vm_.AddJumpRef(to_start ? flow.select_start : flow.select_break)) vm_.FailStatement();
+  compiler_.EmitOp(kOpGoto);
+  if (!compiler_.AddJumpRef(to_start ? flow.select_start : flow.select_break)) compiler_.FailStatement();
   return 1;
 }
 
 int FlowCompiler::Endselect(const std::string& token) {
-  CompileFlowState& flow = vm_.flow_;
+  CompileFlowState& flow = compiler_.flow_;
   if (!flow.select_open) {
-    vm_.LogTokenLine(token.c_str(), msg::kOutsideSelect);
-    vm_.NoteCompileError();
+    compiler_.LogTokenLine(token.c_str(), msg::kOutsideSelect);
+    compiler_.NoteCompileError();
     return 1;
   }
   flow.select_open = false;
-  if (!vm_.DefineLabel(flow.select_break)) vm_.FailStatement();
+  if (!compiler_.DefineLabel(flow.select_break)) compiler_.FailStatement();
   return 1;
 }
 
 int FlowCompiler::SelectPrint(const std::string& token) {
-  vm_.EmitOp(kOpSelect);
-  const int count_at = vm_.Code().Tell();
-  vm_.PutCode8(0);
+  compiler_.EmitOp(kOpSelect);
+  const int count_at = compiler_.code_.Tell();
+  compiler_.PutCode8(0);
   int choices = 0;
   std::string last = token;
   for (;;) {
     std::string next;
-    if (!vm_.ReadToken(&next)) {
-      vm_.LogTokenLine(last.c_str(), msg::kSelectPrintNoEnd);
-      vm_.FailStatement();
+    if (!compiler_.ReadToken(&next)) {
+      compiler_.LogTokenLine(last.c_str(), msg::kSelectPrintNoEnd);
+      compiler_.FailStatement();
       return 1;
     }
     if (Is(next, "end")) break;
     if (++choices > kSelectPrintTokenLimit) {
-      vm_.LogTokenLine(next.c_str(), msg::kSelectPrintNoEnd);
-      vm_.FailStatement();
+      compiler_.LogTokenLine(next.c_str(), msg::kSelectPrintNoEnd);
+      compiler_.FailStatement();
       return 1;
     }
     last = next;
-    vm_.EmitText(next.c_str(), TEXT_KIND_PLAIN, 1);
+    compiler_.EmitText(next.c_str(), TEXT_KIND_PLAIN, 1);
   }
   if (choices > kMaxChoices) {
-    vm_.LogTokenLine(token.c_str(), msg::kTooManyChoices);
-    vm_.FailStatement();
+    compiler_.LogTokenLine(token.c_str(), msg::kTooManyChoices);
+    compiler_.FailStatement();
     return 1;
   }
   PatchCount(count_at, choices);
@@ -292,7 +289,7 @@ int FlowCompiler::SelectPrint(const std::string& token) {
 }
 
 int FlowCompiler::SelectDefault() {
-  vm_.EmitOp(kOpCase);
-  vm_.EmitU8();
+  compiler_.EmitOp(kOpCase);
+  compiler_.EmitU8();
   return 1;
 }

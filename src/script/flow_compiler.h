@@ -1,16 +1,16 @@
 // flow_compiler.h: FlowCompiler, the statements of the scenario compiler that
 // keep state between statements or write more than one instruction: aliases,
 // if/else/endif, the selections and the extended keyword set. It works on the
-// ScenarioVM's compiler state for the length of one statement.
+// scenario compiler's state for the length of one statement.
 #pragma once
 
 #include <string>
 
-class ScenarioVM;
+class ScenarioCompiler;
 
 class FlowCompiler {
  public:
-  explicit FlowCompiler(ScenarioVM& vm) : vm_(vm) {}
+  explicit FlowCompiler(ScenarioCompiler& compiler) : compiler_(compiler) {}
 
   // A statement of the base set that writes no plain keyword row; 1 when the
   // token was one (a failure then marks the statement failed), else 0.
@@ -48,5 +48,5 @@ class FlowCompiler {
   int Wait();
   int ViewEffect();
 
-  ScenarioVM& vm_;
+  ScenarioCompiler& compiler_;
 };

@@ -7,7 +7,8 @@
 #include "script/define_messages.h"
 #include "script/flow_compiler.h"
 #include "script/keyword_table.h"
-#include "script/scenario_vm.h"
+#include "script/opcodes.h"
+#include "script/scenario_compiler.h"
 
 namespace msg = define_messages;
 
@@ -23,27 +24,31 @@ constexpr ExpansionStep End() { return {}; }
 constexpr Operand kB = Operand::kByte;
 
 // Layers 0 to 4 cleared, then the background.
-constexpr ExpansionStep kCgBg[] = {Op(76), Byte(0), Op(76), Byte(1), Op(76), Byte(2), Op(76), Byte(3),
-                                   Op(76), Byte(4), Op(70), From(Operand::kTextPicture), End()};
-constexpr ExpansionStep kReturnTitle[] = {Op(255), I32(1), I32(0), End()};
-constexpr ExpansionStep kColorFill[] = {Op(86), From(kB), From(kB), From(kB), I16(0), I16(0), End()};
-const ExpansionStep kSaveStatus[] = {Op(20), From(Operand::kTextPlain),
+constexpr ExpansionStep kCgBg[] = {
+    Op(kOpCgMidClear), Byte(0), Op(kOpCgMidClear), Byte(1), Op(kOpCgMidClear), Byte(2),
+    Op(kOpCgMidClear), Byte(3), Op(kOpCgMidClear), Byte(4),
+    Op(kOpCgFull),     From(Operand::kTextPicture), End()};
+constexpr ExpansionStep kReturnTitle[] = {Op(kOpProgram), I32(1), I32(0), End()};
+constexpr ExpansionStep kColorFill[] = {Op(kOpColorFill), From(kB), From(kB), From(kB),
+                                        I16(0), I16(0), End()};
+const ExpansionStep kSaveStatus[] = {Op(kOpSaveStatus), From(Operand::kTextPlain),
                                      {ExpansionStep::kPlainText, 0, msg::kFullWidthSpace}, End()};
 
 constexpr KeywordForm kSeq = KeywordForm::kSequence;
-const KeywordSpec kRowCgBg = {"CgBg", {"CB"}, 76, {}, kSeq, kCgBg};
-const KeywordSpec kRowReturnTitle = {"ReturnTitle", {"RT"}, 255, {}, kSeq, kReturnTitle};
-const KeywordSpec kRowRecordStart = {"RecordStart", {"RecS"}, 2, {kB}};
-const KeywordSpec kRowRecordEnd = {"RecordEnd", {"RecE"}, 4, {Operand::kIgnoredNumber}};
-const KeywordSpec kRowColorFill = {"ColorFill", {"CFill", "CFDark"}, 86, {}, kSeq, kColorFill};
-const KeywordSpec kRowSaveStatus = {"SaveStatus", {"SS"}, 20, {}, kSeq, kSaveStatus};
-const KeywordSpec kRowSkipStop = {"SkipStop", {"SkSt"}, 14, {}};
+const KeywordSpec kRowCgBg = {"CgBg", {"CB"}, kOpCgMidClear, {}, kSeq, kCgBg};
+const KeywordSpec kRowReturnTitle = {"ReturnTitle", {"RT"}, kOpProgram, {}, kSeq, kReturnTitle};
+const KeywordSpec kRowRecordStart = {"RecordStart", {"RecS"}, kOpVideoStart, {kB}};
+const KeywordSpec kRowRecordEnd = {"RecordEnd", {"RecE"}, kOpVideoEnd, {Operand::kIgnoredNumber}};
+const KeywordSpec kRowColorFill = {"ColorFill", {"CFill", "CFDark"}, kOpColorFill, {}, kSeq,
+                                   kColorFill};
+const KeywordSpec kRowSaveStatus = {"SaveStatus", {"SS"}, kOpSaveStatus, {}, kSeq, kSaveStatus};
+const KeywordSpec kRowSkipStop = {"SkipStop", {"SkSt"}, kOpSkipStop, {}};
 
 // V's numbers that stand for other instructions.
-constexpr ExpansionStep kView15[] = {Op(79), I16(32), Op(77), Byte(23), End()};
-constexpr ExpansionStep kView19[] = {Op(77), Byte(21), End()};
-constexpr ExpansionStep kView20[] = {Op(80), I16(0), I16(30), I16(80), I16(400), End()};
-constexpr ExpansionStep kView21[] = {Op(80), I16(30), I16(0), I16(80), I16(400), End()};
+constexpr ExpansionStep kView15[] = {Op(kOpEffectFlash), I16(32), Op(kOpEffect), Byte(23), End()};
+constexpr ExpansionStep kView19[] = {Op(kOpEffect), Byte(21), End()};
+constexpr ExpansionStep kView20[] = {Op(kOpEffectShake), I16(0), I16(30), I16(80), I16(400), End()};
+constexpr ExpansionStep kView21[] = {Op(kOpEffectShake), I16(30), I16(0), I16(80), I16(400), End()};
 constexpr EffectExpansion kViewExpansions[] = {{15, kView15}, {19, kView19}, {20, kView20}, {21, kView21}};
 
 enum class Form : uint8_t {
@@ -73,20 +78,20 @@ struct ExtendedSpec {
 
 const ExtendedSpec kExtended[] = {
     {{"CgBg", "CB"}, Form::kRow, 0, 0, &kRowCgBg},
-    {{"CgMidAuto", "CMA"}, Form::kLayerAuto, 150},
+    {{"CgMidAuto", "CMA"}, Form::kLayerAuto, kOpLayerAuto},
     {{"V"}, Form::kView},
-    {{"CgMid", "CM"}, Form::kLayerAt, 151},
+    {{"CgMid", "CM"}, Form::kLayerAt, kOpLayerAt},
     {{"ReturnTitle", "RT"}, Form::kRow, 0, 0, &kRowReturnTitle},
     {{"CgMidDelete", "CMD"}, Form::kClearLayer},
     {{"RecordStart", "RecS"}, Form::kRow, 0, 0, &kRowRecordStart},
     {{"Wait", "W"}, Form::kWait},
-    {{"FlagStand", "FS"}, Form::kFlagConstant, 30, 1},
-    {{"FlagSet", "FSet"}, Form::kFlagFromValue, 30, 54},
-    {{"FlagAdd", "FAdd"}, Form::kFlagFromValue, 25, 49},
-    {{"FlagSub", "FSub"}, Form::kFlagFromValue, 26, 50},
-    {{"FlagInc", "FInc"}, Form::kFlagConstant, 25, 1},
-    {{"FlagDec", "FDec"}, Form::kFlagConstant, 26, 1},
-    {{"FlagClear", "FC"}, Form::kFlagConstant, 30, 0},
+    {{"FlagStand", "FS"}, Form::kFlagConstant, kOpFlagSet, 1},
+    {{"FlagSet", "FSet"}, Form::kFlagFromValue, kOpFlagSet, kOpF2FSet},
+    {{"FlagAdd", "FAdd"}, Form::kFlagFromValue, kOpFlagAdd, kOpF2FAdd},
+    {{"FlagSub", "FSub"}, Form::kFlagFromValue, kOpFlagSub, kOpF2FSub},
+    {{"FlagInc", "FInc"}, Form::kFlagConstant, kOpFlagAdd, 1},
+    {{"FlagDec", "FDec"}, Form::kFlagConstant, kOpFlagSub, 1},
+    {{"FlagClear", "FC"}, Form::kFlagConstant, kOpFlagSet, 0},
     {{"if"}, Form::kIf},
     {{"Select"}, Form::kSelect},
     {{"JZ"}, Form::kJump, 0},
@@ -124,8 +129,8 @@ int FlowCompiler::ExtendedStatement(const std::string& token) {
   if (!spec) return 0;
   int ok = 1;
   switch (spec->form) {
-    case Form::kRow: ok = vm_.CompileKeyword(*spec->row); break;
-    case Form::kIf: ok = vm_.CompileIfFast(); break;
+    case Form::kRow: ok = compiler_.CompileKeyword(*spec->row); break;
+    case Form::kIf: ok = compiler_.CompileIfFast(); break;
     case Form::kSelect: return Select(token, true);
     case Form::kFlagFromValue: ok = FlagFromValue(spec->a, spec->b); break;
     case Form::kFlagConstant: ok = FlagConstant(spec->a, spec->b); break;
@@ -139,87 +144,87 @@ int FlowCompiler::ExtendedStatement(const std::string& token) {
     case Form::kRefuse: ok = Refuse(*spec->line); break;
   }
   // A failure here ends the compile; the token is not offered to the base set.
-  if (!ok) vm_.FailStatement();
+  if (!ok) compiler_.FailStatement();
   return 1;
 }
 
 int FlowCompiler::FlagFromValue(int literal_op, int flag_op) {
   std::string flag, value;
-  vm_.ReadToken(&flag);
-  vm_.ReadToken(&value);
-  const bool is_flag = vm_.IsFlagToken(value.c_str(), 0) == 1;
-  vm_.EmitOp(static_cast<uint8_t>(is_flag ? flag_op : literal_op));
-  vm_.EmitFlagOperand(flag.c_str(), 1);
+  compiler_.ReadToken(&flag);
+  compiler_.ReadToken(&value);
+  const bool is_flag = compiler_.IsFlagToken(value.c_str(), 0) == 1;
+  compiler_.EmitOp(static_cast<uint8_t>(is_flag ? flag_op : literal_op));
+  compiler_.EmitFlagOperand(flag.c_str(), 1);
   EmitSourceOperand(value, is_flag);
   return 1;
 }
 
 int FlowCompiler::FlagConstant(int op, int value) {
   std::string flag;
-  vm_.ReadToken(&flag);
-  vm_.EmitOp(static_cast<uint8_t>(op));
-  vm_.EmitFlagOperand(flag.c_str(), 1);
-  vm_.PutCode32(value);
+  compiler_.ReadToken(&flag);
+  compiler_.EmitOp(static_cast<uint8_t>(op));
+  compiler_.EmitFlagOperand(flag.c_str(), 1);
+  compiler_.PutCode32(value);
   return 1;
 }
 
 int FlowCompiler::RelationJump(int offset) {
   std::string flag, value;
-  vm_.ReadToken(&flag);
-  vm_.ReadToken(&value);
-  const bool is_flag = vm_.IsFlagToken(value.c_str(), 0) == 1;
-  vm_.EmitOp(static_cast<uint8_t>((is_flag ? 56 : 37) + offset));
-  vm_.EmitFlagOperand(flag.c_str(), 1);
+  compiler_.ReadToken(&flag);
+  compiler_.ReadToken(&value);
+  const bool is_flag = compiler_.IsFlagToken(value.c_str(), 0) == 1;
+  compiler_.EmitOp(static_cast<uint8_t>((is_flag ? kOpF2FCheck : kOpFlagCheck) + offset));
+  compiler_.EmitFlagOperand(flag.c_str(), 1);
   EmitSourceOperand(value, is_flag);
-  return vm_.AddJumpRef(nullptr);
+  return compiler_.AddJumpRef(nullptr);
 }
 
 int FlowCompiler::Refuse(const char* line) {
-  vm_.WriteCompileLog(line);
+  compiler_.WriteCompileLog(line);
   return 0;
 }
 
 int FlowCompiler::IgnoreNumbers(const char* name, int count) {
   // No instruction centres a layer: the numbers are read and nothing is
   // written, so the code holds no operands without their opcode.
-  for (int i = 0; i < count; ++i) vm_.ReadNumber();
+  for (int i = 0; i < count; ++i) compiler_.ReadNumber();
   std::string line = std::string(msg::kCgMidCenterOpen) + name + msg::kCgMidCenterClose;
-  vm_.AppendLineSuffix(&line);
-  vm_.WriteCompileLog(line);
+  compiler_.AppendLineSuffix(&line);
+  compiler_.WriteCompileLog(line);
   return 1;
 }
 
 int FlowCompiler::LayerPicture(int op, int numbers) {
   std::string picture;
-  vm_.ReadToken(&picture);
-  vm_.EmitOp(static_cast<uint8_t>(op));
-  vm_.EmitU8();
-  for (int i = 0; i < numbers; ++i) vm_.EmitI32();
-  return vm_.EmitText(picture.c_str(), TEXT_KIND_PICTURE, 1);
+  compiler_.ReadToken(&picture);
+  compiler_.EmitOp(static_cast<uint8_t>(op));
+  compiler_.EmitU8();
+  for (int i = 0; i < numbers; ++i) compiler_.EmitI32();
+  return compiler_.EmitText(picture.c_str(), TEXT_KIND_PICTURE, 1);
 }
 
 int FlowCompiler::ClearLayerFromOne() {
-  const int32_t layer = vm_.ReadNumber();
-  vm_.EmitOp(76);
-  vm_.PutCode8(static_cast<uint8_t>(layer - 1));
+  const int32_t layer = compiler_.ReadNumber();
+  compiler_.EmitOp(kOpCgMidClear);
+  compiler_.PutCode8(static_cast<uint8_t>(layer - 1));
   return 1;
 }
 
 int FlowCompiler::Wait() {
   std::string number;
-  vm_.ReadToken(&number);
+  compiler_.ReadToken(&number);
   const uint32_t tenths = static_cast<uint32_t>(ScriptTokenizer::ParseInt(number.c_str()));
-  vm_.EmitOp(120);
-  vm_.EmitOp(OPERAND_TAG_LITERAL);
-  vm_.PutCode32(static_cast<int32_t>(tenths * 100u));
+  compiler_.EmitOp(kOpSleep);
+  compiler_.EmitOp(OPERAND_TAG_LITERAL);
+  compiler_.PutCode32(static_cast<int32_t>(tenths * 100u));
   return 1;
 }
 
 int FlowCompiler::ViewEffect() {
-  const uint8_t number = static_cast<uint8_t>(vm_.ReadNumber());
+  const uint8_t number = static_cast<uint8_t>(compiler_.ReadNumber());
   for (const EffectExpansion& e : kViewExpansions)
-    if (e.number == number) return vm_.CompileSteps(e.steps);
-  vm_.EmitOp(77);
-  vm_.PutCode8(number);
+    if (e.number == number) return compiler_.CompileSteps(e.steps);
+  compiler_.EmitOp(kOpEffect);
+  compiler_.PutCode8(number);
   return 1;
 }

@@ -1,8 +1,10 @@
 // scenario_vm.cpp: construction of the scenario engine's object.
 #include "script/scenario_vm.h"
 
+#include "script/fatal_exit.h"
+
 ScenarioVM::ScenarioVM() = default;
 
 ScenarioVM::~ScenarioVM() = default;
 
-void ScenarioVM::SetCompilerHost(CompilerHost* host) { host_ = host ? host : &default_host_; }
+VmHost& ScenarioVM::MissingHost() { FatalExit("ScenarioVM run before SetVmHost", nullptr, 0); }

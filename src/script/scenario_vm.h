@@ -1,6 +1,7 @@
-// scenario_vm.h: the scenario engine's one object. It compiles tv2_sce.txt into
-// tv2_sce.dat and modebug.bin, reads the compiled tables back, and holds the
-// text, label and alias tables that compiler and interpreter share.
+// scenario_vm.h: the scenario engine's one object. Its compiler (a
+// ScenarioCompiler it owns) turns tv2_sce.txt into tv2_sce.dat and modebug.bin;
+// it reads the compiled tables back, holds the text, label and alias tables that
+// compiler and interpreter share, and runs the code.
 #pragma once
 
 #include <cstdint>
@@ -9,35 +10,11 @@
 #include <vector>
 
 #include "base/binary_buffer.h"
-#include "base/script_tokenizer.h"
+#include "base/game_mode.h"
 #include "base/stream_scrambler.h"
-#include "base/text_log_file.h"
-#include "core/play_state.h"
-#include "script/compile_flow_state.h"
-#include "script/compiler_host.h"
-#include "script/keyword_table.h"
-#include "script/operand.h"
+#include "script/play_state.h"
+#include "script/scenario_compiler.h"
 #include "script/vm_host.h"
-
-inline constexpr int LABEL_TABLE_SIZE = 3000;
-inline constexpr int JUMP_REF_TABLE_SIZE = 5000;
-inline constexpr int TEXT_TABLE_SIZE = 50000;
-inline constexpr int ALIAS_TABLE_SIZE = 200;
-inline constexpr int COMPILE_BUFFER_SIZE = 3000000;
-// The longest token: statement tokens, text operands, label names.
-inline constexpr int kMaxTokenBytes = 999;
-// The longest speaker name of a message line.
-inline constexpr int kMaxSpeakerBytes = 199;
-// The payload header: label-table offset, text-table offset, reserved.
-inline constexpr int kPayloadHeaderBytes = 12;
-
-// One record of modebug.bin: the code offset just after an opcode or tag byte
-// and the source line at that moment minus one.
-struct DebugLineMapEntry {
-  int32_t offset;
-  int32_t line;
-};
-static_assert(sizeof(DebugLineMapEntry) == 8);
 
 // A hit area the scenario defines for area selection.
 struct EventArea {
@@ -73,53 +50,47 @@ class ScenarioVM {
   ScenarioVM(const ScenarioVM&) = delete;
   ScenarioVM& operator=(const ScenarioVM&) = delete;
 
-  // ---- The compiler.
-  // Compiles the source loaded into SourceTokenizer(). 1 when both files were
-  // written and every jump found its label and no operand was in error, else 0.
-  // tv2_sce.dat and modebug.bin go to the host's program folder, compile.log to
-  // the current folder.
-  int Compile();
+  // ---- The compiler (ScenarioCompiler); these keep its entry points here.
+  int Compile() { return compiler_.Compile(); }
   // Null restores the default host.
-  void SetCompilerHost(CompilerHost* host);
-  CompilerHost* Host() const { return host_; }
-  ScriptTokenizer& SourceTokenizer() { return source_; }
+  void SetCompilerHost(CompilerHost* host) { compiler_.SetHost(host); }
+  CompilerHost* Host() const { return compiler_.Host(); }
+  ScriptTokenizer& SourceTokenizer() { return compiler_.SourceTokenizer(); }
+  ScenarioCompiler& compiler() { return compiler_; }
 
-  void OpenCompileLog();
-  // Appends "(Line:N)" with the current source line.
-  void AppendLineSuffix(std::string* message) const;
-  // One compile.log line; the first one opens the log with its banner.
-  void WriteCompileLog(const std::string& line);
-  // Marks the compile failed while it goes on, so the writer sees every error.
-  void NoteCompileError() { error_count_++; }
-  // Marks the statement under way failed; the compile ends after it.
-  void FailStatement() { statement_failed_ = 1; }
-
-  // The next source token, at most kMaxTokenBytes; an over-long one is fatal.
-  // False (and an empty token) when no token is left.
-  bool ReadToken(std::string* token);
-  // The next token read as an integer, with the numeric check.
-  int32_t ReadNumber();
-
-  // Operand writers at the code position.
-  void EmitOp(uint8_t op);
-  void EmitU8();
-  void EmitI16();
-  void EmitI32();
-  int CheckNumber(const char* token);
-  // flag_only 1: the token must name a local or global flag.
-  void EmitValue(const char* token, int flag_only = 0);
-  void EmitFlagOperand(const char* token, int is_destination);
-  int IsFlagToken(const char* token, int force);
-  int EmitStringOperand(int must_be_flag);
-  int EmitText(const char* text, int kind, int share);
-  int DefineLabel(const char* name);
-  int AddJumpRef(const char* name);
-  // 1 for 0 <= n < count; else the flag-number line and 0.
-  int CheckFlagNumber(int32_t n, int32_t count = FLAG_COUNT);
-
-  int compile_level() const { return compile_level_; }
-  int extended_mode() const { return extended_mode_; }
-  int message_serial() const { return message_serial_; }
+  void OpenCompileLog() { compiler_.OpenCompileLog(); }
+  void AppendLineSuffix(std::string* message) const { compiler_.AppendLineSuffix(message); }
+  void WriteCompileLog(const std::string& line) { compiler_.WriteCompileLog(line); }
+  void NoteCompileError() { compiler_.NoteCompileError(); }
+  void FailStatement() { compiler_.FailStatement(); }
+  bool ReadToken(std::string* token) { return compiler_.ReadToken(token); }
+  int32_t ReadNumber() { return compiler_.ReadNumber(); }
+  void EmitOp(uint8_t op) { compiler_.EmitOp(op); }
+  void EmitU8() { compiler_.EmitU8(); }
+  void EmitI16() { compiler_.EmitI16(); }
+  void EmitI32() { compiler_.EmitI32(); }
+  int CheckNumber(const char* token) { return compiler_.CheckNumber(token); }
+  void EmitValue(const char* token, int flag_only = 0) { compiler_.EmitValue(token, flag_only); }
+  void EmitFlagOperand(const char* token, int is_destination) {
+    compiler_.EmitFlagOperand(token, is_destination);
+  }
+  int IsFlagToken(const char* token, int force) { return compiler_.IsFlagToken(token, force); }
+  int EmitStringOperand(int must_be_flag) { return compiler_.EmitStringOperand(must_be_flag); }
+  int EmitText(const char* text, int kind, int share) { return compiler_.EmitText(text, kind, share); }
+  int DefineLabel(const char* name) { return compiler_.DefineLabel(name); }
+  int AddJumpRef(const char* name) { return compiler_.AddJumpRef(name); }
+  int CheckFlagNumber(int32_t n, int32_t count = FLAG_COUNT) { return compiler_.CheckFlagNumber(n, count); }
+  int compile_level() const { return compiler_.compile_level(); }
+  int extended_mode() const { return compiler_.extended_mode(); }
+  int message_serial() const { return compiler_.message_serial(); }
+  const char* NewSysLabel() { return compiler_.NewSysLabel(); }
+  int RegisterAlias(const char* name, const char* value) { return compiler_.RegisterAlias(name, value); }
+  void WarnAliasDuplicates(const char* name, const char* value) {
+    compiler_.WarnAliasDuplicates(name, value);
+  }
+  int CompileIf() { return compiler_.CompileIf(); }
+  int CompileIfFast() { return compiler_.CompileIfFast(); }
+  void SetDefineTable(DefineTable* table) { compiler_.SetDefineTable(table); }
 
   // ---- Tables shared with the interpreter.
   // Reads the label and text tables of the payload in Code(). 1, or 0 for a
@@ -138,8 +109,8 @@ class ScenarioVM {
   const char* LabelName(int index) const;
   int32_t LabelOffset(int index) const;
   // Indices of the texts that entered as pictures and as sounds.
-  const std::vector<int>& PictureList() const { return picture_list_; }
-  const std::vector<int>& SoundList() const { return sound_list_; }
+  const std::vector<int>& PictureList() const { return compiler_.PictureList(); }
+  const std::vector<int>& SoundList() const { return compiler_.SoundList(); }
 
   // 1 when added (name and value cut to their fields at a character boundary),
   // 0 when the table is full.
@@ -148,21 +119,6 @@ class ScenarioVM {
   const char* LookupAlias(const char* name) const;
   int AliasCount() const { return alias_count_; }
   const AliasEntry& Alias(int index) const { return aliases_[index]; }
-
-  // ---- Aliases, conditionals, selections, macros and the extended set
-  // (scenario_vm_flow.cpp, flow_compiler*.cpp).
-  // The next "_SYSLABEL_%05d" name, in a buffer the next call reuses.
-  const char* NewSysLabel();
-  // AddAlias with the duplicate warnings; a name of 40 bytes or more, a value
-  // of 10 or more and a full table are refused with their line (0).
-  int RegisterAlias(const char* name, const char* value);
-  void WarnAliasDuplicates(const char* name, const char* value);
-  // The condition of a base or compact if; 1, or 0 when the compile must end.
-  int CompileIf();
-  int CompileIfFast();
-  // The define table whose macros the compiler calls; null means the engine's.
-  void SetDefineTable(DefineTable* table) { define_table_ = table; }
-  DefineTable& Defines() const;
 
   // ---- The interpreter (scenario_vm_run.cpp and the files beside it).
   // Compiles for types 2 and 3, then reads the compiled file; 1 to play on.
@@ -192,9 +148,9 @@ class ScenarioVM {
   // A text, or the string flag an "@sN" or "@{alias}" reference names.
   const char* ResolveTextReference(const char* text);
 
-  // Null restores the engine's host.
+  // Wired at start-up; running without a host ends the program with a message.
   void SetVmHost(VmHost* host) { vm_host_ = host; }
-  VmHost& vm_host() const { return vm_host_ ? *vm_host_ : EngineVmHost(); }
+  VmHost& vm_host() const { return vm_host_ ? *vm_host_ : MissingHost(); }
   int debug_mode() const { return debug_mode_; }
   int unread_flag() const { return unread_flag_; }
   uint8_t last_opcode() const { return last_opcode_; }
@@ -209,88 +165,23 @@ class ScenarioVM {
   void SetStepLimit(int64_t limit) { step_limit_ = limit; }
 
  private:
-  struct Label {
-    std::string name;
-    int32_t offset;
-  };
-  struct JumpRef {
-    std::string name;
-    int32_t hole;
-  };
-
-  // Statements.
-  int CompileStatement(std::string* token);
-  int CompileKeyword(const KeywordSpec& spec);
-  int CompileOperand(Operand op);
-  int CompileSteps(const ExpansionStep* steps);
-  int CompileFlagCheck(const KeywordSpec& spec);
-  int CompileF2FCheck(const KeywordSpec& spec);
-  int CompileEffect();
-  int CompileSpecialStatement(const StatementSpec& spec);
-  int CompileMessageLine(const std::string& token);
-  // Extension points of the extended set and the macro calls: 1 when the token
-  // was compiled, 0 when it is not theirs (FailStatement for a failure).
-  int CompileExtendedKeyword(std::string* token);
-  int CompileMacroCall(const std::string& token);
-  // Alias, if, else, endif and the selections of the base set.
-  int CompileFlowStatement(const std::string& token);
-  friend class FlowCompiler;
-
-  // The end of the source.
-  int FinishCode();
-  int ResolveJumps();
-  int WriteOutputFiles();
-  void ListUnnamedPictures();
-  void ListUnnamedVoices();
-  void ReportProgress();
-
-  // Code buffer writes; one that does not fit sets the buffer's error flag.
-  void PutCode8(uint8_t v) { MakeRoom(&code_, 1); code_.PutUInt8(v); }
-  void PutCode16(uint16_t v) { MakeRoom(&code_, 2); code_.PutUInt16(v); }
-  void PutCode32(int32_t v) { MakeRoom(&code_, 4); code_.PutInt32(v); }
-  // The compile buffers start small and grow, zero-filled, up to
-  // COMPILE_BUFFER_SIZE: true when n more bytes fit at the position.
-  bool MakeRoom(BinaryBuffer* buffer, int n);
-  int StoreText(const std::string& text);
-  // A flag number after the tag: the checked number, or a placeholder 0 with
-  // the flag-operand line when it was rejected.
-  void EmitFlagNumber(int32_t number, int32_t count, const char* token);
-  void LogTokenLine(const char* token, const char* explanation);
-  void LogFlagOperandError(const char* token);
+  friend class ScenarioCompiler;
   int LoadTablesFailed();
 
-  CompilerHost default_host_;
-  CompilerHost* host_ = &default_host_;
-
-  ScriptTokenizer source_;
+  // Tables the compiler fills and the interpreter reads.
   BinaryBuffer code_;
-  BinaryBuffer line_map_;
-  StreamScrambler scrambler_;
-  TextLogFile compile_log_;
-  int log_opened_ = 0;
-
-  std::vector<Label> labels_;
+  std::vector<ScenarioLabel> labels_;
   std::unordered_map<std::string, int> first_label_;
-  std::vector<JumpRef> jump_refs_;
   std::vector<std::string> texts_;
   std::unordered_map<std::string, int> text_index_;
-  std::vector<int> picture_list_;
-  std::vector<int> sound_list_;
-
   AliasEntry aliases_[ALIAS_TABLE_SIZE] = {};
   int alias_count_ = 0;
-
-  int compile_level_ = 3;
-  int extended_mode_ = 0;
-  int message_serial_ = 0;
-  int line_map_full_ = 0;
-  int error_count_ = 0;
-  int statement_failed_ = 0;
-  char token_buffer_[kMaxTokenBytes + 1] = {};
-  CompileFlowState flow_;
-  DefineTable* define_table_ = nullptr;
+  // After the tables it fills, so they exist when it is made.
+  ScenarioCompiler compiler_{*this};
+  StreamScrambler scrambler_;
 
   // ---- Interpreter state and helpers.
+  [[noreturn]] static VmHost& MissingHost();
   using Handler = int (ScenarioVM::*)(uint8_t op, int mode);
   struct HandlerRow {
     uint8_t first;
@@ -368,7 +259,6 @@ class ScenarioVM {
 
   // Or-ed into a handler's result: the step returns at once, without its tail.
   static constexpr int kNoTail = 0x100;
-  static constexpr int kGameModeSkip = 6;
   static constexpr int kLineMapLimit = 50000;
   static constexpr int kSourceLineLimit = 50000;
   static constexpr int kEventAreaLimit = 20;

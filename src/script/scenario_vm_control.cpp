@@ -4,18 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/scene_index.h"
 #include "platform/sj_literal.h"
+#include "script/opcodes.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
 
 namespace {
-
-constexpr int kSceneTitle = 1;
-constexpr int kSceneGame = 7;
-constexpr int kSceneMemory = 9;
-constexpr int kSceneQuit = 17;
-constexpr int kReplayGameMode = 8;
-constexpr int kTextModeCount = 5;
 
 const char* GosubLimitText() { return u8"GOSUBで飛べる限界を超えました"_sj; }
 
@@ -48,7 +43,7 @@ void ScenarioVM::ReturnFromCall() {
 int ScenarioVM::OpJump(uint8_t op, int mode) {
   const int32_t target = static_cast<int32_t>(ReadU32());
   if (mode != STEP_MODE_RUN) return op;
-  if (op == 11)
+  if (op == kOpGoto)
     JumpTo(target);
   else
     Call(target, code_.Tell());
@@ -78,14 +73,15 @@ int ScenarioVM::OpVideoStart(uint8_t op, int mode) {
   if (mode != STEP_MODE_RUN) return op;
   RecordReplayScene(n);
   const int depth = Play().call_depth;
-  if (op == 3 && replay_flag_ == 0 && depth >= 1 && depth <= GOSUB_STACK_DEPTH) ReturnFromCall();
+  if (op == kOpVideoStartAnime && replay_flag_ == 0 && depth >= 1 && depth <= GOSUB_STACK_DEPTH)
+    ReturnFromCall();
   return op;
 }
 
 int ScenarioVM::OpVideoEnd(uint8_t op, int mode) {
   if (mode != STEP_MODE_RUN || replay_flag_ != 1) return op;
-  vm_host().SetScene(kSceneMemory, false);
-  return 200 | kNoTail;
+  vm_host().SetScene(SCENE_MEMORY, false);
+  return kStepHandOver | kNoTail;
 }
 
 int ScenarioVM::StartReplay(int i) {
@@ -110,8 +106,8 @@ int ScenarioVM::StartReplay(int i) {
     host.FadeBgm(3);
   host.FreeMessageHistory();
   SetReplayMode(1);
-  host.SetScene(kSceneGame, true);
-  host.SetSceneMode(kReplayGameMode);
+  host.SetScene(SCENE_GAME, true);
+  host.SetSceneMode(kGameModeReplay);
   return 1;
 }
 
@@ -131,7 +127,7 @@ int ScenarioVM::OpProgram(uint8_t op, int mode) {
     case 0:
       host.FadeBgm(3);
       host.ClearKey();
-      host.SetScene(kSceneTitle, true);
+      host.SetScene(SCENE_TITLE, true);
       break;
     case 1:
       // The run under way goes on from the first instruction, instead of a
@@ -140,7 +136,7 @@ int ScenarioVM::OpProgram(uint8_t op, int mode) {
       Restart();
       run_again_ = true;
       break;
-    case 2: host.SetScene(kSceneQuit, false); break;
+    case 2: host.SetScene(SCENE_QUIT, false); break;
     default: break;
   }
   return op;
@@ -192,7 +188,7 @@ void ScenarioVM::RebuildScreen() {
 // ---- Event areas.
 
 int ScenarioVM::OpEvent(uint8_t op, int mode) {
-  if (op == 141) {
+  if (op == kOpEventInit) {
     if (mode == STEP_MODE_RUN) event_area_count_ = 0;
     return op;
   }
@@ -219,9 +215,11 @@ void ScenarioVM::RestoreEventAreas() {
 // ---- The alias log.
 
 void ScenarioVM::WriteAliasLog() {
-  compile_log_.SetPath("alias_name.log");
-  compile_log_.AppendNewlines(1);
-  compile_log_.AppendLine(u8"*** alias できる文字列リスト ***"_sj, 1);
-  compile_log_.AppendNewlines(2);
-  for (int i = 0; i < alias_count_; ++i) compile_log_.AppendLine(aliases_[i].name, 1);
+  // The compile log's file, pointed at the alias list from here on.
+  TextLogFile& log = compiler_.CompileLog();
+  log.SetPath("alias_name.log");
+  log.AppendNewlines(1);
+  log.AppendLine(u8"*** alias できる文字列リスト ***"_sj, 1);
+  log.AppendNewlines(2);
+  for (int i = 0; i < alias_count_; ++i) log.AppendLine(aliases_[i].name, 1);
 }

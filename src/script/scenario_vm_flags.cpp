@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/encoding.h"
 #include "platform/random.h"
+#include "script/opcodes.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
 
@@ -155,7 +156,7 @@ int ScenarioVM::OpFlagArith(uint8_t op, int mode) {
   const FlagRef f = ReadDestFlag(true);
   const int32_t k = static_cast<int32_t>(ReadU32());
   if (!f.slot) return op;
-  StoreFlag(f, Arith(op - 25, *f.slot, k));
+  StoreFlag(f, Arith(op - kOpFlagAdd, *f.slot, k));
   NoteFlagChanged(f);
   return op;
 }
@@ -186,13 +187,13 @@ int ScenarioVM::OpFlagCg(uint8_t op, int mode) {
 
 int ScenarioVM::OpFlagCheck(uint8_t op, int mode) {
   if (mode != STEP_MODE_RUN) return SkipOperands(op, mode);
-  const bool gosub = op >= 43;
+  const bool gosub = op >= kOpFlagCheckGosub;
   const uint8_t tag = ReadU8();
   const int number = ReadU16();
   const int32_t k = static_cast<int32_t>(ReadU32());
   const int32_t target = static_cast<int32_t>(ReadU32());
   if (!CheckFlagNumber(number)) return op;
-  if (!Holds((op - 37) % 6, FlagValue(tag, number, !gosub), k)) return op;
+  if (!Holds((op - kOpFlagCheck) % kRelationCount, FlagValue(tag, number, !gosub), k)) return op;
   if (gosub)
     Call(target, code_.Tell());
   else
@@ -207,7 +208,7 @@ int ScenarioVM::OpF2FArith(uint8_t op, int mode) {
   const FlagRef d = ReadDestFlag(false);
   const FlagRef s = ReadDestFlag(false);
   if (!d.slot) return op;
-  StoreFlag(d, Arith(op - 49, *d.slot, s.Value()));
+  StoreFlag(d, Arith(op - kOpF2FAdd, *d.slot, s.Value()));
   NoteFlagChanged(d);
   return op;
 }
@@ -228,7 +229,7 @@ int ScenarioVM::OpF2FCheck(uint8_t op, int mode) {
   const FlagRef a = ReadDestFlag(false);
   const FlagRef b = ReadDestFlag(false);
   const int32_t target = static_cast<int32_t>(ReadU32());
-  if (Holds(op - 56, a.Value(), b.Value())) JumpTo(target);
+  if (Holds(op - kOpF2FCheck, a.Value(), b.Value())) JumpTo(target);
   return op;
 }
 
@@ -237,10 +238,10 @@ int ScenarioVM::OpF2FCheck(uint8_t op, int mode) {
 int ScenarioVM::OpString(uint8_t op, int mode) {
   if (mode != STEP_MODE_RUN) return SkipOperands(op, mode);
   const int d = ReadU16();
-  const bool from_text = op == 31 || op == 34;
+  const bool from_text = op == kOpStringSet || op == kOpS2TextConnect;
   const char* text = from_text ? Text(static_cast<int>(ReadU32())) : StringFlag(ReadU16());
   if (!text) return op;
-  SetStringFlag(d, text, op == 33 || op == 34);
+  SetStringFlag(d, text, op == kOpS2SConnect || op == kOpS2TextConnect);
   return op;
 }
 
@@ -260,10 +261,10 @@ int ScenarioVM::OpQuery(uint8_t op, int mode) {
   if (!f.slot) return op;
   VmHost& host = vm_host();
   switch (op) {
-    case 143: *f.slot = static_cast<int32_t>(platform::TimeGetTime()); break;
-    case 144: *f.slot = host.IsSoundEffectPlaying() ? 1 : 0; break;
-    case 190: *f.slot = System().effect_mode; break;
-    case 191: *f.slot = host.GetKey() == kKeyControl ? 1 : 0; break;
+    case kOpTimeGetTime: *f.slot = static_cast<int32_t>(platform::TimeGetTime()); break;
+    case kOpGetSEPPlayNow: *f.slot = host.IsSoundEffectPlaying() ? 1 : 0; break;
+    case kOpConfigGetEffect: *f.slot = System().effect_mode; break;
+    case kOpCtrlGet: *f.slot = host.GetKey() == kKeyControl ? 1 : 0; break;
     default: *f.slot = host.GetSceneMode() == kGameModeSkip ? 1 : 0; break;
   }
   return op;
@@ -280,7 +281,7 @@ int ScenarioVM::OpSaveGet(uint8_t op, int mode) {
   const int index = static_cast<int>(ReadU32());
   const SaveRecord* slot = vm_host().Slot(index);
   // A slot number outside the store reads as an empty slot.
-  if (op == 187) {
+  if (op == kOpSaveGetDate) {
     const bool used = slot && slot->used;
     const int year = used ? slot->year : 0;
     char date[32];
@@ -290,7 +291,7 @@ int ScenarioVM::OpSaveGet(uint8_t op, int mode) {
     SetStringFlag(d, date, false);
   } else if (!slot) {
     SetStringFlag(d, "", false);
-  } else if (op == 188) {
+  } else if (op == kOpSaveGetTitle) {
     SetStringFlag(d, std::string(slot->title, strnlen(slot->title, kSaveTitleSize)).c_str(), false);
   } else {
     SetStringFlag(d, std::string(slot->memo, strnlen(slot->memo, kSaveMemoSize)).c_str(), false);

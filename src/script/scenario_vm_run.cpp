@@ -6,13 +6,14 @@
 #include <string>
 
 #include "base/memory_stream.h"
+#include "base/scene_index.h"
 #include "platform/files.h"
 #include "platform/sj_literal.h"
+#include "script/opcodes.h"
 #include "script/scenario_vm.h"
 
 namespace {
 
-constexpr int kSceneQuit = 17;
 constexpr int kFirstDebugLineId = 1211;
 constexpr int kCompileOnly = 2;
 constexpr int kCompileAndPlay = 3;
@@ -29,20 +30,75 @@ struct ShapeRow {
   const char* shape;
 };
 constexpr ShapeRow kShapes[] = {
-    {2, 3, "b"},        {11, 12, "l"},       {20, 20, "tt"},      {25, 30, "rd"},      {31, 31, "wt"},
-    {32, 33, "ww"},     {34, 34, "wt"},      {35, 35, "rdd"},     {36, 36, "r"},       {37, 48, "fdl"},
-    {49, 54, "rr"},     {55, 55, "rdr"},     {56, 61, "rrl"},     {64, 64, "tt"},      {70, 70, "t"},
-    {72, 72, "bdt"},    {73, 73, "bt"},      {74, 74, "bd"},      {75, 75, "bdd"},     {76, 77, "b"},
-    {78, 78, "ddddddd"}, {79, 79, "w"},      {80, 80, "wwww"},    {81, 81, "t"},       {82, 82, "bt"},
-    {83, 83, "b"},      {86, 86, "bbbww"},   {87, 87, "dbbb"},    {88, 88, "t"},       {90, 90, "b"},
-    {92, 92, "w"},      {93, 94, "t"},       {96, 96, "wt"},      {97, 97, "w"},       {99, 100, "d"},
-    {120, 120, "v"},    {127, 127, "b"},     {128, 129, "t"},     {131, 132, "wwwwwt"}, {133, 133, "wd"},
-    {134, 134, "w"},    {138, 139, "b"},     {140, 140, "ddd"},   {142, 142, "dddddd"}, {143, 144, "r"},
-    {150, 150, "bt"},   {151, 151, "bddt"},  {170, 170, "dd"},    {171, 171, "dddd"},  {172, 172, "dddds"},
-    {173, 173, "t"},    {174, 174, "dddd"},  {176, 176, "vvdd"},  {177, 177, "dt"},    {178, 178, "d"},
-    {180, 180, "vvvv"}, {181, 181, "b"},     {182, 182, "vvvv"},  {183, 184, "dvvvvvv"},
-    {185, 185, "dvvvvvvvv"}, {187, 189, "wd"}, {190, 192, "r"},   {200, 200, "S"},     {220, 220, "S"},
-    {221, 221, "b"},    {250, 250, "tttd"},  {251, 252, "ttd"},   {253, 253, "td"},    {255, 255, "dd"},
+    {kOpVideoStart, kOpVideoStartAnime, "b"},
+    {kOpGoto, kOpGosub, "l"},
+    {kOpSaveStatus, kOpSaveStatus, "tt"},
+    {kOpFlagAdd, kOpFlagSet, "rd"},
+    {kOpStringSet, kOpStringSet, "wt"},
+    {kOpS2SSet, kOpS2SConnect, "ww"},
+    {kOpS2TextConnect, kOpS2TextConnect, "wt"},
+    {kOpFlagRand, kOpFlagRand, "rdd"},
+    {kOpFlagCg, kOpFlagCg, "r"},
+    {kOpFlagCheck, kOpFlagCheckGosubLast, "fdl"},
+    {kOpF2FAdd, kOpF2FSet, "rr"},
+    {kOpF2FRand, kOpF2FRand, "rdr"},
+    {kOpF2FCheck, kOpF2FCheckLast, "rrl"},
+    {kOpAlias, kOpAlias, "tt"},
+    {kOpCgFull, kOpCgFull, "t"},
+    {kOpCgMid, kOpCgMid, "bdt"},
+    {kOpCgMidAuto, kOpCgMidAuto, "bt"},
+    {kOpCgMidMove, kOpCgMidMove, "bd"},
+    {kOpCgMidXY, kOpCgMidXY, "bdd"},
+    {kOpCgMidClear, kOpEffect, "b"},
+    {kOpCModeFlash, kOpCModeFlash, "ddddddd"},
+    {kOpEffectFlash, kOpEffectFlash, "w"},
+    {kOpEffectShake, kOpEffectShake, "wwww"},
+    {kOpEffectPattern, kOpEffectPattern, "t"},
+    {kOpEffectScroll, kOpEffectScroll, "bt"},
+    {kOpEffectEnv, kOpEffectEnv, "b"},
+    {kOpColorFill, kOpColorFill, "bbbww"},
+    {kOpColorMode, kOpColorMode, "dbbb"},
+    {kOpEffectEnvLoadAlpha, kOpEffectEnvLoadAlpha, "t"},
+    {kOpMusicPlay, kOpMusicPlay, "b"},
+    {kOpMusicStopFade, kOpMusicStopFade, "w"},
+    {kOpSoundEffectPlay, kOpSoundEffectPlayLoop, "t"},
+    {kOpSoundEffectPlayLoopABCD, kOpSoundEffectPlayLoopABCD, "wt"},
+    {kOpSoundEffectPlayLoopStopABCD, kOpSoundEffectPlayLoopStopABCD, "w"},
+    {kOpSoundEffectPitch, kOpSoundEffectPitchDefault, "d"},
+    {kOpSleep, kOpSleep, "v"},
+    {kOpFontSize, kOpFontSize, "b"},
+    {kOpFontChange, kOpFontSetName, "t"},
+    {kOpPlayCutMovie, kOpPlayCutMovieLoop, "wwwwwt"},
+    {kOpPlayMovieRateSet, kOpPlayMovieRateSet, "wd"},
+    {kOpPlayMoviePause, kOpPlayMoviePause, "w"},
+    {kOpAntiAliasSet, kOpMessageWindowSet, "b"},
+    {kOpSetMepachiTime, kOpSetMepachiTime, "ddd"},
+    {kOpEventSet, kOpEventSet, "dddddd"},
+    {kOpTimeGetTime, kOpGetSEPPlayNow, "r"},
+    {kOpLayerAuto, kOpLayerAuto, "bt"},
+    {kOpLayerAt, kOpLayerAt, "bddt"},
+    {kOpTextInit, kOpTextInit, "dd"},
+    {kOpTextOutSet, kOpTextOutSet, "dddd"},
+    {kOpTextOut, kOpTextOut, "dddds"},
+    {kOpTextOutDefault, kOpTextOutDefault, "t"},
+    {kOpTextDraw, kOpTextDraw, "dddd"},
+    {kOpTextDrawFlag, kOpTextDrawFlag, "vvdd"},
+    {kOpCgLoad, kOpCgLoad, "dt"},
+    {kOpCgUnLoad, kOpCgUnLoad, "d"},
+    {kOpCgInitRect, kOpCgInitRect, "vvvv"},
+    {kOpCgDraw, kOpCgDraw, "b"},
+    {kOpCgShow, kOpCgShow, "vvvv"},
+    {kOpCgDrawKey, kOpCgDrawColorDodge, "dvvvvvv"},
+    {kOpCgDrawBlendPattern, kOpCgDrawBlendPattern, "dvvvvvvvv"},
+    {kOpSaveGetDate, kOpSaveGetMemo, "wd"},
+    {kOpConfigGetEffect, kOpSkipGet, "r"},
+    {kOpSelectPlain, kOpSelectPlain, "S"},
+    {kOpSelect, kOpSelect, "S"},
+    {kOpCase, kOpCase, "b"},
+    {kOpMessageVoiceSpeaker, kOpMessageVoiceSpeaker, "tttd"},
+    {kOpMessageSpeaker, kOpMessageVoice, "ttd"},
+    {kOpMessage, kOpMessage, "td"},
+    {kOpProgram, kOpProgram, "dd"},
 };
 
 const char* ShapeFor(uint8_t op) {
@@ -59,19 +115,42 @@ int32_t Int32At(const uint8_t* p) {
 }  // namespace
 
 const ScenarioVM::HandlerRow ScenarioVM::kHandlerRows[] = {
-    {1, 1, &ScenarioVM::OpEndOfCode},     {2, 3, &ScenarioVM::OpVideoStart},    {4, 4, &ScenarioVM::OpVideoEnd},
-    {11, 12, &ScenarioVM::OpJump},        {13, 13, &ScenarioVM::OpReturn},      {14, 14, &ScenarioVM::OpSkipStop},
-    {20, 21, &ScenarioVM::OpSaveStatus},  {25, 30, &ScenarioVM::OpFlagArith},   {31, 34, &ScenarioVM::OpString},
-    {35, 35, &ScenarioVM::OpFlagRand},    {36, 36, &ScenarioVM::OpFlagCg},      {37, 48, &ScenarioVM::OpFlagCheck},
-    {49, 54, &ScenarioVM::OpF2FArith},    {55, 55, &ScenarioVM::OpF2FRand},     {56, 61, &ScenarioVM::OpF2FCheck},
-    {64, 64, &ScenarioVM::OpAlias},       {90, 92, &ScenarioVM::OpMusic},       {93, 95, &ScenarioVM::OpSoundEffect},
-    {96, 98, &ScenarioVM::OpAmbient},     {120, 120, &ScenarioVM::OpSleep},     {121, 126, &ScenarioVM::OpFaceSwitch},
-    {139, 139, &ScenarioVM::OpMessageWindowSet}, {141, 142, &ScenarioVM::OpEvent},
-    {171, 171, &ScenarioVM::OpTextOutSet},     {143, 144, &ScenarioVM::OpQuery},     {187, 189, &ScenarioVM::OpSaveGet},
-    {190, 192, &ScenarioVM::OpQuery},     {193, 193, &ScenarioVM::OpMemoryLoad}, {200, 200, &ScenarioVM::OpSelect},
-    {201, 202, &ScenarioVM::OpHandOver},  {203, 203, &ScenarioVM::OpEventStart}, {204, 205, &ScenarioVM::OpKeyWait},
-    {220, 220, &ScenarioVM::OpSelect},    {221, 221, &ScenarioVM::OpCase},      {250, 253, &ScenarioVM::OpMessageLine},
-    {255, 255, &ScenarioVM::OpProgram},
+    {kOpEndOfCode, kOpEndOfCode, &ScenarioVM::OpEndOfCode},
+    {kOpVideoStart, kOpVideoStartAnime, &ScenarioVM::OpVideoStart},
+    {kOpVideoEnd, kOpVideoEnd, &ScenarioVM::OpVideoEnd},
+    {kOpGoto, kOpGosub, &ScenarioVM::OpJump},
+    {kOpReturn, kOpReturn, &ScenarioVM::OpReturn},
+    {kOpSkipStop, kOpSkipStop, &ScenarioVM::OpSkipStop},
+    {kOpSaveStatus, kOpAutoSave, &ScenarioVM::OpSaveStatus},
+    {kOpFlagAdd, kOpFlagSet, &ScenarioVM::OpFlagArith},
+    {kOpStringSet, kOpS2TextConnect, &ScenarioVM::OpString},
+    {kOpFlagRand, kOpFlagRand, &ScenarioVM::OpFlagRand},
+    {kOpFlagCg, kOpFlagCg, &ScenarioVM::OpFlagCg},
+    {kOpFlagCheck, kOpFlagCheckGosubLast, &ScenarioVM::OpFlagCheck},
+    {kOpF2FAdd, kOpF2FSet, &ScenarioVM::OpF2FArith},
+    {kOpF2FRand, kOpF2FRand, &ScenarioVM::OpF2FRand},
+    {kOpF2FCheck, kOpF2FCheckLast, &ScenarioVM::OpF2FCheck},
+    {kOpAlias, kOpAlias, &ScenarioVM::OpAlias},
+    {kOpMusicPlay, kOpMusicStopFade, &ScenarioVM::OpMusic},
+    {kOpSoundEffectPlay, kOpSoundEffectPlayLoopStop, &ScenarioVM::OpSoundEffect},
+    {kOpSoundEffectPlayLoopABCD, kOpSoundEffectPlayLoopStopABCDALL, &ScenarioVM::OpAmbient},
+    {kOpSleep, kOpSleep, &ScenarioVM::OpSleep},
+    {kOpAnimeFullOn, kOpAnimeKutiOff, &ScenarioVM::OpFaceSwitch},
+    {kOpMessageWindowSet, kOpMessageWindowSet, &ScenarioVM::OpMessageWindowSet},
+    {kOpEventInit, kOpEventSet, &ScenarioVM::OpEvent},
+    {kOpTextOutSet, kOpTextOutSet, &ScenarioVM::OpTextOutSet},
+    {kOpTimeGetTime, kOpGetSEPPlayNow, &ScenarioVM::OpQuery},
+    {kOpSaveGetDate, kOpSaveGetMemo, &ScenarioVM::OpSaveGet},
+    {kOpConfigGetEffect, kOpSkipGet, &ScenarioVM::OpQuery},
+    {kOpMemoryLoad, kOpMemoryLoad, &ScenarioVM::OpMemoryLoad},
+    {kOpSelectPlain, kOpSelectPlain, &ScenarioVM::OpSelect},
+    {kOpMapLoad, kOpTavrinLoad, &ScenarioVM::OpHandOver},
+    {kOpEventStart, kOpEventStart, &ScenarioVM::OpEventStart},
+    {kOpKeyWaitMovie, kOpKeyWait, &ScenarioVM::OpKeyWait},
+    {kOpSelect, kOpSelect, &ScenarioVM::OpSelect},
+    {kOpCase, kOpCase, &ScenarioVM::OpCase},
+    {kOpMessageVoiceSpeaker, kOpMessage, &ScenarioVM::OpMessageLine},
+    {kOpProgram, kOpProgram, &ScenarioVM::OpProgram},
 };
 
 ScenarioVM::Handler ScenarioVM::HandlerFor(uint8_t op) {
@@ -153,13 +232,13 @@ int ScenarioVM::LoadPayload(const uint8_t* data, int length) {
 
 int ScenarioVM::LoadScenario(const char* name, int type) {
   // The define compile ran first and cleared the log; its lines stay.
-  if (!log_opened_) platform::DeleteFile("compile.log");
+  if (!compiler_.CompileLogOpened()) platform::DeleteFile("compile.log");
   if (!name) return 0;
-  const std::string folder = host_->ProgramFolder();
+  const std::string folder = Host()->ProgramFolder();
   const std::string source_path = folder + name + ".txt";
   const std::string compiled_path = folder + name + ".dat";
 
-  if (source_.Load(source_path.c_str()) == kStreamOk) {
+  if (SourceTokenizer().Load(source_path.c_str()) == kStreamOk) {
     if (type == kCompileOnly) {
       Compile();
       code_.Free();
@@ -223,7 +302,7 @@ void ScenarioVM::ReleaseTables() {
   text_index_.clear();
   labels_.clear();
   first_label_.clear();
-  jump_refs_.clear();
+  compiler_.ForgetJumpRefs();
   source_lines_.clear();
   line_map_table_.clear();
   vm_host().DestroyLayerPictures();
@@ -283,7 +362,7 @@ void ScenarioVM::StepTail(uint8_t op) {
   last_opcode_ = op;
   host.PumpOneMessage();
   host.UpdateInput();
-  if (host.HasKey() && host.GetSceneMode() == kGameModeSkip) host.SetSceneMode(1);
+  if (host.HasKey() && host.GetSceneMode() == kGameModeSkip) host.SetSceneMode(kGameModeRead);
 }
 
 int ScenarioVM::Run(int mode) {
@@ -295,13 +374,13 @@ int ScenarioVM::Run(int mode) {
     if (step_limit_ >= 0 && ++steps >= step_limit_) break;
     // Before the restart of Program 1, so a scenario that restarts itself
     // still ends when the window closes.
-    if (vm_host().CurrentScene() == kSceneQuit) break;
+    if (vm_host().CurrentScene() == SCENE_QUIT) break;
     if (code == 255 && run_again_) {
       run_again_ = false;
       end_reached_ = false;
       continue;
     }
-    if (end_reached_ || code == 120 || code >= 200) break;
+    if (end_reached_ || code == kOpSleep || code >= kOpFirstHandOver) break;
   }
   return 1;
 }
@@ -312,7 +391,7 @@ int ScenarioVM::SeekCase(int n) {
   int64_t steps = 0;
   for (;;) {
     if (Step(STEP_MODE_SEEK_CASE) == 222) break;
-    if (end_reached_ || vm_host().CurrentScene() == kSceneQuit) break;
+    if (end_reached_ || vm_host().CurrentScene() == SCENE_QUIT) break;
     if (step_limit_ >= 0 && ++steps >= step_limit_) break;
   }
   return 1;

@@ -6,24 +6,17 @@
 #include <string>
 
 #include "platform/sj_literal.h"
+#include "script/opcodes.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
+#include "sound/sound_constants.h"
 
 namespace {
 
-constexpr int kGameModeRead = 1;
-constexpr int kGameModeKeyWaitMovie = 9;
-constexpr int kGameModeKeyWait = 12;
-constexpr int kGameModeMap = 16;
-constexpr int kGameModePartMenu = 18;
-constexpr int kGameModeAreaSelect = 21;
 constexpr int kAreaSelectFlag = 0;
-constexpr int kAmbientChannels = 21;
 constexpr int kChoiceLimit = 6;
-constexpr int kTextModeCount = 5;
-constexpr uint32_t kFirstAmbientHandle = 0x50000;
 
-uint32_t AmbientHandle(int k) { return kFirstAmbientHandle + static_cast<uint32_t>(k - 1) * 0x10000u; }
+uint32_t AmbientHandle(int k) { return CHANNEL_SE_FIRST + static_cast<uint32_t>(k - 1) * 0x10000u; }
 
 }  // namespace
 
@@ -48,8 +41,8 @@ int ScenarioVM::OpSkipStop(uint8_t op, int) {
 // Acts while seeking too; the step then returns at once.
 int ScenarioVM::OpHandOver(uint8_t op, int) {
   Play().resume_flag = 1;
-  vm_host().SetSceneMode(op == 201 ? kGameModeMap : kGameModePartMenu);
-  return 200 | kNoTail;
+  vm_host().SetSceneMode(op == kOpMapLoad ? kGameModeMap : kGameModePartMenu);
+  return kStepHandOver | kNoTail;
 }
 
 int ScenarioVM::OpEventStart(uint8_t op, int mode) {
@@ -60,12 +53,12 @@ int ScenarioVM::OpEventStart(uint8_t op, int mode) {
 }
 
 int ScenarioVM::OpKeyWait(uint8_t op, int) {
-  vm_host().SetSceneMode(op == 204 ? kGameModeKeyWaitMovie : kGameModeKeyWait);
+  vm_host().SetSceneMode(op == kOpKeyWaitMovie ? kGameModeKeyWaitMovie : kGameModeKeyWait);
   return op;
 }
 
 int ScenarioVM::OpSaveStatus(uint8_t op, int mode) {
-  if (op == 21) {
+  if (op == kOpAutoSave) {
     if (mode == STEP_MODE_RUN) vm_host().SaveToSlot(0);
     return op;
   }
@@ -79,14 +72,14 @@ int ScenarioVM::OpSaveStatus(uint8_t op, int mode) {
 }
 
 int ScenarioVM::OpMusic(uint8_t op, int mode) {
-  const int arg = op == 90 ? ReadU8() : op == 92 ? ReadU16() : 0;
+  const int arg = op == kOpMusicPlay ? ReadU8() : op == kOpMusicStopFade ? ReadU16() : 0;
   if (mode != STEP_MODE_RUN) return op;
   VmHost& host = vm_host();
-  if (op == 90) {
+  if (op == kOpMusicPlay) {
     host.PlayBgm(arg, 1, 1);
     host.SetSoundLabel(0, std::to_string(arg).c_str());
   } else {
-    if (op == 91)
+    if (op == kOpMusicStop)
       host.StopBgm(1);
     else
       host.FadeBgm(std::max(arg / 1000, 1));
@@ -96,13 +89,13 @@ int ScenarioVM::OpMusic(uint8_t op, int mode) {
 }
 
 int ScenarioVM::OpSoundEffect(uint8_t op, int mode) {
-  const char* sound = op == 95 ? "" : Text(static_cast<int>(ReadU32()));
+  const char* sound = op == kOpSoundEffectPlayLoopStop ? "" : Text(static_cast<int>(ReadU32()));
   if (mode != STEP_MODE_RUN) return op;
   VmHost& host = vm_host();
   PlayState& play = Play();
-  if (op == 93) {
+  if (op == kOpSoundEffectPlay) {
     if (!Skipping()) host.PlayEffectSound(ResolveTextReference(sound), 0);
-  } else if (op == 94) {
+  } else if (op == kOpSoundEffectPlayLoop) {
     script_text::CopyToField(play.sound_names[0], ResolveTextReference(sound));
     host.PlayEffectSound(play.sound_names[0], 1);
   } else {
@@ -115,25 +108,27 @@ int ScenarioVM::OpSoundEffect(uint8_t op, int mode) {
 // The channel is tested before anything is stored, so a bad number changes
 // nothing at all.
 int ScenarioVM::OpAmbient(uint8_t op, int mode) {
-  const int k = op == 98 ? 0 : static_cast<int16_t>(ReadU16());
-  const char* sound = op == 96 ? Text(static_cast<int>(ReadU32())) : "";
+  const int k = op == kOpSoundEffectPlayLoopStopABCDALL ? 0 : static_cast<int16_t>(ReadU16());
+  const char* sound = op == kOpSoundEffectPlayLoopABCD ? Text(static_cast<int>(ReadU32())) : "";
   if (mode != STEP_MODE_RUN) return op;
   VmHost& host = vm_host();
   PlayState& play = Play();
-  if (op == 98) {
-    for (int c = 1; c <= kAmbientChannels; ++c) {
+  if (op == kOpSoundEffectPlayLoopStopABCDALL) {
+    for (int c = 1; c <= kAmbientSoundCount; ++c) {
       play.sound_names[c][0] = 0;
       host.StopSe(AmbientHandle(c));
       host.SetSoundLabel(c, " ");
     }
     return op;
   }
-  if (k < 1 || k > kAmbientChannels) {
-    host.ShowMessageBox(op == 96 ? u8"環境音のパラメータが間違っています。"_sj : u8"環境音の停止パラメータが間違っています。"_sj,
+  if (k < 1 || k > kAmbientSoundCount) {
+    host.ShowMessageBox(op == kOpSoundEffectPlayLoopABCD
+                            ? u8"環境音のパラメータが間違っています。"_sj
+                            : u8"環境音の停止パラメータが間違っています。"_sj,
                         "SYSTEM");
     return op;
   }
-  if (op == 96) {
+  if (op == kOpSoundEffectPlayLoopABCD) {
     script_text::CopyToField(play.sound_names[k], ResolveTextReference(sound));
     host.PlaySe(play.sound_names[k], AmbientHandle(k));
     host.SetSoundLabel(k, play.sound_names[k]);
@@ -177,8 +172,8 @@ int ScenarioVM::OpTextOutSet(uint8_t op, int mode) {
 int ScenarioVM::OpMessageLine(uint8_t op, int mode) {
   PlayState& play = Play();
   play.message_position = play.position;
-  const bool has_voice = op == 250 || op == 252;
-  const bool has_speaker = op == 250 || op == 251;
+  const bool has_voice = op == kOpMessageVoiceSpeaker || op == kOpMessageVoice;
+  const bool has_speaker = op == kOpMessageVoiceSpeaker || op == kOpMessageSpeaker;
   const char* voice = has_voice ? Text(static_cast<int>(ReadU32())) : nullptr;
   const char* speaker = has_speaker ? Text(static_cast<int>(ReadU32())) : nullptr;
   const char* message = Text(static_cast<int>(ReadU32()));
@@ -218,6 +213,6 @@ int ScenarioVM::OpSelect(uint8_t op, int mode) {
 
 int ScenarioVM::OpCase(uint8_t op, int mode) {
   const int k = ReadU8();
-  if (mode == STEP_MODE_SEEK_CASE && k == seek_target_) return 222 | kNoTail;
+  if (mode == STEP_MODE_SEEK_CASE && k == seek_target_) return kStepCaseFound | kNoTail;
   return op;
 }

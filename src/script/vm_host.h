@@ -1,98 +1,120 @@
-// vm_host.h: VmHost, the one seam through which the interpreter reaches the
-// rest of the program: the play state and system data, the application's
-// scenes and sound front-end, input, the text system, the animations and the
-// debug windows. The engine's host forwards to the global objects; tests give
-// the interpreter a fake and run it headless.
+// vm_host.h: VmHost, the seam through which the interpreter reaches the rest
+// of the program, split by role: the play state and system data, the screens
+// and input, the sound front-end, the pictures and animations, the message
+// window, the debug windows. The entry's host forwards each call to the global
+// objects; tests give the interpreter a fake and run it headless.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "core/save_record.h"
-#include "core/system_data_layout.h"
+#include "script/save_record.h"
+#include "script/system_data_layout.h"
 
-class VmHost {
+// The state the interpreter works on.
+class VmStateHost {
  public:
-  virtual ~VmHost() = default;
-
-  // ---- State the interpreter works on.
+  virtual ~VmStateHost() = default;
   virtual SaveRecord& CurrentRecord() = 0;
   // Null for an index outside the save slots.
   virtual const SaveRecord* Slot(int index) = 0;
   virtual SystemDataPayload& System() = 0;
-  virtual void SaveSystemData() {}
+  virtual void SaveSystemData() = 0;
   // SaveStore::ClearCurrent: a new play state for a replay.
-  virtual void ClearCurrentRecord() {}
+  virtual void ClearCurrentRecord() = 0;
   // SaveStore::SaveSlot; 1 when saved.
-  virtual int SaveToSlot(int /*index*/) { return 0; }
-
-  // ---- Frame and screens.
-  // Takes at most one queued window message, translates and dispatches it.
-  virtual void PumpOneMessage() {}
-  virtual void UpdateInput() {}
-  virtual int HasKey() { return 0; }
-  virtual int GetKey() { return 0; }
-  virtual void ClearKey() {}
-  virtual int CurrentScene() { return 7; }
-  // The current scene's mode, 0 when the scene table has no object there.
-  virtual int GetSceneMode() { return 0; }
-  // Scene::SetMode on the current scene, when there is one.
-  virtual void SetSceneMode(int /*mode*/) {}
-  // Application::SetScene, then Scene::Enter on it when enter is set.
-  virtual void SetScene(int /*index*/, bool /*enter*/) {}
-  virtual void SetWaitDeadline(uint32_t /*ms_from_now*/) {}
-  virtual void SetScriptWait(int /*on*/) {}
-  virtual void HideCursor() {}
-  // A modal box; caption null means the title string.
-  virtual void ShowMessageBox(const char* /*text*/, const char* /*caption*/) {}
-  virtual void DisableHitAreas() {}
-  virtual void SetHitArea(int /*index*/, int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
-
-  // ---- Sound front-end.
-  virtual void PlayBgm(int /*number*/, int /*loop*/, int /*force_record*/) {}
-  virtual void StopBgm(int /*force*/) {}
-  virtual void FadeBgm(int /*seconds*/) {}
-  virtual int IsSoundEffectPlaying() { return 0; }
-  virtual void PlayEffectSound(const char* /*name*/, int /*second_channel*/) {}
-  virtual void StopEffectB() {}
-  virtual void PlaySe(const char* /*name*/, uint32_t /*handle*/) {}
-  virtual void StopSe(uint32_t /*handle*/) {}
-  virtual void PlayVoice(const char* /*name*/, int /*loop*/) {}
-  virtual void StopVoice() {}
-
-  // ---- Message window and choices.
-  // Pushes a history line; face, when given, receives the speaker name under
-  // which mouth animations are looked up.
-  virtual void PushMessage(const char* /*voice*/, const char* /*speaker*/, const char* /*message*/,
-                           std::string* /*face*/) {}
-  virtual void BeginMessagePage() {}
-  virtual void FreeMessageHistory() {}
-  virtual void OpenChoiceMenu(int /*count*/) {}
-  virtual void SetChoice(int /*index*/, const char* /*text*/) {}
-
-  // ---- Animations.
-  virtual void StopMouthAnimations() {}
-  virtual void StopBlinkAnimations() {}
-  virtual void StartSpeakerAnimation(const char* /*face*/) {}
-  virtual void DestroyLayerPictures() {}
-
-  // ---- The rebuilt picture after a load.
-  // 1 when the background picture loaded.
-  virtual int LoadBackground(const char* /*name*/) { return 1; }
-  virtual void FillBackground(uint8_t /*red*/, uint8_t /*green*/, uint8_t /*blue*/) {}
-  virtual void DrawBackground() {}
-  virtual void ApplyBlendMode(int /*mode*/, uint8_t /*red*/, uint8_t /*green*/, uint8_t /*blue*/) {}
-  virtual void PlaceLayer(int /*layer*/, int /*x*/, int /*y*/, const char* /*name*/) {}
-  virtual void SetTextWindowMode(int /*mode*/) {}
-  virtual void DrawGameHud() {}
-  virtual void PlayRebuildTransition() {}
-
-  // ---- Debug windows.
-  virtual void OnFlagChanged(uint8_t /*tag*/, int /*number*/) {}
-  virtual bool SceneWindowOpen() { return false; }
-  virtual void SetSceneWindowLine(int /*control_id*/, const char* /*text*/) {}
-  virtual void SetSoundLabel(int /*index*/, const char* /*text*/) {}
+  virtual int SaveToSlot(int index) = 0;
 };
 
-// The host that forwards to the engine's global objects.
-VmHost& EngineVmHost();
+// The frame, the scenes, input and the choice menu.
+class VmScreenHost {
+ public:
+  virtual ~VmScreenHost() = default;
+  // Takes at most one queued window message, translates and dispatches it.
+  virtual void PumpOneMessage() = 0;
+  virtual void UpdateInput() = 0;
+  virtual int HasKey() = 0;
+  virtual int GetKey() = 0;
+  virtual void ClearKey() = 0;
+  virtual int CurrentScene() = 0;
+  // The current scene's mode, 0 when the scene table has no object there.
+  virtual int GetSceneMode() = 0;
+  // Scene::SetMode on the current scene, when there is one.
+  virtual void SetSceneMode(int mode) = 0;
+  // Application::SetScene, then Scene::Enter on it when enter is set.
+  virtual void SetScene(int index, bool enter) = 0;
+  virtual void SetWaitDeadline(uint32_t ms_from_now) = 0;
+  virtual void SetScriptWait(int on) = 0;
+  virtual void HideCursor() = 0;
+  // A modal box; caption null means the title string.
+  virtual void ShowMessageBox(const char* text, const char* caption) = 0;
+  virtual void DisableHitAreas() = 0;
+  virtual void SetHitArea(int index, int x, int y, int width, int height) = 0;
+  virtual void OpenChoiceMenu(int count) = 0;
+  virtual void SetChoice(int index, const char* text) = 0;
+};
+
+// The sound front-end.
+class VmSoundHost {
+ public:
+  virtual ~VmSoundHost() = default;
+  virtual void PlayBgm(int number, int loop, int force_record) = 0;
+  virtual void StopBgm(int force) = 0;
+  virtual void FadeBgm(int seconds) = 0;
+  virtual int IsSoundEffectPlaying() = 0;
+  virtual void PlayEffectSound(const char* name, int second_channel) = 0;
+  virtual void StopEffectB() = 0;
+  virtual void PlaySe(const char* name, uint32_t handle) = 0;
+  virtual void StopSe(uint32_t handle) = 0;
+  virtual void PlayVoice(const char* name, int loop) = 0;
+  virtual void StopVoice() = 0;
+};
+
+// The pictures: animations, sprite layers and the picture rebuilt after a load.
+class VmPictureHost {
+ public:
+  virtual ~VmPictureHost() = default;
+  virtual void StopMouthAnimations() = 0;
+  virtual void StopBlinkAnimations() = 0;
+  virtual void StartSpeakerAnimation(const char* face) = 0;
+  virtual void DestroyLayerPictures() = 0;
+  // 1 when the background picture loaded.
+  virtual int LoadBackground(const char* name) = 0;
+  virtual void FillBackground(uint8_t red, uint8_t green, uint8_t blue) = 0;
+  virtual void DrawBackground() = 0;
+  virtual void ApplyBlendMode(int mode, uint8_t red, uint8_t green, uint8_t blue) = 0;
+  virtual void PlaceLayer(int layer, int x, int y, const char* name) = 0;
+  virtual void DrawGameHud() = 0;
+  virtual void PlayRebuildTransition() = 0;
+};
+
+// The message window and its history.
+class VmTextHost {
+ public:
+  virtual ~VmTextHost() = default;
+  // Pushes a history line; face, when given, receives the speaker name under
+  // which mouth animations are looked up.
+  virtual void PushMessage(const char* voice, const char* speaker, const char* message,
+                           std::string* face) = 0;
+  virtual void BeginMessagePage() = 0;
+  virtual void FreeMessageHistory() = 0;
+  virtual void SetTextWindowMode(int mode) = 0;
+};
+
+// The flag and scenario debug windows.
+class VmDebugHost {
+ public:
+  virtual ~VmDebugHost() = default;
+  virtual void OnFlagChanged(uint8_t tag, int number) = 0;
+  virtual bool SceneWindowOpen() = 0;
+  virtual void SetSceneWindowLine(int control_id, const char* text) = 0;
+  virtual void SetSoundLabel(int index, const char* text) = 0;
+};
+
+// Everything the interpreter calls, in one object it is given.
+class VmHost : public VmStateHost,
+               public VmScreenHost,
+               public VmSoundHost,
+               public VmPictureHost,
+               public VmTextHost,
+               public VmDebugHost {};

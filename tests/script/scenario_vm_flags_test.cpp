@@ -119,7 +119,7 @@ TEST_F(ScenarioVMFlags, RelationsOverTheThreeGroupsAndTheFourFlagSpaces) {
 
 TEST_F(ScenarioVMFlags, SeenSceneIndexesPastTheTableReadAsZero) {
   PayloadAssembler a;
-  a.Op(37).U8('C').U16(150).I32(0).I32(40);
+  a.Op(kOpFlagCheck).U8('C').U16(150).I32(0).I32(40);
   for (int i = 0; i < 30; ++i) a.Op(5);
   LoadBytes(a);
   vm_host_.system.cg_seen[50] = 1;  // the memory right after scene_seen would be other tables
@@ -129,7 +129,7 @@ TEST_F(ScenarioVMFlags, SeenSceneIndexesPastTheTableReadAsZero) {
 
 TEST_F(ScenarioVMFlags, NestedCallsStopAtDepthTenAndReturnsBeyondShowTheBox) {
   PayloadAssembler a;
-  a.Op(12).I32(12);  // calls itself
+  a.Op(kOpGosub).I32(12);  // calls itself
   LoadBytes(a);
   for (int i = 0; i < 10; ++i) vm_.Step(STEP_MODE_RUN);
   EXPECT_EQ(vm_host_.record.play.call_depth, 10);
@@ -143,7 +143,7 @@ TEST_F(ScenarioVMFlags, NestedCallsStopAtDepthTenAndReturnsBeyondShowTheBox) {
   for (int i = 0; i < 10; ++i) EXPECT_EQ(vm_host_.record.play.return_stack[i], 17);
 
   PayloadAssembler r;
-  r.Op(13).Op(30).Local(1).I32(1);
+  r.Op(kOpReturn).Op(kOpFlagSet).Local(1).I32(1);
   LoadBytes(r);
   vm_host_.boxes.clear();
   vm_host_.record.play.call_depth = 0;
@@ -236,7 +236,7 @@ TEST_F(ScenarioVMFlags, QueriesReadTheKeySkipModeAndEffectSetting) {
 
 TEST_F(ScenarioVMFlags, FlagCgMarksThePictureTheFlagNamesOutsideAReplay) {
   PayloadAssembler a;
-  a.Op(36).Local(1);
+  a.Op(kOpFlagCg).Local(1);
   LoadBytes(a);
   Local(1) = 1399;
   vm_.Run(STEP_MODE_RUN);
@@ -267,15 +267,15 @@ TEST_F(ScenarioVMFlags, FlagWindowHearsOfEveryChangedFlagInDebugMode) {
 TEST_F(ScenarioVMFlags, StringFlagsCopyAndJoinWithinTheirHundredBytes) {
   const std::string ninety_nine(99, 'x');
   PayloadAssembler a;
-  a.Op(31).U16(1).Text("abc")          // StringSet s1 abc
-      .Op(32).U16(2).U16(1)            // S2SSet s2 s1
-      .Op(33).U16(2).U16(2)            // S2SConnect s2 s2
-      .Op(34).U16(2).Text("!")         // S2TextConnect s2 !
-      .Op(31).U16(3).Text(ninety_nine)
-      .Op(34).U16(3).Text("\x82\xa0")  // a double-byte character does not fit the last byte
-      .Op(31).U16(4).Text(std::string(150, 'y'))
-      .Op(31).U16(121).Text("bad")     // past the table: nothing written
-      .Op(32).U16(5).U16(500);
+  a.Op(kOpStringSet).U16(1).Text("abc")          // StringSet s1 abc
+      .Op(kOpS2SSet).U16(2).U16(1)            // S2SSet s2 s1
+      .Op(kOpS2SConnect).U16(2).U16(2)            // S2SConnect s2 s2
+      .Op(kOpS2TextConnect).U16(2).Text("!")         // S2TextConnect s2 !
+      .Op(kOpStringSet).U16(3).Text(ninety_nine)
+      .Op(kOpS2TextConnect).U16(3).Text("\x82\xa0")  // a double-byte character does not fit the last byte
+      .Op(kOpStringSet).U16(4).Text(std::string(150, 'y'))
+      .Op(kOpStringSet).U16(121).Text("bad")     // past the table: nothing written
+      .Op(kOpS2SSet).U16(5).U16(500);
   LoadBytes(a);
   std::strcpy(vm_host_.record.play.string_flags[5], "keep");
   vm_.Run(STEP_MODE_RUN);
@@ -319,7 +319,7 @@ TEST_F(ScenarioVMFlags, ProgramActions) {
     FakeVmHost host;
     vm_.SetVmHost(&host);
     PayloadAssembler a;
-    a.Op(255).I32(c.action).I32(0).Op(30).Local(1).I32(1);
+    a.Op(kOpProgram).I32(c.action).I32(0).Op(kOpFlagSet).Local(1).I32(1);
     LoadBytes(a);
     host.key = 5;
     vm_.Run(STEP_MODE_RUN);
@@ -336,7 +336,7 @@ TEST_F(ScenarioVMFlags, ProgramActions) {
 
 TEST_F(ScenarioVMFlags, ProgramOneRestartsAndRunsFromTheFirstInstruction) {
   PayloadAssembler a;
-  a.Op(25).Local(1).I32(1).Op(37).Local(1).I32(2).I32(41).Op(255).I32(1).I32(0);
+  a.Op(kOpFlagAdd).Local(1).I32(1).Op(kOpFlagCheck).Local(1).I32(2).I32(41).Op(kOpProgram).I32(1).I32(0);
   ASSERT_EQ(a.Here(), 41) << "the final opcode 1";
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
@@ -345,7 +345,7 @@ TEST_F(ScenarioVMFlags, ProgramOneRestartsAndRunsFromTheFirstInstruction) {
 
 TEST_F(ScenarioVMFlags, AScenarioThatOnlyRestartsItselfEndsWhenTheWindowCloses) {
   PayloadAssembler a;
-  a.Op(255).I32(1).I32(0);
+  a.Op(kOpProgram).I32(1).I32(0);
   LoadBytes(a);
   vm_.SetStepLimit(1000);
   vm_host_.quit_after_pumps = 5;

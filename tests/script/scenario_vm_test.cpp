@@ -21,29 +21,29 @@ TEST_F(ScenarioVMRun, RunEndsExactlyAtSleepAndCodesFrom200) {
     bool ends;
   };
   const Case cases[] = {
-      {"Sleep", [](PayloadAssembler& a) { a.Op(120).Value(10); }, true},
+      {"Sleep", [](PayloadAssembler& a) { a.Op(kOpSleep).Value(10); }, true},
       {"byte 210 without handler", [](PayloadAssembler& a) { a.Op(210); }, true},
       {"byte 5 without handler", [](PayloadAssembler& a) { a.Op(5); }, false},
-      {"PlayCutMovie", [](PayloadAssembler& a) { a.Op(131).U16(0).U16(0).U16(0).U16(10).U16(10).Text("m"); }, false},
-      {"SkipStop", [](PayloadAssembler& a) { a.Op(14); }, false},
-      {"case outside a seek", [](PayloadAssembler& a) { a.Op(221).U8(1); }, true},
-      {"MapLoad", [](PayloadAssembler& a) { a.Op(201); }, true},
-      {"TavrinLoad", [](PayloadAssembler& a) { a.Op(202); }, true},
-      {"EventStart", [](PayloadAssembler& a) { a.Op(203); }, true},
-      {"KeyWaitMovie", [](PayloadAssembler& a) { a.Op(204); }, true},
-      {"KeyWait", [](PayloadAssembler& a) { a.Op(205); }, true},
-      {"Select", [](PayloadAssembler& a) { a.Op(220).U8(2).Text("a").Text("b"); }, true},
-      {"opcode 200 as Select", [](PayloadAssembler& a) { a.Op(200).U8(1).Text("a"); }, true},
-      {"message line", [](PayloadAssembler& a) { a.Op(253).Text("m").I32(0); }, true},
-      {"Program 7", [](PayloadAssembler& a) { a.Op(255).I32(7).I32(0); }, true},
-      {"VideoEnd outside a replay", [](PayloadAssembler& a) { a.Op(4); }, false},
-      {"CgMid stepped over", [](PayloadAssembler& a) { a.Op(72).U8(1).I32(512).Text("p"); }, false},
-      {"TextOut with a string flag", [](PayloadAssembler& a) { a.Op(172).I32(0).I32(0).I32(1).I32(1).U8('D').U16(3); },
+      {"PlayCutMovie", [](PayloadAssembler& a) { a.Op(kOpPlayCutMovie).U16(0).U16(0).U16(0).U16(10).U16(10).Text("m"); }, false},
+      {"SkipStop", [](PayloadAssembler& a) { a.Op(kOpSkipStop); }, false},
+      {"case outside a seek", [](PayloadAssembler& a) { a.Op(kOpCase).U8(1); }, true},
+      {"MapLoad", [](PayloadAssembler& a) { a.Op(kOpMapLoad); }, true},
+      {"TavrinLoad", [](PayloadAssembler& a) { a.Op(kOpTavrinLoad); }, true},
+      {"EventStart", [](PayloadAssembler& a) { a.Op(kOpEventStart); }, true},
+      {"KeyWaitMovie", [](PayloadAssembler& a) { a.Op(kOpKeyWaitMovie); }, true},
+      {"KeyWait", [](PayloadAssembler& a) { a.Op(kOpKeyWait); }, true},
+      {"Select", [](PayloadAssembler& a) { a.Op(kOpSelect).U8(2).Text("a").Text("b"); }, true},
+      {"opcode 200 as Select", [](PayloadAssembler& a) { a.Op(kOpSelectPlain).U8(1).Text("a"); }, true},
+      {"message line", [](PayloadAssembler& a) { a.Op(kOpMessage).Text("m").I32(0); }, true},
+      {"Program 7", [](PayloadAssembler& a) { a.Op(kOpProgram).I32(7).I32(0); }, true},
+      {"VideoEnd outside a replay", [](PayloadAssembler& a) { a.Op(kOpVideoEnd); }, false},
+      {"CgMid stepped over", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(1).I32(512).Text("p"); }, false},
+      {"TextOut with a string flag", [](PayloadAssembler& a) { a.Op(kOpTextOut).I32(0).I32(0).I32(1).I32(1).U8('D').U16(3); },
        false},
-      {"TextOut with a text", [](PayloadAssembler& a) { a.Op(172).I32(0).I32(0).I32(1).I32(1).U8('E').Text("t"); },
+      {"TextOut with a text", [](PayloadAssembler& a) { a.Op(kOpTextOut).I32(0).I32(0).I32(1).I32(1).U8('E').Text("t"); },
        false},
       {"CgDrawBlendPattern", [](PayloadAssembler& a) {
-         a.Op(185).I32(0);
+         a.Op(kOpCgDrawBlendPattern).I32(0);
          for (int i = 0; i < 8; ++i) a.Local(1);
        }, false},
   };
@@ -52,7 +52,7 @@ TEST_F(ScenarioVMRun, RunEndsExactlyAtSleepAndCodesFrom200) {
     vm_.SetVmHost(&host);
     PayloadAssembler a;
     c.emit(a);
-    a.Op(30).Local(5).I32(1);
+    a.Op(kOpFlagSet).Local(5).I32(1);
     LoadBytes(a);
     vm_.Run(STEP_MODE_RUN);
     EXPECT_EQ(host.record.play.local_flags[5] == 0, c.ends) << c.name;
@@ -70,7 +70,7 @@ TEST_F(ScenarioVMRun, FirstInstructionMessageEndsTheRunWithBothPositionsAt12) {
   const std::string expected = platform::ToCp932(Utf8(u8"Push -|太郎|")) + Utf8(u8"「やあ」");
   EXPECT_EQ(pushes[0], expected);
   EXPECT_EQ(vm_host_.Calls("StopVoice").size(), 1u);
-  EXPECT_EQ(vm_.last_opcode(), 251);
+  EXPECT_EQ(vm_.last_opcode(), kOpMessageSpeaker);
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(Local(1), 1);
 }
@@ -78,15 +78,15 @@ TEST_F(ScenarioVMRun, FirstInstructionMessageEndsTheRunWithBothPositionsAt12) {
 // Select with three answers; each case sets its flag and breaks to f4 = 4.
 TEST_F(ScenarioVMRun, SeekCaseStopsAfterTheChosenCaseAndRunsOnFromThere) {
   PayloadAssembler a;
-  a.Op(220).U8(3).Text("yes").Text("no").Text("later");
-  a.Op(221).U8(1).Op(30).Local(1).I32(1).Op(253).Text("line").I32(0).Op(11).I32(80);
-  a.Op(221).U8(2).Op(30).Local(2).I32(2).Op(11).I32(80);
-  a.Op(221).U8(3).Op(30).Local(3).I32(3).Op(11).I32(80);
+  a.Op(kOpSelect).U8(3).Text("yes").Text("no").Text("later");
+  a.Op(kOpCase).U8(1).Op(kOpFlagSet).Local(1).I32(1).Op(kOpMessage).Text("line").I32(0).Op(kOpGoto).I32(80);
+  a.Op(kOpCase).U8(2).Op(kOpFlagSet).Local(2).I32(2).Op(kOpGoto).I32(80);
+  a.Op(kOpCase).U8(3).Op(kOpFlagSet).Local(3).I32(3).Op(kOpGoto).I32(80);
   ASSERT_EQ(a.Here(), 80);
-  a.Op(30).Local(4).I32(4);
+  a.Op(kOpFlagSet).Local(4).I32(4);
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
-  EXPECT_EQ(vm_.last_opcode(), 220);
+  EXPECT_EQ(vm_.last_opcode(), kOpSelect);
   EXPECT_EQ(vm_host_.Calls("Choice"), (std::vector<std::string>{"Choices 3", "Choice 0 yes", "Choice 1 no",
                                                                 "Choice 2 later"}));
   EXPECT_EQ(vm_host_.record.play.position, 0);
@@ -114,7 +114,7 @@ TEST_F(ScenarioVMRun, CompiledSelectSeeksItsCases) {
   }
   Load("Select\ncase yes\nFlagSet f1 1\nbreak\ncase no\nFlagSet f2 2\nbreak\nendselect\nFlagSet f4 4\n");
   vm_.Run(STEP_MODE_RUN);
-  EXPECT_EQ(vm_.last_opcode(), 220);
+  EXPECT_EQ(vm_.last_opcode(), kOpSelect);
   vm_.SeekCase(2);
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(Local(1), 0);
@@ -130,25 +130,25 @@ TEST_F(ScenarioVMRun, WhileSeekingOnlyTheMarkedInstructionsAct) {
     bool should_act;
   };
   const Case cases[] = {
-      {"MemoryLoad", [](PayloadAssembler& a) { a.Op(193); },
+      {"MemoryLoad", [](PayloadAssembler& a) { a.Op(kOpMemoryLoad); },
        [](FakeVmHost& h) { return h.record.play.local_flags[289] == 0; }, true},
-      {"AnimeFullOff", [](PayloadAssembler& a) { a.Op(122); },
+      {"AnimeFullOff", [](PayloadAssembler& a) { a.Op(kOpAnimeFullOff); },
        [](FakeVmHost& h) { return h.record.play.full_face_animation == 0; }, true},
-      {"AnimeKutiOn", [](PayloadAssembler& a) { a.Op(125); },
+      {"AnimeKutiOn", [](PayloadAssembler& a) { a.Op(kOpAnimeKutiOn); },
        [](FakeVmHost& h) { return h.system.mouth_animation_on == 1; }, true},
-      {"SkipStop", [](PayloadAssembler& a) { a.Op(14); }, [](FakeVmHost& h) { return h.mode == 1; }, true},
-      {"KeyWait", [](PayloadAssembler& a) { a.Op(205); }, [](FakeVmHost& h) { return h.mode == 12; }, true},
-      {"MapLoad", [](PayloadAssembler& a) { a.Op(201); },
+      {"SkipStop", [](PayloadAssembler& a) { a.Op(kOpSkipStop); }, [](FakeVmHost& h) { return h.mode == 1; }, true},
+      {"KeyWait", [](PayloadAssembler& a) { a.Op(kOpKeyWait); }, [](FakeVmHost& h) { return h.mode == 12; }, true},
+      {"MapLoad", [](PayloadAssembler& a) { a.Op(kOpMapLoad); },
        [](FakeVmHost& h) { return h.mode == 16; }, true},
-      {"message line", [](PayloadAssembler& a) { a.Op(253).Text("m").I32(7); },
+      {"message line", [](PayloadAssembler& a) { a.Op(kOpMessage).Text("m").I32(7); },
        [](FakeVmHost& h) { return (h.system.read_marks[7] & 1) == 1 && h.Calls("Push").empty(); }, true},
-      {"FlagSet", [](PayloadAssembler& a) { a.Op(30).Local(3).I32(9); },
+      {"FlagSet", [](PayloadAssembler& a) { a.Op(kOpFlagSet).Local(3).I32(9); },
        [](FakeVmHost& h) { return h.record.play.local_flags[3] == 9; }, false},
-      {"Gosub", [](PayloadAssembler& a) { a.Op(12).I32(12); },
+      {"Gosub", [](PayloadAssembler& a) { a.Op(kOpGosub).I32(12); },
        [](FakeVmHost& h) { return h.record.play.call_depth != 0; }, false},
       // Taken, it would loop until the step limit; the position check shows it.
-      {"Goto", [](PayloadAssembler& a) { a.Op(11).I32(12); }, [](FakeVmHost&) { return false; }, false},
-      {"MusicPlay", [](PayloadAssembler& a) { a.Op(90).U8(3); },
+      {"Goto", [](PayloadAssembler& a) { a.Op(kOpGoto).I32(12); }, [](FakeVmHost&) { return false; }, false},
+      {"MusicPlay", [](PayloadAssembler& a) { a.Op(kOpMusicPlay).U8(3); },
        [](FakeVmHost& h) { return !h.Calls("PlayBgm").empty(); }, false},
   };
   for (const Case& c : cases) {
@@ -159,8 +159,8 @@ TEST_F(ScenarioVMRun, WhileSeekingOnlyTheMarkedInstructionsAct) {
     vm_.SetVmHost(&host);
     PayloadAssembler a;
     c.emit(a);
-    a.Op(30).Local(6).I32(1);  // an instruction the seek passes without effect
-    a.Op(221).U8(1);
+    a.Op(kOpFlagSet).Local(6).I32(1);  // an instruction the seek passes without effect
+    a.Op(kOpCase).U8(1);
     LoadBytes(a);
     vm_.SeekCase(1);
     EXPECT_EQ(c.acted(host), c.should_act) << c.name;
@@ -170,7 +170,7 @@ TEST_F(ScenarioVMRun, WhileSeekingOnlyTheMarkedInstructionsAct) {
 
 TEST_F(ScenarioVMRun, SeekWithNoMatchingCaseStopsAtTheEndOfTheCode) {
   PayloadAssembler a;
-  a.Op(221).U8(1).Op(221).U8(2);
+  a.Op(kOpCase).U8(1).Op(kOpCase).U8(2);
   LoadBytes(a);
   vm_.SetStepLimit(-1);
   vm_.SeekCase(5);
@@ -181,7 +181,7 @@ TEST_F(ScenarioVMRun, SeekWithNoMatchingCaseStopsAtTheEndOfTheCode) {
 
 TEST_F(ScenarioVMRun, EndOfCodeAndJumpsOutsideTheCodeEndTheRun) {
   PayloadAssembler a;
-  a.Op(30).Local(1).I32(1).Op(11).I32(5000);  // Goto far past the code
+  a.Op(kOpFlagSet).Local(1).I32(1).Op(kOpGoto).I32(5000);  // Goto far past the code
   LoadBytes(a);
   vm_.SetStepLimit(-1);
   vm_.Run(STEP_MODE_RUN);
@@ -287,7 +287,7 @@ TEST_F(ScenarioVMRun, ResolveTextReferenceNamesStringFlags) {
 
 TEST_F(ScenarioVMRun, CheckedFlagNumberAt800WritesTheLogLineAndNothingElse) {
   PayloadAssembler a;
-  a.Op(30).Local(799).I32(4).Op(30).Local(800).I32(5).Op(30).Local(1).I32(6);
+  a.Op(kOpFlagSet).Local(799).I32(4).Op(kOpFlagSet).Local(800).I32(5).Op(kOpFlagSet).Local(1).I32(6);
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(Local(799), 4);
@@ -332,7 +332,7 @@ TEST_F(ScenarioVMRun, AliasesRegisterBoundedAndLogTheirNames) {
 
 TEST_F(ScenarioVMRun, AliasOpcodeAddsAnAliasAtRunTime) {
   PayloadAssembler a;
-  a.Op(64).Text("who").Text("s4");
+  a.Op(kOpAlias).Text("who").Text("s4");
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
   EXPECT_STREQ(vm_.LookupAlias("who"), "s4");
@@ -340,8 +340,8 @@ TEST_F(ScenarioVMRun, AliasOpcodeAddsAnAliasAtRunTime) {
 
 TEST_F(ScenarioVMRun, EventAreasAreCappedAndRestoredIntoTheHitAreas) {
   PayloadAssembler a;
-  a.Op(141);
-  for (int i = 0; i < 21; ++i) a.Op(142).I32(i).I32(2).I32(3).I32(4).I32(100 + i).I32(0);
+  a.Op(kOpEventInit);
+  for (int i = 0; i < 21; ++i) a.Op(kOpEventSet).I32(i).I32(2).I32(3).I32(4).I32(100 + i).I32(0);
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(vm_.EventAreaCount(), 20);
@@ -354,7 +354,7 @@ TEST_F(ScenarioVMRun, EventAreasAreCappedAndRestoredIntoTheHitAreas) {
 
 TEST_F(ScenarioVMRun, SleepSetsTheWaitUnlessSkipping) {
   PayloadAssembler a;
-  a.Op(120).Value(70000);
+  a.Op(kOpSleep).Value(70000);
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(vm_host_.Calls("Deadline"), std::vector<std::string>{"Deadline 4464"});

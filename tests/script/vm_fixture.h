@@ -11,9 +11,10 @@
 
 #include "compiler_fixture.h"
 #include "platform/clock.h"
-#include "script/vm_host.h"
+#include "script/null_vm_host.h"
+#include "script/opcodes.h"
 
-class FakeVmHost : public VmHost {
+class FakeVmHost : public NullVmHost {
  public:
   FakeVmHost() : slots(new SaveRecord[kSlots]()) {
     record.Clear();

@@ -1,8 +1,8 @@
 // engine_save_host.cpp: each load-time call forwarded to its owner.
-#include "core/engine_save_host.h"
+#include "entry/engine_save_host.h"
 
-#include "core/globals.h"
 #include "core/scene.h"
+#include "screens/screens_globals.h"
 
 void EngineSaveHost::FreeMessageHistory() { g_text_system.FreeLines(); }
 void EngineSaveHost::StopBgm(int force) { g_app.StopBgm(force); }

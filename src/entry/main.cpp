@@ -2,10 +2,12 @@
 // real platform. The first argument is the command-line number.
 #include "core/engine_shell.h"
 #include "core/globals.h"
-#include "core/system_shell_steps.h"
+#include "entry/scene_table.h"
+#include "entry/system_shell_steps.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
+  g_app.SetSceneFactory(NewScene);
   SystemShellSteps steps;
   const int result = RunShell(steps, argc > 1 ? argv[1] : "");
   // Streams stop their timers through the window system, so sound goes first;

@@ -1,5 +1,6 @@
 // globals.cpp: the fourteen engine objects, in their order of construction.
-#include "core/globals.h"
+// Each is declared in its own layer's globals header.
+#include "screens/screens_globals.h"
 
 String g_font_faces[kFontFaceLimit];
 Application g_app;

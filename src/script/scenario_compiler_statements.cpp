@@ -1,16 +1,18 @@
-// scenario_vm_statements.cpp: one statement of the source: a base keyword, a
+// scenario_compiler_statements.cpp: one statement of the source: a base keyword, a
 // statement without opcode, a macro call or a message line.
 #include <string>
 
-#include "core/system_data_layout.h"
 #include "platform/encoding.h"
 #include "script/compile_messages.h"
+#include "script/opcodes.h"
+#include "script/scenario_compiler.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
+#include "script/system_data_layout.h"
 
 namespace msg = compile_messages;
 
-int ScenarioVM::CompileStatement(std::string* token) {
+int ScenarioCompiler::CompileStatement(std::string* token) {
   if (const KeywordSpec* keyword = FindKeyword(token->c_str())) return CompileKeyword(*keyword);
   if (const StatementSpec* statement = FindStatement(token->c_str())) return CompileSpecialStatement(*statement);
   if (CompileFlowStatement(*token)) return statement_failed_ ? 0 : 1;
@@ -18,7 +20,7 @@ int ScenarioVM::CompileStatement(std::string* token) {
   return CompileMessageLine(*token);
 }
 
-int ScenarioVM::CompileKeyword(const KeywordSpec& spec) {
+int ScenarioCompiler::CompileKeyword(const KeywordSpec& spec) {
   switch (spec.form) {
     case KeywordForm::kFlagCheck: return CompileFlagCheck(spec);
     case KeywordForm::kF2FCheck: return CompileF2FCheck(spec);
@@ -34,7 +36,7 @@ int ScenarioVM::CompileKeyword(const KeywordSpec& spec) {
   return 1;
 }
 
-int ScenarioVM::CompileOperand(Operand op) {
+int ScenarioCompiler::CompileOperand(Operand op) {
   std::string token;
   switch (op) {
     case Operand::kByte: EmitU8(); return 1;
@@ -61,7 +63,7 @@ int ScenarioVM::CompileOperand(Operand op) {
   return 1;
 }
 
-int ScenarioVM::CompileSteps(const ExpansionStep* steps) {
+int ScenarioCompiler::CompileSteps(const ExpansionStep* steps) {
   for (const ExpansionStep* s = steps; s->kind != ExpansionStep::kEnd; ++s) {
     switch (s->kind) {
       case ExpansionStep::kOp: EmitOp(static_cast<uint8_t>(s->value)); break;
@@ -78,10 +80,10 @@ int ScenarioVM::CompileSteps(const ExpansionStep* steps) {
   return 1;
 }
 
-int ScenarioVM::CompileEffect() {
+int ScenarioCompiler::CompileEffect() {
   const uint8_t number = static_cast<uint8_t>(ReadNumber());
   if (const ExpansionStep* steps = FindEffectExpansion(number)) return CompileSteps(steps);
-  EmitOp(77);
+  EmitOp(kOpEffect);
   PutCode8(number);
   return 1;
 }
@@ -112,7 +114,7 @@ CheckedFlag F2FCheckTarget(const char* value) {
 
 }  // namespace
 
-int ScenarioVM::CompileFlagCheck(const KeywordSpec& spec) {
+int ScenarioCompiler::CompileFlagCheck(const KeywordSpec& spec) {
   std::string flag, relation;
   ReadToken(&flag);
   const CheckedFlag target = FlagCheckTarget(LookupAlias(flag.c_str()));
@@ -130,7 +132,7 @@ int ScenarioVM::CompileFlagCheck(const KeywordSpec& spec) {
   return AddJumpRef(nullptr);
 }
 
-int ScenarioVM::CompileF2FCheck(const KeywordSpec& spec) {
+int ScenarioCompiler::CompileF2FCheck(const KeywordSpec& spec) {
   std::string left, relation, right;
   ReadToken(&left);
   const CheckedFlag a = F2FCheckTarget(LookupAlias(left.c_str()));
@@ -152,7 +154,7 @@ int ScenarioVM::CompileF2FCheck(const KeywordSpec& spec) {
   return AddJumpRef(nullptr);
 }
 
-int ScenarioVM::CompileSpecialStatement(const StatementSpec& spec) {
+int ScenarioCompiler::CompileSpecialStatement(const StatementSpec& spec) {
   std::string token;
   switch (spec.kind) {
     case StatementKind::kLabel: return DefineLabel(nullptr);
@@ -164,7 +166,7 @@ int ScenarioVM::CompileSpecialStatement(const StatementSpec& spec) {
   return 1;
 }
 
-int ScenarioVM::CompileMessageLine(const std::string& token) {
+int ScenarioCompiler::CompileMessageLine(const std::string& token) {
   const char* s = token.c_str();
   const size_t n = token.size();
   using script_text::CharBoundaryAtOrBefore;
@@ -203,7 +205,8 @@ int ScenarioVM::CompileMessageLine(const std::string& token) {
   }
 
   // Opcode by [speaker][voice].
-  static constexpr uint8_t kMessageOps[2][2] = {{253, 252}, {251, 250}};
+  static constexpr uint8_t kMessageOps[2][2] = {{kOpMessage, kOpMessageVoice},
+                                                {kOpMessageSpeaker, kOpMessageVoiceSpeaker}};
   EmitOp(kMessageOps[has_speaker][has_voice]);
   if (has_voice) EmitText(token.substr(0, kVoiceBytes).c_str(), TEXT_KIND_PLAIN, 1);
   if (has_speaker) EmitText(speaker.c_str(), TEXT_KIND_PLAIN, 1);

@@ -1,6 +1,6 @@
 // system_shell_test.cpp: the real start-up and shut-down steps, headless, in a
 // scratch game folder; and the fatal end.
-#include "core/system_shell_steps.h"
+#include "entry/system_shell_steps.h"
 
 #include <unistd.h>
 

@@ -1,37 +1,38 @@
-// scenario_vm_flow.cpp: the scenario engine's entry points for the statements
+// scenario_compiler_flow.cpp: the compiler's entry points for the statements
 // that build on the base compiler: system labels, aliases, if, the extended
 // set and the macro calls of the define table's macros.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "core/globals.h"
 #include "platform/encoding.h"
 #include "script/compile_messages.h"
 #include "script/define_messages.h"
 #include "script/define_table.h"
 #include "script/flow_compiler.h"
+#include "script/opcodes.h"
+#include "script/scenario_compiler.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
 
 namespace msg = define_messages;
 
-DefineTable& ScenarioVM::Defines() const { return define_table_ ? *define_table_ : g_define_table; }
+const char* ScenarioCompiler::LookupAlias(const char* name) const { return vm_.LookupAlias(name); }
 
-const char* ScenarioVM::NewSysLabel() {
+const char* ScenarioCompiler::NewSysLabel() {
   std::snprintf(flow_.sys_label, sizeof flow_.sys_label, "_SYSLABEL_%05d", flow_.sys_label_counter++);
   return flow_.sys_label;
 }
 
-int ScenarioVM::CompileFlowStatement(const std::string& token) { return FlowCompiler(*this).BaseStatement(token); }
+int ScenarioCompiler::CompileFlowStatement(const std::string& token) { return FlowCompiler(*this).BaseStatement(token); }
 
-int ScenarioVM::CompileExtendedKeyword(std::string* token) { return FlowCompiler(*this).ExtendedStatement(*token); }
+int ScenarioCompiler::CompileExtendedKeyword(std::string* token) { return FlowCompiler(*this).ExtendedStatement(*token); }
 
-int ScenarioVM::CompileIf() { return FlowCompiler(*this).If(false); }
+int ScenarioCompiler::CompileIf() { return FlowCompiler(*this).If(false); }
 
-int ScenarioVM::CompileIfFast() { return FlowCompiler(*this).If(true); }
+int ScenarioCompiler::CompileIfFast() { return FlowCompiler(*this).If(true); }
 
-int ScenarioVM::RegisterAlias(const char* name, const char* value) {
+int ScenarioCompiler::RegisterAlias(const char* name, const char* value) {
   if (!name || !value) return 0;
   const char* refusal = nullptr;
   const char* quoted = name;
@@ -40,7 +41,7 @@ int ScenarioVM::RegisterAlias(const char* name, const char* value) {
   } else if (std::strlen(value) >= sizeof(AliasEntry::value)) {
     refusal = msg::kAliasValueTooLong;
     quoted = value;
-  } else if (alias_count_ >= ALIAS_TABLE_SIZE) {
+  } else if (vm_.AliasCount() >= ALIAS_TABLE_SIZE) {
     refusal = msg::kAliasTableFull;
   }
   if (refusal) {
@@ -48,19 +49,19 @@ int ScenarioVM::RegisterAlias(const char* name, const char* value) {
     NoteCompileError();
     return 0;
   }
-  AddAlias(name, value);
+  vm_.AddAlias(name, value);
   WarnAliasDuplicates(name, value);
   return 1;
 }
 
-void ScenarioVM::WarnAliasDuplicates(const char* name, const char* value) {
-  for (int i = 0; i + 1 < alias_count_; ++i) {
-    if (platform::CompareNoCase(value, aliases_[i].value) == 0) {
+void ScenarioCompiler::WarnAliasDuplicates(const char* name, const char* value) {
+  for (int i = 0; i + 1 < vm_.AliasCount(); ++i) {
+    if (platform::CompareNoCase(value, vm_.Alias(i).value) == 0) {
       std::string line = std::string(msg::kAliasValueOpen) + value + msg::kAliasValueClose;
       AppendLineSuffix(&line);
       WriteCompileLog(line);
     }
-    if (platform::CompareNoCase(name, aliases_[i].name) == 0) {
+    if (platform::CompareNoCase(name, vm_.Alias(i).name) == 0) {
       std::string line = std::string(msg::kAliasNameOpen) + name + msg::kAliasNameClose;
       AppendLineSuffix(&line);
       WriteCompileLog(line);
@@ -89,8 +90,8 @@ MacroArgument ClassifyArgument(const char* value, int32_t kind) {
 
 }  // namespace
 
-int ScenarioVM::CompileMacroCall(const std::string& token) {
-  const MacroRecord* macro = Defines().FindMacro(token.c_str());
+int ScenarioCompiler::CompileMacroCall(const std::string& token) {
+  const MacroRecord* macro = define_table_ ? define_table_->FindMacro(token.c_str()) : nullptr;
   if (!macro) return 0;
   for (int i = 0; i < kMacroParamSlots && macro->params[i].kind != kMacroParamEnd; ++i) {
     const MacroParam& param = macro->params[i];
@@ -119,27 +120,27 @@ int ScenarioVM::CompileMacroCall(const std::string& token) {
       continue;
     }
     if (flag_param && arg.tag == OPERAND_TAG_LITERAL) {
-      EmitOp(30);
+      EmitOp(kOpFlagSet);
       EmitOp(static_cast<uint8_t>(param.kind));
       PutCode16(target);
       PutCode32(arg.number);
     } else if (flag_param) {
-      EmitOp(54);
+      EmitOp(kOpF2FSet);
       EmitOp(static_cast<uint8_t>(param.kind));
       PutCode16(target);
       EmitOp(arg.tag);
       PutCode16(static_cast<uint16_t>(arg.number));
     } else if (arg.tag == OPERAND_TAG_STRING_FLAG) {
-      EmitOp(32);
+      EmitOp(kOpS2SSet);
       PutCode16(target);
       PutCode16(static_cast<uint16_t>(arg.number));
     } else {
-      EmitOp(31);
+      EmitOp(kOpStringSet);
       PutCode16(target);
       EmitText(argument.c_str(), TEXT_KIND_PLAIN, 1);
     }
   }
-  EmitOp(12);
+  EmitOp(kOpGosub);
   if (!AddJumpRef(macro->name)) FailStatement();
   return 1;
 }

@@ -1,18 +1,21 @@
 // system_shell_steps.cpp: each start-up and shut-down step on its owner.
-#include "core/system_shell_steps.h"
+#include "entry/system_shell_steps.h"
 
 #include <cstring>
 #include <string>
 
 #include "core/display_mode.h"
-#include "core/globals.h"
 #include "core/main_loop.h"
 #include "core/scene.h"
 #include "core/window_procedure.h"
+#include "entry/engine_face_anime_host.h"
+#include "entry/engine_vm_host.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 #include "platform/single_instance.h"
+#include "screens/game_frame.h"
+#include "screens/screens_globals.h"
 #include "script/fatal_exit.h"
 
 namespace {
@@ -39,6 +42,11 @@ int SystemShellSteps::InitApplication(const char* command_line) {
   g_system_data.SetPlayClock(g_app.start_time());
   g_save_store.SetHost(&save_host_);
   g_scenario_vm.SetCompilerHost(&compiler_host_);
+  g_scenario_vm.SetVmHost(&EngineVmHost());
+  g_scenario_vm.SetDefineTable(&g_define_table);
+  g_define_table.SetScenarioVM(&g_scenario_vm);
+  g_define_table.SetFaceAnimeHost(&EngineFaceAnimeHost());
+  g_app.SetGameFrameDrawer(DrawGameFrame);
   return result;
 }
 

@@ -1,8 +1,8 @@
-// face_anime_host.cpp: the engine's FaceAnimeHost. The sprite layers are the
+// engine_face_anime_host.cpp: the engine's FaceAnimeHost. The sprite layers are the
 // interpreter's live layer records, the background the play state's; the
 // animation slots have no animation system behind them yet, so the starts and
 // stops change nothing.
-#include "script/face_anime_host.h"
+#include "entry/engine_face_anime_host.h"
 
 #include <cstring>
 #include <string>

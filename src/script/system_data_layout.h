@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/play_state.h"
+#include "script/play_state.h"
 
 inline constexpr int kSoundCategoryCount = 30;
 inline constexpr int kReplaySceneCount = 100;
@@ -15,6 +15,7 @@ inline constexpr int kCgSeenCount = 1400;
 inline constexpr int kReadMarkCount = 50000;
 inline constexpr int kFontFaceSize = 508;
 inline constexpr int kSpeakerCount = 21;
+inline constexpr int kTextModeCount = 5;  // text_mode 0..4
 
 // One block of sound settings; volumes 0..100, mutes 0 or 1.
 struct SoundSettings {

@@ -1,6 +1,6 @@
-// vm_host.cpp: the engine's VmHost, forwarding to the global objects. Parts of
-// the engine that do not exist yet answer as an empty program would.
-#include "script/vm_host.h"
+// engine_vm_host.cpp: the engine's VmHost, forwarding to the global objects.
+// Parts of the engine that do not exist yet answer as an empty program would.
+#include "entry/engine_vm_host.h"
 
 #include "core/globals.h"
 #include "core/scene.h"
@@ -49,11 +49,15 @@ class EngineHost : public VmHost {
   void SetHitArea(int index, int x, int y, int width, int height) override {
     g_input.SetHitArea(index, x, y, width, height);
   }
+  void OpenChoiceMenu(int) override {}
+  void SetChoice(int, const char*) override {}
 
   void PlayBgm(int number, int loop, int force_record) override { g_app.PlayBgm(number, loop, force_record); }
   void StopBgm(int force) override { g_app.StopBgm(force); }
   void FadeBgm(int seconds) override { g_app.FadeBgm(seconds); }
-  int IsSoundEffectPlaying() override { return g_app.sound_system().IsPlaying(0x30000) ? 1 : 0; }
+  int IsSoundEffectPlaying() override {
+    return g_app.sound_system().IsPlaying(CHANNEL_EFFECT_A) ? 1 : 0;
+  }
   void PlayEffectSound(const char* name, int second_channel) override { g_app.PlayEffectSound(name, second_channel); }
   void StopEffectB() override { g_app.StopEffectB(); }
   void PlaySe(const char* name, uint32_t handle) override { g_app.PlaySe(name, handle); }
@@ -61,9 +65,27 @@ class EngineHost : public VmHost {
   void PlayVoice(const char* name, int loop) override { g_app.PlayVoice(name, loop); }
   void StopVoice() override { g_app.StopVoice(); }
 
-  void FreeMessageHistory() override { g_text_system.FreeLines(); }
+  void StopMouthAnimations() override {}
+  void StopBlinkAnimations() override {}
   void StartSpeakerAnimation(const char* face) override { g_define_table.StartSpeakerAnime(face); }
+  void DestroyLayerPictures() override {}
+  int LoadBackground(const char*) override { return 1; }
+  void FillBackground(uint8_t, uint8_t, uint8_t) override {}
+  void DrawBackground() override {}
+  void ApplyBlendMode(int, uint8_t, uint8_t, uint8_t) override {}
+  void PlaceLayer(int, int, int, const char*) override {}
+  void DrawGameHud() override {}
+  void PlayRebuildTransition() override {}
+
+  void PushMessage(const char*, const char*, const char*, std::string*) override {}
+  void BeginMessagePage() override {}
+  void FreeMessageHistory() override { g_text_system.FreeLines(); }
   void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }
+
+  void OnFlagChanged(uint8_t, int) override {}
+  bool SceneWindowOpen() override { return false; }
+  void SetSceneWindowLine(int, const char*) override {}
+  void SetSoundLabel(int, const char*) override {}
 };
 
 }  // namespace

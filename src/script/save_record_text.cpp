@@ -1,5 +1,5 @@
 // save_record_text.cpp: NUL-termination of fixed text fields.
-#include "core/save_record_text.h"
+#include "script/save_record_text.h"
 
 #include "platform/encoding.h"
 

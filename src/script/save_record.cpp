@@ -1,9 +1,9 @@
 // save_record.cpp: clearing, stamping and checking one save record.
-#include "core/save_record.h"
+#include "script/save_record.h"
 
 #include <cstring>
 
-#include "core/save_record_text.h"
+#include "script/save_record_text.h"
 
 void SaveRecord::Clear() {
   std::memset(this, 0, sizeof *this);

@@ -1,15 +1,16 @@
-// scenario_vm_operands.cpp: the operand writers and the text, label and
+// scenario_compiler_operands.cpp: the operand writers and the text, label and
 // jump-reference tables they fill.
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/system_data_layout.h"
 #include "script/compile_messages.h"
 #include "script/fatal_exit.h"
+#include "script/scenario_compiler.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
+#include "script/system_data_layout.h"
 
 namespace msg = compile_messages;
 using script_text::DecimalPrefix;
@@ -51,7 +52,7 @@ bool BracketNumber(const char* token, size_t start, int32_t* number) {
 
 }  // namespace
 
-bool ScenarioVM::ReadToken(std::string* token) {
+bool ScenarioCompiler::ReadToken(std::string* token) {
   token_buffer_[0] = 0;
   if (source_.NextTokenN(token_buffer_, kMaxTokenBytes) != kStreamOk) {
     token->clear();
@@ -66,7 +67,7 @@ bool ScenarioVM::ReadToken(std::string* token) {
   return true;
 }
 
-int32_t ScenarioVM::ReadNumber() {
+int32_t ScenarioCompiler::ReadNumber() {
   std::string token;
   ReadToken(&token);
   const int32_t value = ScriptTokenizer::ParseInt(token.c_str());
@@ -74,7 +75,7 @@ int32_t ScenarioVM::ReadNumber() {
   return value;
 }
 
-bool ScenarioVM::MakeRoom(BinaryBuffer* buffer, int n) {
+bool ScenarioCompiler::MakeRoom(BinaryBuffer* buffer, int n) {
   const int64_t need = int64_t{buffer->Tell()} + n;
   if (need <= buffer->Length()) return true;
   // Outside a compile there is nothing to grow.
@@ -92,7 +93,7 @@ bool ScenarioVM::MakeRoom(BinaryBuffer* buffer, int n) {
   return true;
 }
 
-void ScenarioVM::EmitOp(uint8_t op) {
+void ScenarioCompiler::EmitOp(uint8_t op) {
   PutCode8(op);
   // Outside a compile there is no map at all, and nothing to warn about.
   if (line_map_.Length() <= 0) return;
@@ -107,11 +108,11 @@ void ScenarioVM::EmitOp(uint8_t op) {
   line_map_.PutInt32(source_.GetLine() - 1);
 }
 
-void ScenarioVM::EmitU8() { PutCode8(static_cast<uint8_t>(ReadNumber())); }
-void ScenarioVM::EmitI16() { PutCode16(static_cast<uint16_t>(ReadNumber())); }
-void ScenarioVM::EmitI32() { PutCode32(ReadNumber()); }
+void ScenarioCompiler::EmitU8() { PutCode8(static_cast<uint8_t>(ReadNumber())); }
+void ScenarioCompiler::EmitI16() { PutCode16(static_cast<uint16_t>(ReadNumber())); }
+void ScenarioCompiler::EmitI32() { PutCode32(ReadNumber()); }
 
-void ScenarioVM::EmitFlagNumber(int32_t number, int32_t count, const char* token) {
+void ScenarioCompiler::EmitFlagNumber(int32_t number, int32_t count, const char* token) {
   if (CheckFlagNumber(number, count)) {
     PutCode16(static_cast<uint16_t>(number));
     return;
@@ -122,7 +123,7 @@ void ScenarioVM::EmitFlagNumber(int32_t number, int32_t count, const char* token
   PutCode16(0);
 }
 
-void ScenarioVM::EmitValue(const char* token, int flag_only) {
+void ScenarioCompiler::EmitValue(const char* token, int flag_only) {
   const char* value = LookupAlias(token);
   const char c = value[0];
   if (c == 'g' || c == 'G' || c == 'f' || c == 'F') {
@@ -142,7 +143,7 @@ void ScenarioVM::EmitValue(const char* token, int flag_only) {
   PutCode32(DecimalPrefix(value));
 }
 
-void ScenarioVM::EmitFlagOperand(const char* token, int is_destination) {
+void ScenarioCompiler::EmitFlagOperand(const char* token, int is_destination) {
   const char* value = LookupAlias(token);
   for (const FlagSpace& space : kFlagSpaces) {
     if (value[0] != space.letter) continue;
@@ -170,12 +171,12 @@ void ScenarioVM::EmitFlagOperand(const char* token, int is_destination) {
   }
 }
 
-int ScenarioVM::IsFlagToken(const char* token, int force) {
+int ScenarioCompiler::IsFlagToken(const char* token, int force) {
   const char* value = LookupAlias(token);
   return (force == 1 || value[0] == 'g' || value[0] == 'f') ? 1 : 0;
 }
 
-int ScenarioVM::EmitStringOperand(int must_be_flag) {
+int ScenarioCompiler::EmitStringOperand(int must_be_flag) {
   std::string token;
   ReadToken(&token);
   const char* value = LookupAlias(token.c_str());
@@ -202,14 +203,14 @@ int ScenarioVM::EmitStringOperand(int must_be_flag) {
   return EmitText(value, TEXT_KIND_PLAIN, 1);
 }
 
-int ScenarioVM::StoreText(const std::string& text) {
+int ScenarioCompiler::StoreText(const std::string& text) {
   const int index = static_cast<int>(texts_.size());
   texts_.push_back(text);
   text_index_.emplace(text, index);
   return index;
 }
 
-int ScenarioVM::EmitText(const char* text, int kind, int share) {
+int ScenarioCompiler::EmitText(const char* text, int kind, int share) {
   std::string read;
   if (!text) {
     ReadToken(&read);
@@ -243,7 +244,7 @@ int ScenarioVM::EmitText(const char* text, int kind, int share) {
   return 1;
 }
 
-int ScenarioVM::DefineLabel(const char* name) {
+int ScenarioCompiler::DefineLabel(const char* name) {
   std::string read;
   if (!name) {
     ReadToken(&read);
@@ -258,7 +259,7 @@ int ScenarioVM::DefineLabel(const char* name) {
   return 1;
 }
 
-int ScenarioVM::AddJumpRef(const char* name) {
+int ScenarioCompiler::AddJumpRef(const char* name) {
   std::string read;
   if (!name) {
     ReadToken(&read);

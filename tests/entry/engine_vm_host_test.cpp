@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "entry/engine_vm_host.h"
 #include "platform/clock.h"
-#include "script/vm_host.h"
 
 namespace {
 

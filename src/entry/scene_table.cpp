@@ -1,5 +1,5 @@
-// scene_factory.cpp: the screens of the scene table, by index.
-#include "core/scene_factory.h"
+// scene_table.cpp: the screens of the scene table, by index.
+#include "entry/scene_table.h"
 
 #include "core/application.h"
 

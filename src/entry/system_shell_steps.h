@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/engine_compiler_host.h"
-#include "core/engine_save_host.h"
 #include "core/shell_steps.h"
+#include "entry/engine_save_host.h"
 #include "platform/window.h"
 
 constexpr unsigned kFrameTimerId = 0;

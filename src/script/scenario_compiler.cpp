@@ -1,4 +1,4 @@
-// scenario_vm_compile.cpp: the compiler driver: the statement loop, the code's
+// scenario_compiler.cpp: the compiler driver: the statement loop, the code's
 // end with its two tables, jump resolution, the output files and the listings
 // of pictures and voices the script never names.
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "script/compile_messages.h"
 #include "script/fatal_exit.h"
+#include "script/opcodes.h"
+#include "script/scenario_compiler.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
 
@@ -20,7 +22,6 @@ namespace msg = compile_messages;
 
 namespace {
 
-constexpr uint8_t kOpEndOfCode = 1;
 // Most scenarios fit the first size; MakeRoom grows the buffers on demand.
 constexpr int kCompileBufferStart = 1 << 16;
 
@@ -50,7 +51,15 @@ bool AllocZeroed(BinaryBuffer* buffer, int size) {
 
 }  // namespace
 
-int ScenarioVM::Compile() {
+ScenarioCompiler::ScenarioCompiler(ScenarioVM& vm)
+    : vm_(vm),
+      code_(vm.code_),
+      texts_(vm.texts_),
+      text_index_(vm.text_index_),
+      labels_(vm.labels_),
+      first_label_(vm.first_label_) {}
+
+int ScenarioCompiler::Compile() {
   // Allocation failure inside the tables ends the process as the fixed
   // buffers' failure does.
   try {
@@ -111,19 +120,19 @@ int ScenarioVM::Compile() {
   }
 }
 
-void ScenarioVM::ReportProgress() {
+void ScenarioCompiler::ReportProgress() {
   const std::string text = msg::kProgress + std::to_string(source_.GetLine() + 1);
   host_->ShowProgress(text.c_str());
   host_->PumpMessages();
 }
 
-int ScenarioVM::FinishCode() {
+int ScenarioCompiler::FinishCode() {
   EmitOp(kOpEndOfCode);
   const int32_t label_table = code_.Tell();
   code_.Seek(0);
   PutCode32(label_table);
   code_.Seek(label_table);
-  for (const Label& label : labels_) {
+  for (const ScenarioLabel& label : labels_) {
     MakeRoom(&code_, static_cast<int>(label.name.size()) + 1);
     code_.PutString(label.name.c_str());
     PutCode32(label.offset);
@@ -145,7 +154,7 @@ int ScenarioVM::FinishCode() {
   return 1;
 }
 
-int ScenarioVM::ResolveJumps() {
+int ScenarioCompiler::ResolveJumps() {
   const int end = code_.Tell();
   int all_found = 1;
   for (const JumpRef& ref : jump_refs_) {
@@ -162,7 +171,7 @@ int ScenarioVM::ResolveJumps() {
   return all_found;
 }
 
-int ScenarioVM::WriteOutputFiles() {
+int ScenarioCompiler::WriteOutputFiles() {
   const int end = code_.Tell();
   MemoryStream payload;
   payload.Alloc(end);
@@ -184,7 +193,7 @@ int ScenarioVM::WriteOutputFiles() {
   return 1;
 }
 
-void ScenarioVM::ListUnnamedPictures() {
+void ScenarioCompiler::ListUnnamedPictures() {
   std::vector<platform::FolderEntry> entries;
   if (!platform::ListFolder((host_->ProgramFolder() + "cg").c_str(), &entries)) {
     host_->ShowMessageBox(msg::kNoCgFolder, host_->TitleString(), false, kMessageBoxOk);
@@ -199,7 +208,7 @@ void ScenarioVM::ListUnnamedPictures() {
   }
 }
 
-void ScenarioVM::ListUnnamedVoices() {
+void ScenarioCompiler::ListUnnamedVoices() {
   const std::string folder = host_->ProgramFolder() + "voice";
   std::vector<platform::FolderEntry> entries;
   if (!platform::ListFolder(folder.c_str(), &entries)) {

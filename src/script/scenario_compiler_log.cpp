@@ -1,13 +1,13 @@
-// scenario_vm_log.cpp: compile.log and the checks that write to it.
+// scenario_compiler_log.cpp: compile.log and the checks that write to it.
 #include <string>
 
 #include "platform/files.h"
 #include "script/compile_messages.h"
-#include "script/scenario_vm.h"
+#include "script/scenario_compiler.h"
 
 namespace msg = compile_messages;
 
-void ScenarioVM::OpenCompileLog() {
+void ScenarioCompiler::OpenCompileLog() {
   // The first line of a run starts a fresh log, whoever writes it.
   platform::DeleteFile("compile.log");
   compile_log_.SetPath("compile.log");
@@ -16,11 +16,11 @@ void ScenarioVM::OpenCompileLog() {
   compile_log_.AppendNewlines(2);
 }
 
-void ScenarioVM::AppendLineSuffix(std::string* message) const {
+void ScenarioCompiler::AppendLineSuffix(std::string* message) const {
   *message += "(Line:" + std::to_string(source_.GetLine() + 1) + ")";
 }
 
-void ScenarioVM::WriteCompileLog(const std::string& line) {
+void ScenarioCompiler::WriteCompileLog(const std::string& line) {
   if (!log_opened_) {
     OpenCompileLog();
     log_opened_ = 1;
@@ -28,15 +28,15 @@ void ScenarioVM::WriteCompileLog(const std::string& line) {
   compile_log_.AppendLine(line.c_str(), 1);
 }
 
-void ScenarioVM::LogTokenLine(const char* token, const char* explanation) {
+void ScenarioCompiler::LogTokenLine(const char* token, const char* explanation) {
   std::string line = std::string(msg::kQuoteOpen) + token + explanation;
   AppendLineSuffix(&line);
   WriteCompileLog(line);
 }
 
-void ScenarioVM::LogFlagOperandError(const char* token) { LogTokenLine(token, msg::kBadFlag); }
+void ScenarioCompiler::LogFlagOperandError(const char* token) { LogTokenLine(token, msg::kBadFlag); }
 
-int ScenarioVM::CheckNumber(const char* token) {
+int ScenarioCompiler::CheckNumber(const char* token) {
   const char* p = token;
   if (*p == '-') ++p;
   for (; *p; ++p) {
@@ -48,7 +48,7 @@ int ScenarioVM::CheckNumber(const char* token) {
   return 1;
 }
 
-int ScenarioVM::CheckFlagNumber(int32_t n, int32_t count) {
+int ScenarioCompiler::CheckFlagNumber(int32_t n, int32_t count) {
   if (n >= 0 && n < count) return 1;
   std::string line = std::string(msg::kFlagNumberOpen) + std::to_string(n) + msg::kFlagNumberMiddle +
                      std::to_string(count - 1) + msg::kFlagNumberClose;

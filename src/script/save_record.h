@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/play_state.h"
+#include "script/play_state.h"
 
 inline constexpr int kSaveTitleSize = 141;
 inline constexpr int kSaveMemoSize = 101;
