@@ -11,6 +11,8 @@
 #include "core/save_record.h"
 #include "core/system_data_layout.h"
 
+class Surface;
+
 class VmHost {
  public:
   virtual ~VmHost() = default;
@@ -73,8 +75,25 @@ class VmHost {
   // ---- Animations.
   virtual void StopMouthAnimations() {}
   virtual void StopBlinkAnimations() {}
+  // One layer's blink slot (the layer number is the slot).
+  virtual void StopBlinkAnimation(int /*layer*/) {}
+  virtual void StopFullAnimations() {}
+  virtual void StartBlinkTimer(int /*layer*/, const char* /*name*/, Surface* /*sheet*/, int32_t /*layer_x*/) {}
+  virtual void SetMepachiTime(int32_t /*base*/, int32_t /*random*/, int32_t /*third*/) {}
+  // Before destroying a picture face slots may draw from: stops those slots.
+  virtual void ReleaseAnimationSheet(const Surface* /*picture*/) {}
   virtual void StartSpeakerAnimation(const char* /*face*/) {}
   virtual void DestroyLayerPictures() {}
+
+  // ---- Weather.
+  virtual void StartWeather(int /*type*/) {}
+  virtual void StopWeather() {}
+  virtual void RequestWeatherStop() {}
+  // 1 when the mask picture loaded.
+  virtual int LoadWeatherMask(const char* /*name*/) { return 0; }
+  // After the screen shows a new game picture (a transition ended), so that
+  // running weather draws over the new picture and not the old one.
+  virtual void RefreshWeather() {}
 
   // ---- The rebuilt picture after a load.
   // 1 when the background picture loaded.
