@@ -41,9 +41,26 @@ inline void SetPixelAt(Surface* s, int32_t x, int32_t y, uint32_t rgb) {
     static_cast<uint32_t*>(p)[y * s->Pitch() + x] = rgb & 0x00FFFFFFu;
 }
 
+inline void SetRawPixel(Surface* s, int32_t x, int32_t y, uint32_t raw) {
+  void* p = s->Lock();
+  if (s->PixelFormat() == PIXEL_FORMAT_RGB555)
+    static_cast<uint16_t*>(p)[y * s->Pitch() + x] = static_cast<uint16_t>(raw);
+  else
+    static_cast<uint32_t*>(p)[y * s->Pitch() + x] = raw;
+}
+
 inline void Paint(Surface* s, const PictureColour& colour) {
-  for (int32_t y = 0; y < s->Height(); ++y)
-    for (int32_t x = 0; x < s->Width(); ++x) SetPixelAt(s, x, y, colour(x, y));
+  void* p = s->Lock();
+  const bool sixteen = s->PixelFormat() == PIXEL_FORMAT_RGB555;
+  for (int32_t y = 0; y < s->Height(); ++y) {
+    for (int32_t x = 0; x < s->Width(); ++x) {
+      const size_t at = static_cast<size_t>(y) * s->Pitch() + x;
+      if (sixteen)
+        static_cast<uint16_t*>(p)[at] = To555(colour(x, y));
+      else
+        static_cast<uint32_t*>(p)[at] = colour(x, y) & 0x00FFFFFFu;
+    }
+  }
 }
 
 inline uint32_t SurfaceChecksum(Surface* s, uLong crc = 0) {
