@@ -1,13 +1,11 @@
 // demo.cpp: quilve-demo, the demo-game generator. It turns the demo sources
 // (UTF-8 in the repository) into a game folder laid out as the engine expects:
-// the define and scenario texts in CP932, the compiled define records and
-// scenario, the cg, voice, bgm and movie folders, and generated pictures (the
-// HUD sheet "p_message", a background with a lamp animation, the wait cursor,
-// the weather sheets and a speaker) as .vxp files.
+// the define and scenario texts in CP932, the compiled scenario, the cg,
+// voice, bgm and movie folders, and generated pictures (the HUD sheet
+// "p_message" and a background) as .vxp files.
 //   quilve-demo SOURCE_FOLDER GAME_FOLDER
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +21,6 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "script/compiler_host.h"
-#include "script/define_table.h"
 #include "script/scenario_vm.h"
 
 namespace {
@@ -114,78 +111,12 @@ void DrawHudSheet(DrawSurface* s) {
   }
 }
 
-// A filled ellipse with radii rx, ry about (cx, cy).
-void Ellipse(DrawSurface* s, int cx, int cy, int rx, int ry, uint32_t colour) {
-  for (int dy = -ry; dy <= ry; ++dy) {
-    const double t = 1.0 - static_cast<double>(dy * dy) / (ry * ry + 0.5);
-    const int half = t > 0 ? static_cast<int>(rx * std::sqrt(t) + 0.5) : 0;
-    Fill(s, cx - half, cy + dy, cx + half + 1, cy + dy + 1, colour);
-  }
-}
-
-// The lamp of the background's full-face animation: frame f glows brighter.
-constexpr int kLampFrames = 4, kLampWidth = 60, kLampHeight = 40, kLampX = 880, kLampY = 120;
-void DrawLamp(DrawSurface* s, int x, int y, int f) {
-  Fill(s, x, y, x + kLampWidth, y + kLampHeight, 0x00202830);
-  const uint32_t glow = static_cast<uint32_t>(0x60 + 0x30 * (f < 3 ? f : 4 - f));
-  Ellipse(s, x + kLampWidth / 2, y + kLampHeight / 2, 14, 14, (glow / 3) << 16 | glow << 8 | glow);
-}
-
-// The visible 1024 x 768 picture, and below it the lamp's frames.
 void DrawBackground(DrawSurface* s) {
   for (int y = 0; y < 768; y += 8) {
     const uint32_t v = static_cast<uint32_t>(40 + y * 120 / 768);
     Fill(s, 0, y, 1024, y + 8, (v << 16) | ((v / 2) << 8) | (v / 3));
   }
   Fill(s, 112, 420, 912, 560, 0x00304050);
-  DrawLamp(s, kLampX, kLampY, 0);
-  for (int f = 0; f < kLampFrames; ++f) DrawLamp(s, 0, 768 + kLampHeight * f, f);
-}
-
-// The wait cursor: a white arrowhead on the message window's colour.
-void DrawCursor(DrawSurface* s) {
-  s->Fill(kNavy, nullptr);
-  for (int r = 0; r < 10; ++r) Fill(s, 3 + r, 7 + r, 21 - r, 8 + r, kWhite);
-}
-
-// Two flakes: colour in columns 16-31, their masks in columns 0-15.
-void DrawSnowSheet(DrawSurface* s) {
-  s->Fill(0, nullptr);
-  Fill(s, 16, 0, 32, 32, kWhite);
-  Ellipse(s, 8, 8, 3, 3, kWhite);
-  Ellipse(s, 8, 24, 5, 5, kWhite);
-}
-
-// Fourteen tumbling petal frames of size n side by side, masks one row below.
-void DrawPetals(DrawSurface* s, int n) {
-  s->Fill(0, nullptr);
-  for (int f = 0; f < 14; ++f) {
-    Fill(s, n * f, 0, n * f + n, n, f % 2 ? 0x00A080F0 : 0x00B090F8);
-    const int rx = 1 + (n / 2 - 2) * (f < 7 ? 7 - f : f - 6) / 7;
-    Ellipse(s, n * f + n / 2, n + n / 2, rx, n / 2 - 2, kWhite);
-  }
-}
-void DrawSmallPetals(DrawSurface* s) { DrawPetals(s, 16); }
-void DrawLargePetals(DrawSurface* s) { DrawPetals(s, 24); }
-
-// The area where weather is masked away: the eaves across the top.
-void DrawWeatherMask(DrawSurface* s) {
-  s->Fill(0, nullptr);
-  Fill(s, 0, 0, 1024, 120, kWhite);
-}
-
-// A sprite of 300 x 500 with its mask in the right half; below it the eye
-// frames (20, 500) and the mouth frames (0, 500), 10 rows each.
-void DrawSpeaker(DrawSurface* s) {
-  s->Fill(0, nullptr);
-  Ellipse(s, 150, 130, 80, 95, 0x0090B0E0);     // face
-  Fill(s, 60, 240, 240, 500, 0x00705040);        // body
-  Ellipse(s, 450, 130, 80, 95, kWhite);
-  Fill(s, 360, 240, 540, 500, kWhite);
-  Fill(s, 0, 500, 20, 510, 0x00303080);          // mouth shut
-  Fill(s, 0, 510, 20, 520, 0x00202060);          // mouth open
-  Fill(s, 20, 500, 60, 510, 0x00202020);         // eyes open
-  Fill(s, 20, 515, 60, 517, 0x00202020);         // eyes shut
 }
 
 // The compiler writes next to the game; nothing is checked against pictures.
@@ -210,16 +141,7 @@ bool WritePictures(const std::string& cg) {
     const char* name;
     int width, height;
     void (*draw)(DrawSurface*);
-  } pictures[] = {
-      {"p_message", 1024, 1089, DrawHudSheet},
-      {"bg_demo", 1024, 768 + kLampFrames * kLampHeight, DrawBackground},
-      {"anime_cursor", 24, 24, DrawCursor},
-      {"ef_snow", 32, 32, DrawSnowSheet},
-      {"p_roses", 224, 32, DrawSmallPetals},
-      {"p_rosel", 336, 48, DrawLargePetals},
-      {"ef_eaves", 1024, 768, DrawWeatherMask},
-      {"ch_yui", 600, 520, DrawSpeaker},
-  };
+  } pictures[] = {{"p_message", 1024, 1089, DrawHudSheet}, {"bg_demo", 1024, 768, DrawBackground}};
   VxpCodec codec;
   for (const auto& p : pictures) {
     DrawSurface* s = renderer.CreateDrawSurface(SURFACE_KIND_HEAP);
@@ -253,7 +175,7 @@ int main(int argc, char** argv) {
   }
   for (const char* folder : kFolders) platform::CreateFolder((game + folder).c_str());
 
-  std::string define_text, scenario;
+  std::string scenario;
   for (const char* name : kSources) {
     std::string utf8, cp932;
     if (!ReadWhole(source + name, &utf8) || !platform::Utf8ToCp932(utf8, &cp932)) {
@@ -265,7 +187,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quilve-demo: cannot write %s\n", name);
       return 1;
     }
-    (std::string(name) == "tv2_sce.txt" ? scenario : define_text) = cp932;
+    if (std::string(name) == "tv2_sce.txt") scenario = cp932;
   }
   if (!WritePictures(game + "cg/")) return 1;
 
@@ -274,14 +196,6 @@ int main(int argc, char** argv) {
   DemoCompilerHost host(game);
   auto vm = std::make_unique<ScenarioVM>();
   vm->SetCompilerHost(&host);
-  // The define records first: the game loads them before the scenario.
-  auto define = std::make_unique<DefineTable>();
-  define->SetScenarioVM(vm.get());
-  if (define->SourceTokenizer().LoadFromMemory(define_text.data(), static_cast<int>(define_text.size())) != 0 ||
-      define->Compile() != 1) {
-    std::fprintf(stderr, "quilve-demo: the demo define text did not compile (see %s/compile.log)\n", argv[2]);
-    return 1;
-  }
   if (vm->SourceTokenizer().LoadFromMemory(scenario.data(), static_cast<int>(scenario.size())) != 0 ||
       vm->Compile() != 1) {
     std::fprintf(stderr, "quilve-demo: the demo scenario did not compile (see %s/compile.log)\n", argv[2]);
