@@ -1,11 +1,13 @@
 // demo.cpp: quilve-demo, the demo-game generator. It turns the demo sources
 // (UTF-8 in the repository) into a game folder laid out as the engine expects:
-// the define and scenario texts in CP932, the compiled scenario, the cg,
-// voice, bgm and movie folders, and generated pictures (the HUD sheet
-// "p_message" and a background) as .vxp files.
+// the define and scenario texts in CP932, the compiled define records and
+// scenario, the cg, voice, bgm and movie folders, and generated pictures (the
+// HUD sheet "p_message", a background, the wait cursor and the weather
+// sheets) as .vxp files.
 //   quilve-demo SOURCE_FOLDER GAME_FOLDER
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "script/compiler_host.h"
+#include "script/define_table.h"
 #include "script/scenario_vm.h"
 
 namespace {
@@ -119,6 +122,43 @@ void DrawBackground(DrawSurface* s) {
   Fill(s, 112, 420, 912, 560, 0x00304050);
 }
 
+// The sheets start-up loads for the wait cursor and the weather. The same
+// drawings live in demo/sheets_anime.cpp for the generator's registry layout.
+// A filled ellipse with radii rx, ry about (cx, cy).
+void Ellipse(DrawSurface* s, int cx, int cy, int rx, int ry, uint32_t colour) {
+  for (int dy = -ry; dy <= ry; ++dy) {
+    const double t = 1.0 - static_cast<double>(dy * dy) / (ry * ry + 0.5);
+    const int half = t > 0 ? static_cast<int>(rx * std::sqrt(t) + 0.5) : 0;
+    Fill(s, cx - half, cy + dy, cx + half + 1, cy + dy + 1, colour);
+  }
+}
+
+// The wait cursor: a white arrowhead on the message window's colour.
+void DrawCursor(DrawSurface* s) {
+  s->Fill(kNavy, nullptr);
+  for (int r = 0; r < 10; ++r) Fill(s, 3 + r, 7 + r, 21 - r, 8 + r, kWhite);
+}
+
+// Two flakes: colour in columns 16-31, their masks in columns 0-15.
+void DrawSnowSheet(DrawSurface* s) {
+  s->Fill(0, nullptr);
+  Fill(s, 16, 0, 32, 32, kWhite);
+  Ellipse(s, 8, 8, 3, 3, kWhite);
+  Ellipse(s, 8, 24, 5, 5, kWhite);
+}
+
+// Fourteen tumbling petal frames of size n side by side, masks one row below.
+void DrawPetals(DrawSurface* s, int n) {
+  s->Fill(0, nullptr);
+  for (int f = 0; f < 14; ++f) {
+    Fill(s, n * f, 0, n * f + n, n, f % 2 ? 0x00A080F0 : 0x00B090F8);
+    const int rx = 1 + (n / 2 - 2) * (f < 7 ? 7 - f : f - 6) / 7;
+    Ellipse(s, n * f + n / 2, n + n / 2, rx, n / 2 - 2, kWhite);
+  }
+}
+void DrawSmallPetals(DrawSurface* s) { DrawPetals(s, 16); }
+void DrawLargePetals(DrawSurface* s) { DrawPetals(s, 24); }
+
 // The compiler writes next to the game; nothing is checked against pictures.
 class DemoCompilerHost : public CompilerHost {
  public:
@@ -141,7 +181,11 @@ bool WritePictures(const std::string& cg) {
     const char* name;
     int width, height;
     void (*draw)(DrawSurface*);
-  } pictures[] = {{"p_message", 1024, 1089, DrawHudSheet}, {"bg_demo", 1024, 768, DrawBackground}};
+  } pictures[] = {
+      {"p_message", 1024, 1089, DrawHudSheet}, {"bg_demo", 1024, 768, DrawBackground},
+      {"anime_cursor", 24, 24, DrawCursor},    {"ef_snow", 32, 32, DrawSnowSheet},
+      {"p_roses", 224, 32, DrawSmallPetals},   {"p_rosel", 336, 48, DrawLargePetals},
+  };
   VxpCodec codec;
   for (const auto& p : pictures) {
     DrawSurface* s = renderer.CreateDrawSurface(SURFACE_KIND_HEAP);
@@ -175,7 +219,7 @@ int main(int argc, char** argv) {
   }
   for (const char* folder : kFolders) platform::CreateFolder((game + folder).c_str());
 
-  std::string scenario;
+  std::string define_text, scenario;
   for (const char* name : kSources) {
     std::string utf8, cp932;
     if (!ReadWhole(source + name, &utf8) || !platform::Utf8ToCp932(utf8, &cp932)) {
@@ -187,7 +231,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quilve-demo: cannot write %s\n", name);
       return 1;
     }
-    if (std::string(name) == "tv2_sce.txt") scenario = cp932;
+    (std::string(name) == "tv2_sce.txt" ? scenario : define_text) = cp932;
   }
   if (!WritePictures(game + "cg/")) return 1;
 
@@ -196,6 +240,14 @@ int main(int argc, char** argv) {
   DemoCompilerHost host(game);
   auto vm = std::make_unique<ScenarioVM>();
   vm->SetCompilerHost(&host);
+  // The define records first: the game loads them before the scenario.
+  auto define = std::make_unique<DefineTable>();
+  define->SetScenarioVM(vm.get());
+  if (define->SourceTokenizer().LoadFromMemory(define_text.data(), static_cast<int>(define_text.size())) != 0 ||
+      define->Compile() != 1) {
+    std::fprintf(stderr, "quilve-demo: the demo define text did not compile (see %s/compile.log)\n", argv[2]);
+    return 1;
+  }
   if (vm->SourceTokenizer().LoadFromMemory(scenario.data(), static_cast<int>(scenario.size())) != 0 ||
       vm->Compile() != 1) {
     std::fprintf(stderr, "quilve-demo: the demo scenario did not compile (see %s/compile.log)\n", argv[2]);
