@@ -116,6 +116,8 @@ int SaveStore::LoadSlot(int i) {
   host.PlayBgm(loaded->music_number, 1, 1);
   if (loaded->resume_flag == 1) host.RebuildScreenFromSave();
   else host.RebuildScreen();
+  // The weather of the record, not the one that ran before the load.
+  host.RestoreWeather(loaded->weather);
   RestoreSounds(*loaded);
   host.HideCursor();
   host.SetGameMode(kGameModeRead);

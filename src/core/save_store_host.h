@@ -15,6 +15,7 @@ class SaveStoreHost {
   virtual void PlayBgm(int /*number*/, int /*loop*/, int /*force_record*/) {}  // Application::PlayBgm
   virtual void RebuildScreen() {}                            // ScenarioVM::RebuildScreen
   virtual void RebuildScreenFromSave() {}                    // ScenarioVM::RebuildScreenFromSave
+  virtual void RestoreWeather(int32_t /*weather*/) {}        // ParticleEffect: the record's, 0 stops it
   virtual void PlayEffectSound(const char* /*name*/, int /*second_channel*/) {}
   virtual void StopEffectA() {}
   virtual void StopEffectB() {}

@@ -1,7 +1,8 @@
-// engine_face_anime_host.cpp: the engine's FaceAnimeHost. The sprite layers are the
-// interpreter's live layer records, the background the play state's; the
-// animation slots have no animation system behind them yet, so the starts and
-// stops change nothing.
+// engine_face_anime_host.cpp: the engine's FaceAnimeHost. The slots are the global
+// animation system's; the sprite layers are the interpreter's live layer
+// records, the background the play state's. The interpreter keeps no layer or
+// background pictures yet, so LayerPicture and BackgroundSurface stay null and
+// the slots started with them draw nothing.
 #include "entry/engine_face_anime_host.h"
 
 #include <cstring>
@@ -13,6 +14,18 @@ namespace {
 
 class EngineHost : public FaceAnimeHost {
  public:
+  void StopKutiAll() override { g_anime_system.StopKutiAll(); }
+  int StartKuti(int slot, const char* name, Surface* sheet, int layer_x) override {
+    return g_anime_system.StartKuti(slot, name, sheet, layer_x);
+  }
+  int StartGroupKuti(int slot, const char* name, Surface* sheet, int layer_x, const char* group) override {
+    return g_anime_system.StartGroupKuti(slot, name, sheet, layer_x, group);
+  }
+  void StopFullAnimeAll() override { g_anime_system.StopFullAnimeAll(); }
+  void StartFullAnime(int slot, const char* name, Surface* sheet, int layer_x) override {
+    g_anime_system.StartFullAnime(slot, name, sheet, layer_x);
+  }
+
   const char* LayerPictureName(int layer) override {
     if (layer < 0 || layer >= kLayerCount) return "";
     const char* name = g_scenario_vm.Layer(layer).name;

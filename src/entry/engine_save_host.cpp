@@ -4,11 +4,28 @@
 #include "core/scene.h"
 #include "screens/screens_globals.h"
 
+namespace {
+
+// EffectEnv takes a byte; a record with any other number has no weather.
+constexpr int32_t kWeatherTypeLimit = 255;
+
+}  // namespace
+
 void EngineSaveHost::FreeMessageHistory() { g_text_system.FreeLines(); }
 void EngineSaveHost::StopBgm(int force) { g_app.StopBgm(force); }
 void EngineSaveHost::PlayBgm(int number, int loop, int force_record) { g_app.PlayBgm(number, loop, force_record); }
 void EngineSaveHost::RebuildScreen() { g_scenario_vm.RebuildScreen(); }
 void EngineSaveHost::RebuildScreenFromSave() { g_scenario_vm.RebuildScreenFromSave(); }
+// The clean picture is taken from the rebuilt screen first, so stopping puts
+// back the loaded picture, not the one from before the load.
+void EngineSaveHost::RestoreWeather(int32_t weather) {
+  g_particle_effect.Start(-1);
+  if (weather > 0 && weather <= kWeatherTypeLimit)
+    g_particle_effect.Start(weather);
+  else
+    g_particle_effect.Stop();
+}
+
 void EngineSaveHost::PlayEffectSound(const char* name, int second) { g_app.PlayEffectSound(name, second); }
 void EngineSaveHost::StopEffectA() { g_app.StopEffectA(); }
 void EngineSaveHost::StopEffectB() { g_app.StopEffectB(); }

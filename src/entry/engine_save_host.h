@@ -11,6 +11,7 @@ class EngineSaveHost : public SaveStoreHost {
   void PlayBgm(int number, int loop, int force_record) override;
   void RebuildScreen() override;
   void RebuildScreenFromSave() override;
+  void RestoreWeather(int32_t weather) override;
   void PlayEffectSound(const char* name, int second_channel) override;
   void StopEffectA() override;
   void StopEffectB() override;

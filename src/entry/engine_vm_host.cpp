@@ -65,8 +65,22 @@ class EngineHost : public VmHost {
   void PlayVoice(const char* name, int loop) override { g_app.PlayVoice(name, loop); }
   void StopVoice() override { g_app.StopVoice(); }
 
-  void StopMouthAnimations() override {}
-  void StopBlinkAnimations() override {}
+  void StopMouthAnimations() override { g_anime_system.StopKutiAll(); }
+  void StopBlinkAnimations() override { g_anime_system.StopMepachi(-1); }
+  void StopBlinkAnimation(int layer) override { g_anime_system.StopMepachi(layer); }
+  void StopFullAnimations() override { g_anime_system.StopFullAnimeAll(); }
+  void StartBlinkTimer(int layer, const char* name, Surface* sheet, int32_t layer_x) override {
+    g_anime_system.StartBlinkTimer(layer, name, sheet, layer_x);
+  }
+  void SetMepachiTime(int32_t base, int32_t random, int32_t third) override {
+    g_anime_system.SetMepachiTime(base, random, third);
+  }
+  void ReleaseAnimationSheet(const Surface* picture) override { g_anime_system.ReleaseSheet(picture); }
+  void StartWeather(int type) override { g_particle_effect.Start(type); }
+  void StopWeather() override { g_particle_effect.Stop(); }
+  void RequestWeatherStop() override { g_particle_effect.RequestStop(); }
+  int LoadWeatherMask(const char* name) override { return g_particle_effect.LoadImage(name); }
+  void RefreshWeather() override { g_particle_effect.Refresh(); }
   void StartSpeakerAnimation(const char* face) override { g_define_table.StartSpeakerAnime(face); }
   void DestroyLayerPictures() override {}
   int LoadBackground(const char*) override { return 1; }

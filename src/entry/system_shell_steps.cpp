@@ -94,6 +94,8 @@ int SystemShellSteps::LoadDefine(int number) { return g_define_table.LoadDefine(
 int SystemShellSteps::LoadScenario(int number) { return g_scenario_vm.LoadScenario(kScenarioName, number); }
 
 void SystemShellSteps::StartSubsystems() {
+  g_anime_system.SetHost(&graphics_host_);
+  g_particle_effect.SetHost(&graphics_host_);
   g_anime_system.LoadCursor();
   g_particle_effect.Create();
   g_text_system.Init();

@@ -2,8 +2,15 @@
 #include "graphics/heap_pixel_store.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "graphics/graphics_error.h"
+
+namespace {
+
+constexpr size_t kBlockAlign = 64;
+
+}  // namespace
 
 HeapPixelStore::~HeapPixelStore() { Free(); }
 
@@ -15,8 +22,14 @@ int HeapPixelStore::Alloc(PIXEL_FORMAT format, int32_t width, int32_t height) {
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) *
                        static_cast<size_t>(PixelFormatOf(format).bytes_per_pixel);
   // An empty surface still gets a block, so Lock tells it from a destroyed one.
-  bits_ = std::calloc(bytes ? bytes : 1, 1);
-  return bits_ ? kStreamOk : kStreamOutOfMemory;
+  // Blocks start on a cache line: two blocks 16 bytes apart modulo a page (the
+  // allocator's own spacing) make every row copy between them alias its loads
+  // with its stores, ten times slower on some processors.
+  const size_t block = ((bytes ? bytes : 1) + kBlockAlign - 1) / kBlockAlign * kBlockAlign;
+  bits_ = std::aligned_alloc(kBlockAlign, block);
+  if (!bits_) return kStreamOutOfMemory;
+  std::memset(bits_, 0, block);
+  return kStreamOk;
 }
 
 int HeapPixelStore::Free() {

@@ -4,11 +4,12 @@
 // to the global objects; tests record the calls.
 #pragma once
 
+// The slot counts (kMouthSlotCount, kFullFaceSlotCount); the define table
+// never passes a number outside them.
+#include "graphics/anime_system.h"
+
 class Surface;
 
-// Slots of the face animation; the define table never passes a number outside them.
-inline constexpr int kMouthSlotCount = 20;
-inline constexpr int kFullFaceSlotCount = 10;
 // Sprite layers of the interpreter.
 inline constexpr int kFaceLayerCount = 20;
 

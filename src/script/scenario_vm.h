@@ -247,6 +247,8 @@ class ScenarioVM {
   int OpSoundEffect(uint8_t op, int mode);
   int OpAmbient(uint8_t op, int mode);
   int OpFaceSwitch(uint8_t op, int mode);
+  int OpWeather(uint8_t op, int mode);
+  int OpSetMepachiTime(uint8_t op, int mode);
   int OpMessageWindowSet(uint8_t op, int mode);
   int OpTextOutSet(uint8_t op, int mode);
   int OpMessageLine(uint8_t op, int mode);

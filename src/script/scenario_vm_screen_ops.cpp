@@ -1,6 +1,7 @@
 // scenario_vm_screen_ops.cpp: the instructions that end a run or hand over to
 // the game screen's modes (waits, message lines, choices, hand-overs), and the
-// music, sound, face-switch and save-status instructions, all through the host.
+// music, sound, face-switch, weather and save-status instructions, all
+// through the host.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -149,6 +150,29 @@ int ScenarioVM::OpFaceSwitch(uint8_t op, int) {
     System().eye_animation_on = on;
   else
     System().mouth_animation_on = on;
+  return op;
+}
+
+// The play state keeps the weather so that a load can start it again.
+int ScenarioVM::OpWeather(uint8_t op, int mode) {
+  const int type = op == 83 ? ReadU8() : 0;
+  const char* mask = op == 88 ? Text(static_cast<int>(ReadU32())) : nullptr;
+  if (mode != STEP_MODE_RUN) return op;
+  VmHost& host = vm_host();
+  switch (op) {
+    case 83: host.StartWeather(type); break;
+    case 84: host.StopWeather(); break;
+    case 85: host.RequestWeatherStop(); break;
+    default: host.LoadWeatherMask(mask); return op;
+  }
+  Play().weather = type;
+  return op;
+}
+
+int ScenarioVM::OpSetMepachiTime(uint8_t op, int mode) {
+  int32_t t[3];
+  for (int32_t& v : t) v = static_cast<int32_t>(ReadU32());
+  if (mode == STEP_MODE_RUN) vm_host().SetMepachiTime(t[0], t[1], t[2]);
   return op;
 }
 

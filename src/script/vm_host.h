@@ -11,6 +11,8 @@
 #include "script/save_record.h"
 #include "script/system_data_layout.h"
 
+class Surface;
+
 // The state the interpreter works on.
 class VmStateHost {
  public:
@@ -76,6 +78,13 @@ class VmPictureHost {
   virtual ~VmPictureHost() = default;
   virtual void StopMouthAnimations() = 0;
   virtual void StopBlinkAnimations() = 0;
+  // One layer's blink slot (the layer number is the slot).
+  virtual void StopBlinkAnimation(int layer) = 0;
+  virtual void StopFullAnimations() = 0;
+  virtual void StartBlinkTimer(int layer, const char* name, Surface* sheet, int32_t layer_x) = 0;
+  virtual void SetMepachiTime(int32_t base, int32_t random, int32_t third) = 0;
+  // Before destroying a picture face slots may draw from: stops those slots.
+  virtual void ReleaseAnimationSheet(const Surface* picture) = 0;
   virtual void StartSpeakerAnimation(const char* face) = 0;
   virtual void DestroyLayerPictures() = 0;
   // 1 when the background picture loaded.
@@ -86,6 +95,16 @@ class VmPictureHost {
   virtual void PlaceLayer(int layer, int x, int y, const char* name) = 0;
   virtual void DrawGameHud() = 0;
   virtual void PlayRebuildTransition() = 0;
+
+  // Weather.
+  virtual void StartWeather(int type) = 0;
+  virtual void StopWeather() = 0;
+  virtual void RequestWeatherStop() = 0;
+  // 1 when the mask picture loaded.
+  virtual int LoadWeatherMask(const char* name) = 0;
+  // After the screen shows a new game picture (a transition ended), so that
+  // running weather draws over the new picture and not the old one.
+  virtual void RefreshWeather() = 0;
 };
 
 // The message window and its history.

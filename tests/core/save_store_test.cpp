@@ -39,6 +39,7 @@ class RecordingHost : public SaveStoreHost {
   }
   void RebuildScreen() override { calls.push_back("RebuildScreen"); }
   void RebuildScreenFromSave() override { calls.push_back("RebuildScreenFromSave"); }
+  void RestoreWeather(int32_t weather) override { calls.push_back("Weather " + std::to_string(weather)); }
   void PlayEffectSound(const char* name, int second) override {
     calls.push_back(std::string("PlayEffectSound ") + name + " " + std::to_string(second));
   }
@@ -393,6 +394,7 @@ TEST_F(SaveStoreTest, LoadCallsTheEngineInOrder) {
   std::strcpy(c.play.sound_names[0], "se_rain");
   std::strcpy(c.play.sound_names[1], "se_wind");
   std::strcpy(c.play.sound_names[21], "se_last");
+  c.play.weather = 6;
   SaveSample(40, 700, 650);
   store_->ClearCurrent();
 
@@ -400,7 +402,8 @@ TEST_F(SaveStoreTest, LoadCallsTheEngineInOrder) {
   store_->SetHost(&host);
   EXPECT_EQ(store_->LoadSlot(40), 1);
   std::vector<std::string> expected = {
-      "FreeLines", "StopBgm 1", "PlayBgm 7 1 1", "RebuildScreen", "PlayEffectSound se_rain 1", "PlaySe se_wind 0x50000"};
+      "FreeLines", "StopBgm 1", "PlayBgm 7 1 1", "RebuildScreen", "Weather 6", "PlayEffectSound se_rain 1",
+      "PlaySe se_wind 0x50000"};
   for (uint32_t k = 1; k < 20; ++k) {
     char text[32];
     std::snprintf(text, sizeof text, "StopSe 0x%X", 0x50000u + k * 0x10000u);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -96,10 +97,12 @@ TEST_F(SystemShellTest, PlaysUntilTheWindowClosesThenSavesTheSystemData) {
   EXPECT_EQ(g_app.renderer(), nullptr);  // released at shut-down
   EXPECT_EQ(g_app.sound_system().IsInitialised(), 1);  // started with the window
   EXPECT_EQ(g_full_screen_active, 0);
-  // Only the game scene exists of the four HUD screens; its sheet is missing here.
+  // Only the game scene exists of the four HUD screens; its sheet is missing
+  // here, and so are the wait cursor and the weather sheets loaded after it.
   const auto log = platform::MessageBoxLog();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].text.find("p_message"), std::string::npos);
+  const char* missing[] = {"p_message", "anime_cursor", "ef_snow", "p_rosel", "p_roses"};
+  ASSERT_EQ(log.size(), std::size(missing));
+  for (size_t i = 0; i < log.size(); ++i) EXPECT_NE(log[i].text.find(missing[i]), std::string::npos) << missing[i];
 }
 
 TEST_F(SystemShellTest, HiddenNumberShowsItsBoxAndSavesNothing) {

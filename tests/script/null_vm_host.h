@@ -42,6 +42,11 @@ class NullVmHost : public VmHost {
 
   void StopMouthAnimations() override {}
   void StopBlinkAnimations() override {}
+  void StopBlinkAnimation(int /*layer*/) override {}
+  void StopFullAnimations() override {}
+  void StartBlinkTimer(int /*layer*/, const char* /*name*/, Surface* /*sheet*/, int32_t /*layer_x*/) override {}
+  void SetMepachiTime(int32_t /*base*/, int32_t /*random*/, int32_t /*third*/) override {}
+  void ReleaseAnimationSheet(const Surface* /*picture*/) override {}
   void StartSpeakerAnimation(const char* /*face*/) override {}
   void DestroyLayerPictures() override {}
   int LoadBackground(const char* /*name*/) override { return 1; }
@@ -52,6 +57,11 @@ class NullVmHost : public VmHost {
   void PlaceLayer(int /*layer*/, int /*x*/, int /*y*/, const char* /*name*/) override {}
   void DrawGameHud() override {}
   void PlayRebuildTransition() override {}
+  void StartWeather(int /*type*/) override {}
+  void StopWeather() override {}
+  void RequestWeatherStop() override {}
+  int LoadWeatherMask(const char* /*name*/) override { return 0; }
+  void RefreshWeather() override {}
 
   void PushMessage(const char* /*voice*/, const char* /*speaker*/, const char* /*message*/,
                    std::string* /*face*/) override {}

@@ -95,6 +95,16 @@ class FakeVmHost : public NullVmHost {
     Note("Layer " + std::to_string(l) + " " + std::to_string(x) + "," + std::to_string(y) + " " + name);
   }
   void PlayRebuildTransition() override { Note("Transition"); }
+  void StartWeather(int type) override { Note("Weather " + std::to_string(type)); }
+  void StopWeather() override { Note("WeatherStop"); }
+  void RequestWeatherStop() override { Note("WeatherRunOut"); }
+  int LoadWeatherMask(const char* name) override {
+    Note(std::string("WeatherMask ") + name);
+    return 1;
+  }
+  void SetMepachiTime(int32_t a, int32_t b, int32_t c) override {
+    Note("BlinkTiming " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+  }
   void OnFlagChanged(uint8_t tag, int n) override { Note(std::string("FlagChanged ") + char(tag) + std::to_string(n)); }
   bool SceneWindowOpen() override { return scene_window; }
   void SetSceneWindowLine(int id, const char* text) override { lines[id - 1211] = text; }

@@ -1,6 +1,7 @@
 // demo_main.cpp: quilve-demo, the demo-game generator. It turns the demo sources
 // (UTF-8 in the repository) into a game folder laid out as the engine expects:
-// the define and scenario texts in CP932, the compiled scenario, the cg,
+// the define and scenario texts in CP932, the compiled define records and
+// scenario, the cg,
 // voice, bgm and movie folders, and the pictures and assets that the
 // sheets_*.cpp files register (see demo_registry.h).
 //   quilve-demo SOURCE_FOLDER GAME_FOLDER
@@ -22,6 +23,7 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "script/compiler_host.h"
+#include "script/define_table.h"
 #include "script/scenario_vm.h"
 
 namespace {
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
   }
   for (const char* folder : kFolders) platform::CreateFolder((game + folder).c_str());
 
-  std::string scenario;
+  std::string define_text, scenario;
   for (const char* name : kSources) {
     std::string utf8, cp932;
     if (!ReadWhole(source + name, &utf8) || !platform::Utf8ToCp932(utf8, &cp932)) {
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quilve-demo: cannot write %s\n", name);
       return 1;
     }
-    if (std::string(name) == "tv2_sce.txt") scenario = cp932;
+    (std::string(name) == "tv2_sce.txt" ? scenario : define_text) = cp932;
   }
   if (!WritePictures(game + "cg/")) return 1;
   for (const DemoAsset& asset : DemoAssets()) {
@@ -114,6 +116,14 @@ int main(int argc, char** argv) {
   DemoCompilerHost host(game);
   auto vm = std::make_unique<ScenarioVM>();
   vm->SetCompilerHost(&host);
+  // The define records first: the game loads them before the scenario.
+  auto define = std::make_unique<DefineTable>();
+  define->SetScenarioVM(vm.get());
+  if (define->SourceTokenizer().LoadFromMemory(define_text.data(), static_cast<int>(define_text.size())) != 0 ||
+      define->Compile() != 1) {
+    std::fprintf(stderr, "quilve-demo: the demo define text did not compile (see %s/compile.log)\n", argv[2]);
+    return 1;
+  }
   if (vm->SourceTokenizer().LoadFromMemory(scenario.data(), static_cast<int>(scenario.size())) != 0 ||
       vm->Compile() != 1) {
     std::fprintf(stderr, "quilve-demo: the demo scenario did not compile (see %s/compile.log)\n", argv[2]);
