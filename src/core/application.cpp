@@ -225,14 +225,7 @@ void Application::SnapshotScreen() {
 
 DrawSurface* Application::RenderGameFrame() {
   if (!snapshot_) return nullptr;
-  if (g_choice_menu.IsOpen()) {
-    g_choice_menu.Draw(snapshot_);
-    return snapshot_;
-  }
-  if (Scene* game = GetScene(SCENE_GAME)) {
-    game->DrawStatusBar(0, snapshot_);
-    game->DrawMenuButtons(snapshot_, -1, 0, 0, 0);
-  }
+  if (game_frame_composer_) game_frame_composer_(snapshot_);
   return snapshot_;
 }
 

@@ -95,6 +95,15 @@ class Application {
   void StopMovies(int n);
   void CloseMovie();
 
+  // The game screen's queries (application_game.cpp).
+  int VoicePlaying();
+  // 1 while the script wait's deadline lies ahead; once it has passed, the
+  // deadline is cleared and the answer is 0.
+  int WaitPending();
+  // RenderGameFrame composes the game frame through the screen that owns it.
+  using GameFrameComposer = void (*)(DrawSurface* target);
+  void SetGameFrameComposer(GameFrameComposer composer) { game_frame_composer_ = composer; }
+
   // Tests and tools make scenes of their own; the default makes the screens.
   void SetSceneFactory(SceneFactory factory) { scene_factory_ = factory; }
 
@@ -174,6 +183,7 @@ class Application {
   int auto_save_slot_ = 0;
 
   SceneFactory scene_factory_ = nullptr;
+  GameFrameComposer game_frame_composer_ = nullptr;
   std::string sound_pack_path_;
   std::string graphics_pack_path_;
 };

@@ -3,6 +3,8 @@
 
 #include "core/globals.h"
 #include "core/scene.h"
+#include "platform/message_box.h"
+#include "platform/sj_literal.h"
 
 void EngineSaveHost::FreeMessageHistory() { g_text_system.FreeLines(); }
 void EngineSaveHost::StopBgm(int force) { g_app.StopBgm(force); }
@@ -24,6 +26,7 @@ void EngineSaveHost::SetGameToggle(int toggle) {
   if (Scene* game = g_app.GetScene(SCENE_GAME)) game->SetToggle(toggle);
 }
 
+void EngineSaveHost::SetTextOutput(int on) { g_text_system.SetPageReady(on); }
 void EngineSaveHost::CloseChoiceMenu() { g_choice_menu.Close(); }
 
 void EngineSaveHost::ClearHover() {
@@ -33,3 +36,8 @@ void EngineSaveHost::ClearHover() {
 void EngineSaveHost::Seek(int32_t position) { g_scenario_vm.Seek(position); }
 void EngineSaveHost::Run() { g_scenario_vm.Run(0); }
 void EngineSaveHost::RefreshFlagWindow() { g_flag_debug_window.Refresh(); }
+
+void EngineSaveHost::ReportLoadFailure() {
+  platform::MessageBox(g_app.window(), u8"セーブデータを読み込めませんでした。"_sj, g_app.title().CStr(),
+                       platform::kMbIconWarning);
+}

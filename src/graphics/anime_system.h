@@ -2,6 +2,8 @@
 // it holds its start-up state only.
 #pragma once
 
+class DrawSurface;
+
 class AnimeSystem {
  public:
   AnimeSystem() = default;
@@ -16,6 +18,16 @@ class AnimeSystem {
   void HideCursor() {}
   void Release() { cursor_loaded_ = 0; }
   int cursor_loaded() const { return cursor_loaded_; }
+
+  // ---- Stand-ins for what the game screen calls every frame and at page
+  // ends; the face animation replaces them.
+  void ShowCursor(DrawSurface* /*surface*/) {}
+  void EraseCursor(DrawSurface* /*surface*/) {}
+  void DrawCursor() {}
+  int FrameHook() { return 0; }
+  void UpdateFullAnime() {}
+  void StopMepachi(int /*slot*/) {}
+  // ---- End of the stand-ins.
 
  private:
   int cursor_loaded_ = 0;

@@ -16,6 +16,15 @@ class ParticleEffect {
   void Release() { created_ = 0; }
   int created() const { return created_; }
 
+  // ---- Stand-ins for what the game screen calls; the weather replaces them.
+  // Type 0 is no weather.
+  int type() const { return 0; }
+  void Update() {}
+  void DrawSprites() {}
+  void Draw() {}
+  void Stop() {}
+  // ---- End of the stand-ins.
+
  private:
   int created_ = 0;
 };

@@ -62,6 +62,11 @@ class EngineHost : public VmHost {
   void StopVoice() override { g_app.StopVoice(); }
 
   void FreeMessageHistory() override { g_text_system.FreeLines(); }
+  void OpenChoiceMenu(int count) override {
+    const SurfaceRect whole{0, 0, kScreenWidth, kScreenHeight};
+    g_choice_menu.Open(g_app.screen(), &whole, count, 0);
+  }
+  void SetChoice(int index, const char* text) override { g_choice_menu.SetChoice(index, text); }
   void StartSpeakerAnimation(const char* face) override { g_define_table.StartSpeakerAnime(face); }
   void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }
 };
