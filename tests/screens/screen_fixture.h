@@ -191,13 +191,16 @@ class ScreenTest : public ::testing::Test {
     ASSERT_NE(window_, 0u);
     platform::ShowWindow(window_);
     ASSERT_EQ(g_app.InitGraphics(window_, 1024, 768), 1);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::path(QUILVE_BUILD_DIR) / "screens_scratch" /
-              (std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_ / "cg");
+    // One game folder for the process: the sheets are written once.
+    folder_ = std::filesystem::path(QUILVE_BUILD_DIR) / "screens_scratch" / "game";
+    static bool sheets_written = false;
+    if (!sheets_written) {
+      std::filesystem::remove_all(folder_);
+      std::filesystem::create_directories(folder_ / "cg");
+      WriteSheets();
+      sheets_written = true;
+    }
     platform::SetProgramPathForTesting(folder_.string() + "/quilve");
-    WriteSheets();
     g_fake_hosts = &hosts_;
     g_app.SetSceneFactory(UseEngineScreens() ? nullptr : MakeTestScene);
     ASSERT_EQ(g_app.Init(nullptr, nullptr, "0", 1), 1);
@@ -268,8 +271,9 @@ class ScreenTest : public ::testing::Test {
   void WriteSheets() {
     WriteSheet("p_MsgBox", 1328, 934, 0x00FFFFFF,
                {{{0, 0, 528, 170}, 0x00404040}, {{160, 340, 320, 440}, 0x0000C0C0}});
+    // The normal bar's top three rows are clear in its mask, as soft edges are.
     WriteSheet("p_select", 1024, 240, 0x00FFFFFF,
-               {{{0, 0, 1024, 60}, kBarColour}, {{0, 60, 1024, 120}, kLitBarColour}});
+               {{{0, 0, 1024, 60}, kBarColour}, {{0, 60, 1024, 120}, kLitBarColour}, {{0, 120, 1024, 123}, 0}});
   }
   static constexpr uint32_t kBarColour = 0x00302010;     // COLORREF: pixel 0x00102030
   static constexpr uint32_t kLitBarColour = 0x00C0B0A0;  // pixel 0x00A0B0C0
