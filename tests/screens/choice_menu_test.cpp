@@ -10,6 +10,7 @@
 
 namespace {
 
+using screen_test::Near;
 using screen_test::ScreenTest;
 
 class ChoiceMenuTest : public ScreenTest {
@@ -30,16 +31,8 @@ class ChoiceMenuTest : public ScreenTest {
     const SurfaceRect r{x, y, x + 1, y + 1};
     g_app.screen()->Fill(colour, &r);
   }
-  // A full mask blends at 255/256: each channel may come out one below.
-  static bool Near(uint32_t pixel, uint32_t expected) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int a = static_cast<int>((pixel >> shift) & 0xFF), b = static_cast<int>((expected >> shift) & 0xFF);
-      if (a > b || a < b - 1) return false;
-    }
-    return true;
-  }
-  static constexpr uint32_t kBarPixel = 0x00102030;
-  static constexpr uint32_t kLitBarPixel = 0x00A0B0C0;
+  static constexpr uint32_t kBarPixel = ScreenTest::kBarPixel;
+  static constexpr uint32_t kLitBarPixel = ScreenTest::kLitBarPixel;
 };
 
 TEST_F(ChoiceMenuTest, LayoutByCount) {

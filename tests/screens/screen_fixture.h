@@ -4,6 +4,8 @@
 // record how they were handed over to.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -153,6 +155,16 @@ class FakeHosts final : public ScreenScriptHost,
   void Note(const std::string& call) { calls.push_back(call); }
 };
 
+// A pixel drawn through a full mask: blending at 255/256 may leave each
+// channel one below.
+inline bool Near(uint32_t pixel, uint32_t expected) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int a = static_cast<int>((pixel >> shift) & 0xFF), b = static_cast<int>((expected >> shift) & 0xFF);
+    if (a > b || a < b - 1) return false;
+  }
+  return true;
+}
+
 // A screen that only records how it was handed over to.
 class VisitedScene : public Scene {
  public:
@@ -181,6 +193,19 @@ inline Scene* MakeTestScene(int index) {
   return nullptr;
 }
 
+struct GameFolder {
+  GameFolder()
+      : path(std::filesystem::path(QUILVE_BUILD_DIR) / "screens_scratch" / ("game_" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path / "cg");
+  }
+  ~GameFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -191,12 +216,12 @@ class ScreenTest : public ::testing::Test {
     ASSERT_NE(window_, 0u);
     platform::ShowWindow(window_);
     ASSERT_EQ(g_app.InitGraphics(window_, 1024, 768), 1);
-    // One game folder for the process: the sheets are written once.
-    folder_ = std::filesystem::path(QUILVE_BUILD_DIR) / "screens_scratch" / "game";
+    // One game folder per process (ctest runs tests side by side): the
+    // sheets are written once and the folder goes at exit.
+    static const GameFolder game_folder;
+    folder_ = game_folder.path;
     static bool sheets_written = false;
     if (!sheets_written) {
-      std::filesystem::remove_all(folder_);
-      std::filesystem::create_directories(folder_ / "cg");
       WriteSheets();
       sheets_written = true;
     }
@@ -277,6 +302,8 @@ class ScreenTest : public ::testing::Test {
   }
   static constexpr uint32_t kBarColour = 0x00302010;     // COLORREF: pixel 0x00102030
   static constexpr uint32_t kLitBarColour = 0x00C0B0A0;  // pixel 0x00A0B0C0
+  static constexpr uint32_t kBarPixel = 0x00102030;
+  static constexpr uint32_t kLitBarPixel = 0x00A0B0C0;
 
   platform::WindowHandle window_ = 0;
   std::filesystem::path folder_;
