@@ -83,6 +83,11 @@ class Application {
   void StopMovies(int n);
   void CloseMovie();
 
+  // The game screen's queries (application_game.cpp).
+  int VoicePlaying();
+  // 1 while the script wait's deadline lies ahead; once it has passed, the
+  // deadline is cleared and the answer is 0.
+  int WaitPending();
   // The entry installs the scene table; tests and tools make scenes of their
   // own. Without a factory every slot is empty.
   void SetSceneFactory(SceneFactory factory) { scene_factory_ = factory; }

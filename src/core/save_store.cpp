@@ -104,8 +104,14 @@ int SaveStore::LoadSlot(int i) {
   if (!ValidIndex(i) || slots_[i].used != 1) return -1;
   // The file may have changed since the slots were shown; what is loaded is
   // what it holds now, and never the live record in the slot's place.
-  if (!CopySlot(i, true)) return -1;
   SaveStoreHost& host = host_ != nullptr ? *host_ : NullHost();
+  if (!CopySlot(i, true)) {
+    host.ReportLoadFailure();
+    return -1;
+  }
+  // The menu of the game being left goes first: the resumed run may open
+  // the loaded game's own menu, which must stay.
+  host.CloseChoiceMenu();
   // The engine calls below may change the current record; decisions follow
   // the loaded one.
   const auto loaded = std::make_unique<PlayState>(current_.play);

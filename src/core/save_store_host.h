@@ -30,4 +30,6 @@ class SaveStoreHost {
   virtual void Seek(int32_t /*position*/) {}                 // ScenarioVM::Seek
   virtual void Run() {}                                      // ScenarioVM::Run(0)
   virtual void RefreshFlagWindow() {}                        // ScenarioVM::RefreshFlagWindow
+  // A slot that was in use could not be read back: the player is told.
+  virtual void ReportLoadFailure() {}
 };

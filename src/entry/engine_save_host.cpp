@@ -2,6 +2,8 @@
 #include "entry/engine_save_host.h"
 
 #include "core/scene.h"
+#include "platform/message_box.h"
+#include "platform/sj_literal.h"
 #include "screens/screens_globals.h"
 
 namespace {
@@ -41,6 +43,7 @@ void EngineSaveHost::SetGameToggle(int toggle) {
   if (Scene* game = g_app.GetScene(SCENE_GAME)) game->SetToggle(toggle);
 }
 
+void EngineSaveHost::SetTextOutput(int on) { g_text_system.SetPageReady(on); }
 void EngineSaveHost::CloseChoiceMenu() { g_choice_menu.Close(); }
 
 void EngineSaveHost::ClearHover() {
@@ -50,3 +53,8 @@ void EngineSaveHost::ClearHover() {
 void EngineSaveHost::Seek(int32_t position) { g_scenario_vm.Seek(position); }
 void EngineSaveHost::Run() { g_scenario_vm.Run(0); }
 void EngineSaveHost::RefreshFlagWindow() { g_flag_debug_window.Refresh(); }
+
+void EngineSaveHost::ReportLoadFailure() {
+  platform::MessageBox(g_app.window(), u8"セーブデータを読み込めませんでした。"_sj, g_app.title().CStr(),
+                       platform::kMbIconWarning);
+}

@@ -20,9 +20,11 @@ class EngineSaveHost : public SaveStoreHost {
   void HideCursor() override;
   void SetGameMode(int mode) override;
   void SetGameToggle(int toggle) override;
+  void SetTextOutput(int on) override;
   void CloseChoiceMenu() override;
   void ClearHover() override;
   void Seek(int32_t position) override;
   void Run() override;
   void RefreshFlagWindow() override;
+  void ReportLoadFailure() override;
 };

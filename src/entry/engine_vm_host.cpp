@@ -2,7 +2,7 @@
 // Parts of the engine that do not exist yet answer as an empty program would.
 #include "entry/engine_vm_host.h"
 
-#include "core/globals.h"
+#include "screens/screens_globals.h"
 #include "core/scene.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -49,8 +49,6 @@ class EngineHost : public VmHost {
   void SetHitArea(int index, int x, int y, int width, int height) override {
     g_input.SetHitArea(index, x, y, width, height);
   }
-  void OpenChoiceMenu(int) override {}
-  void SetChoice(int, const char*) override {}
 
   void PlayBgm(int number, int loop, int force_record) override { g_app.PlayBgm(number, loop, force_record); }
   void StopBgm(int force) override { g_app.StopBgm(force); }
@@ -81,6 +79,11 @@ class EngineHost : public VmHost {
   void RequestWeatherStop() override { g_particle_effect.RequestStop(); }
   int LoadWeatherMask(const char* name) override { return g_particle_effect.LoadImage(name); }
   void RefreshWeather() override { g_particle_effect.Refresh(); }
+  void OpenChoiceMenu(int count) override {
+    const SurfaceRect whole{0, 0, kScreenWidth, kScreenHeight};
+    g_choice_menu.Open(g_app.screen(), &whole, count, 0);
+  }
+  void SetChoice(int index, const char* text) override { g_choice_menu.SetChoice(index, text); }
   void StartSpeakerAnimation(const char* face) override { g_define_table.StartSpeakerAnime(face); }
   void DestroyLayerPictures() override {}
   int LoadBackground(const char*) override { return 1; }

@@ -2,6 +2,7 @@
 #include "entry/scene_table.h"
 
 #include "core/application.h"
+#include "screens/game_scene.h"
 
 namespace {
 
@@ -9,7 +10,9 @@ using MakeScene = Scene* (*)();
 
 // Filled by index as the screens are built; an empty entry leaves the slot
 // empty, which the tick treats as a screen that never runs.
-constexpr MakeScene kSceneTable[SCENE_COUNT] = {};
+constexpr MakeScene kSceneTable[SCENE_COUNT] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NewGameScene,
+};
 
 }  // namespace
 

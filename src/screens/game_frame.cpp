@@ -1,16 +1,14 @@
-// game_frame.cpp: the game frame's overlay.
+// game_frame.cpp: the game frame's overlay, drawn by the game screen when it exists.
 #include "screens/game_frame.h"
 
 #include "core/scene.h"
+#include "screens/game_scene.h"
 #include "screens/screens_globals.h"
 
 void DrawGameFrame(DrawSurface* target) {
-  if (g_choice_menu.IsOpen()) {
-    g_choice_menu.Draw(target);
+  if (auto* game = dynamic_cast<GameScene*>(g_app.GetScene(SCENE_GAME))) {
+    game->ComposeGameFrame(target);
     return;
   }
-  if (Scene* game = g_app.GetScene(SCENE_GAME)) {
-    game->DrawStatusBar(0, target);
-    game->DrawMenuButtons(target, -1, 0, 0, 0);
-  }
+  if (g_choice_menu.IsOpen()) g_choice_menu.Draw(target, -1);
 }

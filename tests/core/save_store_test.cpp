@@ -61,6 +61,7 @@ class RecordingHost : public SaveStoreHost {
     store_->current().play.message_position = 999999;
   }
   void RefreshFlagWindow() override { calls.push_back("RefreshFlagWindow"); }
+  void ReportLoadFailure() override { calls.push_back("LoadFailed"); }
 
   // The calls from Seek on: where play resumes.
   std::vector<std::string> Resume() const {
@@ -386,7 +387,8 @@ TEST_F(SaveStoreTest, LoadOfASlotEmptiedOnDiskKeepsTheLiveRecord) {
   store_->SetHost(&host);
   EXPECT_EQ(store_->LoadSlot(30), -1);
   EXPECT_EQ(store_->current().play.position, 321);
-  EXPECT_TRUE(host.calls.empty());
+  // Nothing of the game changes, not even its choice menu; the player is told.
+  EXPECT_EQ(host.calls, std::vector<std::string>{"LoadFailed"});
 }
 
 TEST_F(SaveStoreTest, LoadCallsTheEngineInOrder) {
@@ -402,7 +404,7 @@ TEST_F(SaveStoreTest, LoadCallsTheEngineInOrder) {
   store_->SetHost(&host);
   EXPECT_EQ(store_->LoadSlot(40), 1);
   std::vector<std::string> expected = {
-      "FreeLines", "StopBgm 1", "PlayBgm 7 1 1", "RebuildScreen", "Weather 6", "PlayEffectSound se_rain 1",
+      "CloseChoice", "FreeLines", "StopBgm 1", "PlayBgm 7 1 1", "RebuildScreen", "Weather 6", "PlayEffectSound se_rain 1",
       "PlaySe se_wind 0x50000"};
   for (uint32_t k = 1; k < 20; ++k) {
     char text[32];
