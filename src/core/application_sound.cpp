@@ -19,7 +19,8 @@ namespace {
 constexpr int kVoiceNameLength = 8;
 constexpr int kNoSpeaker = -1;
 // Speaker of the voice letters 'a'..'x' (u, v, w and x all name speaker 20).
-constexpr int kSpeakerOfLetter[24] = {0, 1, 2, 3, 5, 4, 7, 8, 19, 13, 9, 11, 10, 6, 12, 18, 15, 17, 16, 14, 20, 20, 20, 20};
+constexpr int kSpeakerOfLetter[24] = {0,  1,  2,  3,  5,  4,  7,  8,  19, 13, 9,  11,
+                                      10, 6,  12, 18, 15, 17, 16, 14, 20, 20, 20, 20};
 
 constexpr int kFirstSeIndex = 5;
 constexpr int kLastSeIndex = 25;

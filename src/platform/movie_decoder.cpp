@@ -80,7 +80,9 @@ struct Source {
 };
 
 int ReadPacketData(void* opaque, uint8_t* buf, int n) { return static_cast<Source*>(opaque)->Read(buf, n); }
-int64_t SeekData(void* opaque, int64_t offset, int whence) { return static_cast<Source*>(opaque)->Seek(offset, whence); }
+int64_t SeekData(void* opaque, int64_t offset, int whence) {
+  return static_cast<Source*>(opaque)->Seek(offset, whence);
+}
 
 struct StreamDecoder {
   int index = -1;

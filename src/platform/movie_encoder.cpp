@@ -106,7 +106,8 @@ AVCodecContext* OpenAudio(Encoding& e, const TestClipSpec& spec) {
 
 bool DrawPicture(Encoding& e, const TestClipSpec& spec, int index, std::vector<uint32_t>* rgb) {
   for (int y = 0; y < spec.height; ++y)
-    for (int x = 0; x < spec.width; ++x) (*rgb)[static_cast<size_t>(y) * spec.width + x] = TestClipColour(spec, x, y, index);
+    for (int x = 0; x < spec.width; ++x)
+      (*rgb)[static_cast<size_t>(y) * spec.width + x] = TestClipColour(spec, x, y, index);
   if (av_frame_make_writable(e.picture) < 0) return false;
   const uint8_t* src[4] = {reinterpret_cast<const uint8_t*>(rgb->data()), nullptr, nullptr, nullptr};
   const int stride[4] = {spec.width * 4, 0, 0, 0};

@@ -254,7 +254,8 @@ TEST_F(MovieWindowTest, CursorIsHiddenOnlyOverTheVideo) {
   movie_->Place(window_, 200, 200, 200, 100);
   movie_->Run();
   Pump(50);
-  struct Case { int x, y; bool shown; } cases[] = {{250, 250, false}, {199, 250, true}, {399, 299, false}, {400, 250, true}};
+  struct Case { int x, y; bool shown; } cases[] = {
+      {250, 250, false}, {199, 250, true}, {399, 299, false}, {400, 250, true}};
   for (const auto& c : cases) {
     headless::MouseMove(window_, c.x, c.y);
     EXPECT_EQ(headless::CursorShown(window_), c.shown) << c.x << "," << c.y;

@@ -59,7 +59,9 @@ class MoviePlayerTest : public ::testing::Test {
     return playing;
   }
 
-  int Count(const std::string& call) const { return static_cast<int>(std::count(log_.calls.begin(), log_.calls.end(), call)); }
+  int Count(const std::string& call) const {
+    return static_cast<int>(std::count(log_.calls.begin(), log_.calls.end(), call));
+  }
 
   ScopedFakeClock clock_{1000};
   WindowHandle window_ = 0;
