@@ -1,8 +1,8 @@
 // demo.cpp: quilve-demo, the demo-game generator. It turns the demo sources
 // (UTF-8 in the repository) into a game folder laid out as the engine expects:
 // the define and scenario texts in CP932, the compiled scenario, the cg,
-// voice, bgm and movie folders, and generated pictures (the HUD sheet
-// "p_message" and a background) as .vxp files.
+// voice, bgm and movie folders, generated pictures (the HUD sheet
+// "p_message" and a background) as .vxp files, and a short movie.
 //   quilve-demo SOURCE_FOLDER GAME_FOLDER
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/movie_encoder.h"
 #include "platform/window.h"
 #include "script/compiler_host.h"
 #include "script/scenario_vm.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char* kSources[] = {"tv2_define.txt", "tv2_sce.txt"};
 constexpr const char* kFolders[] = {"cg", "voice", "bgm", "movie"};
+// Two seconds of the test picture and tone at the window's size.
+constexpr const char* kDemoMovie = "movie/demo.mkv";
 
 // COLORREF 0x00BBGGRR.
 constexpr uint32_t kNavy = 0x00483020;
@@ -190,6 +193,10 @@ int main(int argc, char** argv) {
     if (std::string(name) == "tv2_sce.txt") scenario = cp932;
   }
   if (!WritePictures(game + "cg/")) return 1;
+  if (!platform::EncodeTestClip((game + kDemoMovie).c_str(), platform::TestClipSpec{})) {
+    std::fprintf(stderr, "quilve-demo: cannot write %s/%s\n", argv[2], kDemoMovie);
+    return 1;
+  }
 
   // compile.log goes to the current folder: the game folder.
   if (chdir(game_path.c_str()) != 0) return 1;
