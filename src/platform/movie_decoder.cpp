@@ -385,7 +385,7 @@ struct MovieDecoder::State {
     for (int guard = 0; PcmFrames() < static_cast<size_t>(frames) && guard < kMaxPacketsPerFrame; ++guard)
       if (!DecodeSound()) break;
     const size_t n = std::min(PcmFrames(), static_cast<size_t>(frames));
-    if (out) std::memcpy(out, pcm.data() + pcm_read, n * 2 * sizeof(int16_t));
+    if (out && n > 0) std::memcpy(out, pcm.data() + pcm_read, n * 2 * sizeof(int16_t));
     pcm_read += n * 2;
     if (pcm_read == pcm.size()) {
       pcm.clear();

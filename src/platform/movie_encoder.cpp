@@ -94,7 +94,9 @@ AVCodecContext* OpenAudio(Encoding& e, const TestClipSpec& spec) {
   c->sample_rate = spec.audio_rate;
   av_channel_layout_default(&c->ch_layout, spec.audio_channels);
   c->time_base = AVRational{1, spec.audio_rate};
-  c->bit_rate = 96000;
+  // By quality, which suits every rate and channel count the clip may have.
+  c->flags |= AV_CODEC_FLAG_QSCALE;
+  c->global_quality = FF_QP2LAMBDA * 3;
   c->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;  // the built-in Vorbis encoder, when libvorbis is absent
   if (e.out->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(c, codec, nullptr) < 0) {
