@@ -316,7 +316,13 @@ struct MovieDecoder::State {
     if (!sws) return false;
     uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out), nullptr, nullptr, nullptr};
     const int dst_stride[4] = {pitch * static_cast<int>(sizeof(uint32_t)), 0, 0, 0};
-    return sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dst_stride) > 0;
+    if (sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dst_stride) <= 0) return false;
+    // The padding byte comes out set; the presented format keeps it clear.
+    for (int y = 0; y < height; ++y) {
+      uint32_t* row = out + static_cast<size_t>(y) * pitch;
+      for (int x = 0; x < width; ++x) row[x] &= 0x00FFFFFFu;
+    }
+    return true;
   }
 
   bool ConfigureResampler(const AVFrame* f) {

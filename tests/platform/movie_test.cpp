@@ -65,6 +65,7 @@ TEST(MovieDecoder, DecodesEveryPictureOfTheClipInOrderAndItsSound) {
     if (!d.AdvanceVideo(t, frame.data(), kW, kH, kW)) continue;
     if (pictures++ == 0) ExpectBars(frame.data(), kW, kW, kH, "first picture");
   }
+  EXPECT_EQ(frame[0] >> 24, 0u);  // 0x00RRGGBB, as presented
   EXPECT_EQ(pictures, movie_test::ClipSpec().frames);
 
   std::vector<int16_t> sound(4096 * 2);
