@@ -79,8 +79,8 @@ int MoviePlayer::Poll() {
     s.graph->Service();
     int code = 0;
     if (!s.graph->TakeEvent(&code) || code != platform::kMovieEventComplete) continue;
-    if (loop_) s.graph->SeekToStart();
-    else Stop(i);
+    // A movie that cannot start again ends like one that does not loop.
+    if (!loop_ || s.graph->SeekToStart() != MOVIE_S_OK) Stop(i);
   }
   return playing_;
 }
