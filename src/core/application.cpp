@@ -241,6 +241,8 @@ int Application::Tick() {
 }
 
 void Application::Release() {
+  // Movies hold the window and the mixer; both go after this.
+  movie_player_.Shutdown(1);
   delete[] command_line_;
   command_line_ = nullptr;
   if (renderer_ && snapshot_) renderer_->DestroySurface(snapshot_);

@@ -11,6 +11,7 @@
 #include "base/string.h"
 #include "platform/window.h"
 #include "sound/dsound_system.h"
+#include "sound/movie_player.h"
 
 class DrawSurface;
 class Renderer;
@@ -25,6 +26,10 @@ using SceneFactory = Scene* (*)(int index);
 // What the game screen draws over the snapshot for RenderGameFrame (the open
 // choice menu, else the HUD); the screens own it, the entry installs it.
 using GameFrameDrawer = void (*)(DrawSurface* target);
+
+// 1 unless the name is a speaker's voice (8 characters, the 8th naming the
+// speaker) and that speaker's voices or all voices are switched off.
+int VoiceAllowed(const char* name);
 
 class Application {
  public:
@@ -113,6 +118,9 @@ class Application {
   int current_scene() const { return current_scene_; }
   int bits_per_pixel() const { return bits_per_pixel_; }
   DSoundSystem& sound_system() { return sound_system_; }
+  MoviePlayer& movie_player() { return movie_player_; }
+  SoundHandle music_handle() const { return music_handle_; }
+  int queued_music() const { return queued_music_; }
   int sound_pack_found() const { return sound_pack_found_; }
   const char* sound_pack_name() const { return sound_pack_name_; }
   const char* graphics_pack_name() const { return graphics_pack_name_; }
@@ -135,6 +143,15 @@ class Application {
   // The path of a file in a folder of the data disc ("cg", "voice", ...),
   // empty when no disc is mounted.
   std::string DiscPath(const char* folder, const char* name) const;
+  static bool UsableDataName(const char* name);
+  // The sound file lookup: the pack's .eog, then the voice folder's .eog and .wav.
+  int LoadByLookup(SoundHandle handle, const char* name);
+  // The track file of a music number into path (260 characters); 0 when none.
+  int FindTrack(int number, char* path);
+  // A new stream for the track, at the music volume, started.
+  void StartTrack(const char* path, int number, int loop, bool record);
+  int32_t PlayMovieFrom(const char* name, const int32_t* rect, int slot, bool loop_each_attempt);
+  int32_t MovieVolume() const;
 
   void* instance_ = nullptr;
   void* previous_instance_ = nullptr;
@@ -157,6 +174,8 @@ class Application {
   Scene* scenes_[SCENE_COUNT] = {};
   int bits_per_pixel_ = 0;
   DSoundSystem sound_system_;
+  MoviePlayer movie_player_;  // after the sound system: it goes first, with its mixer buffers
+  uint32_t movie_pause_count_ = 0;
   int sound_pack_found_ = 0;
   SoundHandle music_handle_ = 0;
   int queued_music_ = -1;

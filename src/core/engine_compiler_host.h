@@ -12,6 +12,7 @@ class EngineCompilerHost : public CompilerHost {
   void ShowProgress(const char* text) override;
   bool WindowClosed() override;
   bool ImageExists(const char* name) override;
+  bool LoadVoiceChannel(const char* name) override;
   bool SoundPackFound() override;
   bool IsSystemPartsFile(const char* name) override;
   std::string ProgramFolder() override;

@@ -39,5 +39,7 @@ void SetDesktop(const DisplayMode& mode);
 // How often the window's picture went to the screen, and the last rectangle.
 int ShowCount(WindowHandle window);
 Rect LastShown(WindowHandle window);
+// Whether the cursor is shown over the window (it is hidden over a movie).
+bool CursorShown(WindowHandle window);
 
 }  // namespace platform::headless

@@ -135,6 +135,7 @@ void MessageQueue::Destroy(WindowHandle window) {
     posted_.erase(std::remove_if(posted_.begin(), posted_.end(), [&](const Message& m) { return m.window == window; }),
                   posted_.end());
   }
+  if (w->cursor_hidden) backend_->ShowCursor(window, true);
   backend_->DestroyNative(window);
   windows_.erase(window);
   if (active_ == window) active_ = 0;
@@ -150,13 +151,15 @@ void MessageQueue::DestroyAll() {
 int MessageQueue::Get(Message* msg) {
   for (;;) {
     backend_->PumpEvents(*this);
+    const uint32_t service_due = RunServices();
     if (Take(msg, true)) return msg->message == kWmQuit ? 0 : 1;
-    if (!backend_->Wait(NextDueIn(TimeGetTime()))) return -1;
+    if (!backend_->Wait(std::min(NextDueIn(TimeGetTime()), service_due))) return -1;
   }
 }
 
 bool MessageQueue::Peek(Message* msg, bool remove) {
   backend_->PumpEvents(*this);
+  RunServices();
   return Take(msg, remove);
 }
 
@@ -372,6 +375,7 @@ bool MessageQueue::Present(WindowHandle window, const void* pixels, int width, i
       for (size_t x = 0; x < cols; ++x) out[x] = Rgb555ToXrgb(in[x]);
     }
   }
+  CompositeOverlays(*w, r);
   if (w->visible) backend_->ShowImage(window, w->image.data(), w->width, w->height, r);
   return true;
 }
@@ -430,6 +434,7 @@ void MessageQueue::OnMouseMove(WindowHandle window, int x, int y) {
   if (w->mouse_known && w->mouse.x == p.x && w->mouse.y == p.y) return;
   w->mouse_known = true;
   w->mouse = p;
+  UpdateCursor(window, *w);
   PostInput(window, kWmMouseMove, ButtonState(), MakeMouseLParam(p.x, p.y));
 }
 
@@ -471,6 +476,95 @@ void MessageQueue::OnExpose(WindowHandle window) {
 void MessageQueue::OnFocus(WindowHandle window, bool gained) {
   if (gained) SetActive(window);
   else if (active_ == window) SetActive(0);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+// Service ids stay unique across queues, so a stale id never names a new service.
+int g_next_service_id = 1;
+}  // namespace
+
+void MessageQueue::CompositeOverlays(WindowRecord& w, const Rect& area) {
+  for (const Overlay& o : w.overlays) {
+    const Rect r = Intersect(Intersect(o.rect, area), Rect{0, 0, w.width, w.height});
+    if (r.Empty()) continue;
+    const size_t cols = static_cast<size_t>(r.right - r.left);
+    for (int y = r.top; y < r.bottom; ++y) {
+      const uint32_t* in = o.pixels + static_cast<size_t>(y - o.rect.top) * static_cast<size_t>(o.pitch) +
+                           static_cast<size_t>(r.left - o.rect.left);
+      std::memcpy(w.image.data() + static_cast<size_t>(y) * w.width + r.left, in, cols * sizeof(uint32_t));
+    }
+  }
+}
+
+void MessageQueue::UpdateCursor(WindowHandle window, WindowRecord& w) {
+  bool over = false;
+  if (w.mouse_known) {
+    for (const Overlay& o : w.overlays) {
+      over = over || (w.mouse.x >= o.rect.left && w.mouse.x < o.rect.right && w.mouse.y >= o.rect.top &&
+                      w.mouse.y < o.rect.bottom);
+    }
+  }
+  if (over == w.cursor_hidden) return;
+  w.cursor_hidden = over;
+  backend_->ShowCursor(window, !over);
+}
+
+void MessageQueue::SetOverlay(WindowHandle window, int id, const Rect& rect, const uint32_t* pixels, int pitch) {
+  WindowRecord* w = Find(window);
+  if (!w || !pixels || rect.Empty() || pitch < rect.right - rect.left) return;
+  auto it = std::find_if(w->overlays.begin(), w->overlays.end(), [&](const Overlay& o) { return o.id == id; });
+  if (it == w->overlays.end()) {
+    w->overlays.push_back(Overlay{id, rect, pixels, pitch});
+  } else {
+    if (it->rect.left != rect.left || it->rect.top != rect.top || it->rect.right != rect.right ||
+        it->rect.bottom != rect.bottom)
+      Invalidate(window, &it->rect);
+    *it = Overlay{id, rect, pixels, pitch};
+  }
+  const Rect shown = Intersect(rect, Rect{0, 0, w->width, w->height});
+  CompositeOverlays(*w, shown);
+  UpdateCursor(window, *w);
+  if (w->visible && !shown.Empty()) backend_->ShowImage(window, w->image.data(), w->width, w->height, shown);
+}
+
+void MessageQueue::RemoveOverlay(WindowHandle window, int id) {
+  WindowRecord* w = Find(window);
+  if (!w) return;
+  auto it = std::find_if(w->overlays.begin(), w->overlays.end(), [&](const Overlay& o) { return o.id == id; });
+  if (it == w->overlays.end()) return;
+  const Rect covered = it->rect;
+  w->overlays.erase(it);
+  Invalidate(window, &covered);
+  UpdateCursor(window, *w);
+}
+
+int MessageQueue::AddService(Service service) {
+  const int id = g_next_service_id++;
+  if (service) services_.emplace(id, std::move(service));
+  return id;
+}
+
+void MessageQueue::RemoveService(int id) { services_.erase(id); }
+
+uint32_t MessageQueue::RunServices() {
+  if (in_services_ || services_.empty()) return kWaitForever;
+  in_services_ = true;
+  uint32_t due = kWaitForever;
+  // A service may remove itself or another one while it runs.
+  std::vector<int> ids;
+  for (const auto& entry : services_) ids.push_back(entry.first);
+  for (int id : ids) {
+    auto it = services_.find(id);
+    if (it == services_.end()) continue;
+    Service service = it->second;
+    due = std::min(due, service());
+  }
+  in_services_ = false;
+  return due;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -79,7 +80,29 @@ class MessageQueue {
   // Screen pixels relative to the window's corner to picture coordinates.
   Point ToClient(WindowHandle window, int x, int y);
 
+  // A picture laid over the window's own (a playing movie): presents beneath
+  // it never show through, and the cursor is hidden over it. The pixels are
+  // rect-sized XRGB rows `pitch` pixels apart, read again on every present, so
+  // the caller keeps them alive until RemoveOverlay. Setting an id again moves
+  // or refreshes it and shows it at once.
+  void SetOverlay(WindowHandle window, int id, const Rect& rect, const uint32_t* pixels, int pitch);
+  // The area it covered is invalidated, so the program paints it again.
+  void RemoveOverlay(WindowHandle window, int id);
+
+  // Window-thread work between messages: every service runs before each wait
+  // and each peek, and returns the milliseconds until it wants to run again
+  // (kWaitForever for not until something changes). Ids are never reused.
+  using Service = std::function<uint32_t()>;
+  int AddService(Service service);
+  void RemoveService(int id);
+
  private:
+  struct Overlay {
+    int id;
+    Rect rect;
+    const uint32_t* pixels;
+    int pitch;
+  };
   struct WindowRecord {
     std::string class_name;
     int width = 0;
@@ -91,6 +114,8 @@ class MessageQueue {
     std::vector<uint32_t> image;
     bool mouse_known = false;
     Point mouse;
+    std::vector<Overlay> overlays;
+    bool cursor_hidden = false;
   };
   struct TimerRecord {
     WindowHandle window;
@@ -112,6 +137,9 @@ class MessageQueue {
   uintptr_t ButtonState() const;
   bool AltHeld() const { return key_down_[18]; }
   WindowRecord* Find(WindowHandle window);
+  void CompositeOverlays(WindowRecord& w, const Rect& area);
+  void UpdateCursor(WindowHandle window, WindowRecord& w);
+  uint32_t RunServices();
 
   bool headless_;
   std::unique_ptr<WindowBackend> backend_;
@@ -130,6 +158,9 @@ class MessageQueue {
   bool key_down_[256] = {};
   KeyRepeat repeat_;
   uintptr_t buttons_ = 0;
+
+  std::map<int, Service> services_;
+  bool in_services_ = false;
 };
 
 }  // namespace platform

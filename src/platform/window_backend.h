@@ -46,6 +46,9 @@ class WindowBackend {
   virtual bool ShowMessageBox(WindowHandle owner, uint32_t style, const std::string& caption_utf8,
                               const std::string& text_utf8) = 0;
 
+  // The mouse cursor over the window shown or hidden.
+  virtual void ShowCursor(WindowHandle window, bool shown) = 0;
+
   // A periodic kWmSoundTimer for the window; restarts when called again.
   virtual bool StartSoundTimer(WindowHandle window, uint32_t period_ms) = 0;
   virtual void StopSoundTimer() = 0;

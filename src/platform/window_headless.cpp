@@ -24,6 +24,7 @@ class HeadlessWindowBackend : public WindowBackend {
     Point cursor;
     int shown = 0;
     Rect last_shown;
+    bool cursor_shown = true;
   };
 
   Native* Find(WindowHandle window) {
@@ -76,6 +77,10 @@ class HeadlessWindowBackend : public WindowBackend {
   }
   DisplayMode Desktop() override { return g_desktop; }
   bool ShowMessageBox(WindowHandle, uint32_t, const std::string&, const std::string&) override { return false; }
+
+  void ShowCursor(WindowHandle window, bool shown) override {
+    if (Native* n = Find(window)) n->cursor_shown = shown;
+  }
 
   // The fake sound timer is a queue timer of its own message, so it follows the clock.
   bool StartSoundTimer(WindowHandle window, uint32_t period_ms) override {
@@ -164,6 +169,12 @@ Rect LastShown(WindowHandle window) {
   HeadlessWindowBackend* b = Headless();
   auto* n = b ? b->Find(window) : nullptr;
   return n ? n->last_shown : Rect{};
+}
+
+bool CursorShown(WindowHandle window) {
+  HeadlessWindowBackend* b = Headless();
+  auto* n = b ? b->Find(window) : nullptr;
+  return n ? n->cursor_shown : true;
 }
 
 }  // namespace headless

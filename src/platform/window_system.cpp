@@ -157,6 +157,10 @@ class SdlWindowBackend : public WindowBackend {
     return SDL_ShowSimpleMessageBox(flags, caption_utf8.c_str(), text_utf8.c_str(), n ? n->window : nullptr) == 0;
   }
 
+  void ShowCursor(WindowHandle window, bool shown) override {
+    if (Find(window)) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+  }
+
   bool StartSoundTimer(WindowHandle window, uint32_t period_ms) override {
     StopSoundTimer();
     if (!Start() || !Find(window)) return false;

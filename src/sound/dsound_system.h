@@ -83,14 +83,14 @@ class DSoundSystem : public SoundSystem {
                int cooperative_level, int channels, int rate, int bits);
   int IsInitialised() const { return initialised_; }
   int CreateBlankSound(int channels, int rate, int bits);
-  void QueueNext(SoundHandle handle, const char* name, int32_t volume, int loop);
+  void QueueNext(SoundHandle handle, const char* name, int32_t volume, int loop) override;
   int GetVolume(SoundHandle handle);
   void SeekMs(SoundHandle handle, int ms);
-  void Update(SoundHandle handle);
+  void Update(SoundHandle handle) override;
   void Pause(SoundHandle handle);
   void Resume(SoundHandle handle, int value);
   void Set3DPosition(SoundHandle handle, const float* position, const float* velocity);
-  int GetFadeState(SoundHandle handle);
+  int GetFadeState(SoundHandle handle) override;
   double GetSampleLevel(SoundHandle handle, uint32_t byte_offset);
   void CommitListener();
   void GetListener(SoundListener* parameters) const;

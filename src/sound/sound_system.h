@@ -60,6 +60,10 @@ class SoundSystem {
   virtual void SetReverbFx(SoundHandle, const void*, int) {}
   virtual uint32_t GetDataBytes(SoundHandle) { return 0; }
   virtual int GetPositionMs(SoundHandle) { return 0; }
+  // The stream operations the sound front-end also calls.
+  virtual void QueueNext(SoundHandle, const char*, int32_t, int) {}
+  virtual void Update(SoundHandle) {}
+  virtual int GetFadeState(SoundHandle) { return 0; }
 
   int disabled() const { return disabled_; }
 

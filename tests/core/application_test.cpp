@@ -284,7 +284,9 @@ TEST_F(ApplicationTest, LocateSoundStartsTheSoundSystemOrLeavesTheGameSilent) {
   EXPECT_EQ(WndProc(window_, platform::kWmSoundTimer, 0, 0), 0);
   EXPECT_EQ(g_app.IsBgmPlaying(), 0);
   g_app.StopBgm(1);
-  EXPECT_EQ(g_app.LoadVoiceChannel("abcdefgh"), 0);
+  // A silent sound system counts every load as done, so a compile without an
+  // output device does not report every voice as missing.
+  EXPECT_EQ(g_app.LoadVoiceChannel("abcdefgh"), 1);
 }
 
 class GraphicsStartTest : public ShellTest {

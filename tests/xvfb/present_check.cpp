@@ -12,49 +12,20 @@
 #include "platform/display.h"
 #include "platform/present.h"
 #include "platform/window.h"
+#include "screen_shot.h"
 
 namespace {
 
 using namespace platform;
+using xvfb_check::PumpFor;
+using xvfb_check::Shot;
+using xvfb_check::TakeShot;
 
 constexpr int kW = kClientWidth;
 constexpr int kH = kClientHeight;
 constexpr Rect kXrgbRect{200, 100, 600, 400};
 
-struct Shot {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
-  }
-};
-
 intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
-
-void PumpFor(uint32_t ms) {
-  const uint32_t start = TimeGetTime();
-  Message msg;
-  while (TimeGetTime() - start < ms) {
-    while (PeekMessage(&msg, true)) DispatchMessage(msg);
-    Sleep(10);
-  }
-}
-
-bool TakeShot(const std::string& path, Shot* shot) {
-  const std::string command = "import -window root -depth 8 ppm:" + path;
-  if (std::system(command.c_str()) != 0) return false;
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> shot->width >> shot->height >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255 || shot->width < kW || shot->height < kH) return false;
-  shot->rgb.resize(static_cast<size_t>(shot->width) * shot->height * 3);
-  in.read(reinterpret_cast<char*>(shot->rgb.data()), static_cast<std::streamsize>(shot->rgb.size()));
-  return static_cast<bool>(in);
-}
 
 uint16_t Rgb555At(int x, int y) {
   return static_cast<uint16_t>((((x / 32) & 31) << 10) | (((y / 24) & 31) << 5) | (((x + y) / 56) & 31));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the present check in a real SDL window on a private Xvfb screen.
-# Usage: run_present_check.sh <present_check binary> <folder for screenshots>
+# Runs a window check (the present check, the movie check) in a real SDL
+# window on a private Xvfb screen.
+# Usage: run_present_check.sh <check binary> <folder for screenshots>
 set -euo pipefail
 command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed (./build.sh installs it)" >&2; exit 1; }
 command -v import >/dev/null || { echo "ImageMagick's import is not installed" >&2; exit 1; }
