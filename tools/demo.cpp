@@ -2,7 +2,8 @@
 // (UTF-8 in the repository) into a game folder laid out as the engine expects:
 // the define and scenario texts in CP932, the compiled scenario, the cg,
 // voice, bgm and movie folders, and generated pictures (the HUD sheet
-// "p_message" and a background) as .vxp files.
+// "p_message", the message-log sheet "p_message_log" and a background) as
+// .vxp files.
 //   quilve-demo SOURCE_FOLDER GAME_FOLDER
 #include <unistd.h>
 
@@ -111,6 +112,28 @@ void DrawHudSheet(DrawSurface* s) {
   }
 }
 
+// The message-log sheet: backdrop, scrollbar, return and voice buttons, each
+// beside its mask (white opaque, grey half-covered).
+void DrawLogSheet(DrawSurface* s) {
+  s->Fill(0, nullptr);
+  Fill(s, 0, 0, 1024, 768, kNavy);                      // backdrop and its half-covering mask
+  Fill(s, 40, 96, 984, 722, 0x00201008);
+  Fill(s, 1216, 0, 2240, 768, 0x00A0A0A0);
+  constexpr int kScrollRows[][2] = {{122, 144}, {148, 260}, {264, 376}, {438, 550}, {554, 666}, {670, 692}};
+  for (const auto& r : kScrollRows) {                   // plain and lit, each with its mask
+    Fill(s, 1024, r[0], 1064, r[1], kSteel);
+    Fill(s, 1064, r[0], 1104, r[1], kWhite);
+    Fill(s, 1104, r[0], 1144, r[1], kLight);
+    Fill(s, 1144, r[0], 1184, r[1], kWhite);
+  }
+  Fill(s, 0, 768, 176, 803, kSteel);                    // return button, lit, masks
+  Fill(s, 176, 768, 352, 803, kLight);
+  Fill(s, 352, 768, 704, 803, kWhite);
+  Fill(s, 0, 803, 16, 819, kAmber);                     // voice button: one picture, two masks
+  Fill(s, 16, 803, 32, 819, kGrey);
+  Fill(s, 32, 803, 48, 819, kWhite);
+}
+
 void DrawBackground(DrawSurface* s) {
   for (int y = 0; y < 768; y += 8) {
     const uint32_t v = static_cast<uint32_t>(40 + y * 120 / 768);
@@ -141,7 +164,9 @@ bool WritePictures(const std::string& cg) {
     const char* name;
     int width, height;
     void (*draw)(DrawSurface*);
-  } pictures[] = {{"p_message", 1024, 1089, DrawHudSheet}, {"bg_demo", 1024, 768, DrawBackground}};
+  } pictures[] = {{"p_message", 1024, 1089, DrawHudSheet},
+                  {"p_message_log", 2240, 819, DrawLogSheet},
+                  {"bg_demo", 1024, 768, DrawBackground}};
   VxpCodec codec;
   for (const auto& p : pictures) {
     DrawSurface* s = renderer.CreateDrawSurface(SURFACE_KIND_HEAP);

@@ -2,6 +2,7 @@
 #include "core/globals.h"
 
 String g_font_faces[kFontFaceLimit];
+int g_font_face_count = 0;
 Application g_app;
 InputState g_input;
 EffectPlayer g_effect_player;

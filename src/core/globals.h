@@ -16,11 +16,9 @@
 #include "script/define_table.h"
 #include "script/flag_debug_window.h"
 #include "script/scenario_vm.h"
+#include "text/font_faces.h"
 #include "text/text_system.h"
 
-constexpr int kFontFaceLimit = 1000;
-
-extern String g_font_faces[kFontFaceLimit];
 extern Application g_app;
 extern InputState g_input;
 extern EffectPlayer g_effect_player;

@@ -38,6 +38,7 @@ int SystemShellSteps::InitApplication(const char* command_line) {
   }
   g_system_data.SetPlayClock(g_app.start_time());
   g_save_store.SetHost(&save_host_);
+  g_text_system.SetHost(&text_host_);
   g_scenario_vm.SetCompilerHost(&compiler_host_);
   return result;
 }

@@ -61,6 +61,13 @@ class EngineHost : public VmHost {
   void PlayVoice(const char* name, int loop) override { g_app.PlayVoice(name, loop); }
   void StopVoice() override { g_app.StopVoice(); }
 
+  void PushMessage(const char* voice, const char* speaker, const char* message, std::string* face) override {
+    g_text_system.PushMessage(voice, speaker, message, face);
+  }
+  void BeginMessagePage() override {
+    g_text_system.RenderHistoryLine(0);
+    g_text_system.BeginPage();
+  }
   void FreeMessageHistory() override { g_text_system.FreeLines(); }
   void StartSpeakerAnimation(const char* face) override { g_define_table.StartSpeakerAnime(face); }
   void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }

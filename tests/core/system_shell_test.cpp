@@ -96,10 +96,12 @@ TEST_F(SystemShellTest, PlaysUntilTheWindowClosesThenSavesTheSystemData) {
   EXPECT_EQ(g_app.renderer(), nullptr);  // released at shut-down
   EXPECT_EQ(g_app.sound_system().IsInitialised(), 1);  // started with the window
   EXPECT_EQ(g_full_screen_active, 0);
-  // Only the game scene exists of the four HUD screens; its sheet is missing here.
+  // Only the game scene exists of the four HUD screens; its sheet and the
+  // message log's sheet are missing here.
   const auto log = platform::MessageBoxLog();
-  ASSERT_EQ(log.size(), 1u);
+  ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].text.find("p_message"), std::string::npos);
+  EXPECT_NE(log[1].text.find("p_message_log"), std::string::npos);
 }
 
 TEST_F(SystemShellTest, HiddenNumberShowsItsBoxAndSavesNothing) {
