@@ -215,10 +215,10 @@ struct TextRig {
     return Glyphs();
   }
   // Every step of the page until it is complete; the number of steps.
-  int DrawPage(DrawSurface* target = nullptr) {
+  int DrawPage(DrawSurface* target = nullptr, int index = 0) {
     text.BeginPage(target, 0);
     int steps = 1;
-    while (text.DrawQueuedGlyphs(target, 0) != 0) ++steps;
+    while (text.DrawQueuedGlyphs(target, index) != 0) ++steps;
     return steps;
   }
 
