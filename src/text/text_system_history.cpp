@@ -114,6 +114,8 @@ int TextSystem::RenderHistoryLine(int index) {
   glyph_clear_colour_ = AntiAliased() == 1 ? kClearCoverage : kClearKeyed;
   std::string line;
   int indent_flag = -1;
+  // Each line starts typed, whatever the line before left; a speaker's name is instant.
+  instant_ = 0;
   if (has_speaker && *e.speaker == kChoiceSpeaker) {
     line = host_->SystemMessage(kChoiceMessage);
   } else if (has_speaker) {
@@ -121,8 +123,6 @@ int TextSystem::RenderHistoryLine(int index) {
     if (text_mode_ <= kTextModeSpeakerAlone) line += kTypedAfterSpeaker;
     instant_ = 1;
     indent_flag = 1;
-  } else {
-    instant_ = 0;  // each line starts typed; a speaker line makes its own name instant
   }
   if (has_text) line += *e.text;
   StartLayout();
