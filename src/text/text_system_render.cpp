@@ -1,5 +1,6 @@
 // text_system_render.cpp: runs rendered into the glyph surface (coverage
 // masks or keyed text), glyph measures, and the page drawn step by step.
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/draw_surface.h"
@@ -61,15 +62,16 @@ int TextSystem::DrawGlyphString(const LogFont& font, int x, int y, const char* t
       continue;
     }
     const int left = pen + g.origin_x, top = y + ascent - g.origin_y;
-    for (int row = 0; row < g.height; ++row) {
-      const int py = top + row;
-      if (py < 0 || py >= height) continue;
-      uint32_t* line = pixels + static_cast<ptrdiff_t>(py) * pitch;
-      for (int col = 0; col < g.width; ++col) {
-        const int px = left + col;
-        const uint32_t m = g.At(col, row);
-        if (m == 0 || px < 0 || px >= width) continue;
-        line[px] = kCoverageOpaque + (4 * m - 1) * 0x010101u;
+    // The box clipped to the surface once, so the rows run without tests.
+    const int col0 = std::max(0, -left), col1 = std::min(g.width, width - left);
+    const int row0 = std::max(0, -top), row1 = std::min(g.height, height - top);
+    for (int row = row0; row < row1; ++row) {
+      const uint8_t* m = g.coverage.data() + static_cast<size_t>(row) * g.pitch;
+      uint32_t* line = pixels + static_cast<ptrdiff_t>(top + row) * pitch + left;
+      // Branch-free so the loop vectorises: uncovered pixels are stored back unchanged.
+      for (int col = col0; col < col1; ++col) {
+        const uint32_t c = m[col];
+        line[col] = c != 0 ? kCoverageOpaque + (4u * c - 1u) * 0x010101u : line[col];
       }
     }
     pen += advance;
