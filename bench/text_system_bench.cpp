@@ -12,10 +12,10 @@
 #include "graphics/draw_surface.h"
 #include "graphics/renderer16.h"
 #include "graphics/renderer32.h"
-#include "platform/encoding.h"
 #include "platform/headless.h"
 #include "text/text_host.h"
 #include "text/text_system.h"
+#include "japanese_page.h"
 
 namespace {
 
@@ -52,21 +52,6 @@ class QuietHost final : public TextHost {
   void OutOfMemory() override {}
 };
 
-std::string Page() {
-  const std::string sentence = platform::ToCp932(reinterpret_cast<const char*>(
-      u8"今日は朝から雨が降っていた。窓の外を眺めながら、私は昨日の出来事を思い出していた。"
-      u8"あの時、彼女は何を言おうとしたのだろうか？「また明日」と笑って手を振った姿が浮かぶ。"));
-  std::string page;
-  size_t chars = 0;
-  for (size_t i = 0; chars < 400; ++chars) {
-    if (i >= sentence.size()) i = 0;
-    const size_t n = platform::IsLeadByte(sentence[i]) ? 2 : 1;
-    page.append(sentence, i, n);
-    i += n;
-  }
-  return page;
-}
-
 struct PageRig {
   explicit PageRig(int bits) {
     platform::headless::Install();
@@ -79,7 +64,7 @@ struct PageRig {
     host.full_colour = bits == 32 ? 1 : 0;
     text.SetHost(&host);
     text.Init();
-    text.PushMessage(nullptr, "Mika", Page().c_str(), nullptr);
+    text.PushMessage(nullptr, "Mika", JapanesePage().c_str(), nullptr);
     text.RenderHistoryLine(0);  // warms the glyph caches
   }
   ~PageRig() {
