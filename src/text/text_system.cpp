@@ -95,9 +95,9 @@ int TextSystem::Init() {
   return 1;
 }
 
-int TextSystem::CreateSurfaces() {
+void TextSystem::CreateSurfaces() {
   Renderer* r = host_->GetRenderer();
-  if (!r) return 0;
+  if (!r) return;
   auto make = [r](SurfaceKind kind, int w, int h) -> DrawSurface* {
     DrawSurface* s = r->CreateDrawSurface(kind);
     if (s && w > 0 && s->Create(w, h) != kStreamOk) {
@@ -115,7 +115,6 @@ int TextSystem::CreateSurfaces() {
   if (glyph_surface_) glyph_surface_->Fill(glyph_clear_colour_, nullptr);
   if (face_surface_) face_surface_->Fill(kFaceSurfaceFirst, nullptr);
   if (shadow_surface_) shadow_surface_->Fill(kShadowSurfaceFirst, nullptr);
-  return 1;
 }
 
 void TextSystem::EnumerateFonts() {

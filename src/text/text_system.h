@@ -131,7 +131,7 @@ class TextSystem {
   enum class Indent { kKeep, kBySpeaker };
 
   // text_system.cpp
-  int CreateSurfaces();
+  void CreateSurfaces();
   void ReadFontType();
   void EnumerateFonts();
   TextRun* NewRun();

@@ -73,8 +73,10 @@ LogFont TextSystem::BuildLogFont() const {
   return f;
 }
 
+// No device context holds a font here: the measuring font is a value, and
+// selecting it again replaces it.
 void TextSystem::SelectFont() { measure_font_ = BuildLogFont(); }
-void TextSystem::ReselectFont() { measure_font_ = BuildLogFont(); }
+void TextSystem::ReselectFont() { SelectFont(); }
 void TextSystem::UnselectFont() {}
 
 void TextSystem::LayoutText(const char* text, TextRun* run, QueuedGlyph* glyph, int indent_flag) {
@@ -97,7 +99,8 @@ bool TextSystem::LayoutLine(size_t* i) {
   line_x_ = 0;
   run_start_x_ = 0;
   const std::string& t = layout_text_;  // NUL-terminated even after insertions
-  while (t[*i] != '\0' && indent_ + line_x_ < MESSAGE_WIDTH) {
+  // A line takes at least one character, however wide the indent, so the layout moves on.
+  while (t[*i] != '\0' && (line_x_ == 0 || indent_ + line_x_ < MESSAGE_WIDTH)) {
     const char c = t[*i];
     if (platform::IsLeadByte(c)) {
       if (t[*i + 1] == '\0') {  // a lead byte without its trail byte is dropped
