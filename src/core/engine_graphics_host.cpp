@@ -8,9 +8,6 @@
 
 namespace {
 
-// Where the message window draws; the text system keeps no rectangle of its
-// own yet, so this is the window's fixed place.
-constexpr SurfaceRect kMessageArea{0, 636, kScreenWidth, kScreenHeight};
 
 bool Found(const FaceRecord* record, FaceValues* out) {
   if (!record) return false;
@@ -45,10 +42,9 @@ bool EngineGraphicsHost::FindFullAnime(int index, const char* group, FaceValues*
 }
 int32_t* EngineGraphicsHost::MepachiTime() { return g_define_table.MepachiTime(); }
 
-// The text system has no page-ready flag yet; a page is always ready.
-int EngineGraphicsHost::PageReady() { return 1; }
+int EngineGraphicsHost::PageReady() { return g_text_system.page_ready(); }
 int EngineGraphicsHost::MouthAnimationOn() { return g_system_data.payload().mouth_animation_on != 0 ? 1 : 0; }
 int EngineGraphicsHost::FullAnimationOn() { return g_system_data.payload().full_face_animation_on == 1 ? 1 : 0; }
 int EngineGraphicsHost::PlayFullAnimationOn() { return g_save_store.current().play.full_face_animation == 1 ? 1 : 0; }
 
-SurfaceRect EngineGraphicsHost::MessageArea() { return kMessageArea; }
+SurfaceRect EngineGraphicsHost::MessageArea() { return g_text_system.message_area(); }

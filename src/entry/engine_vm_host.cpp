@@ -84,6 +84,13 @@ class EngineHost : public VmHost {
     g_choice_menu.Open(g_app.screen(), &whole, count, 0);
   }
   void SetChoice(int index, const char* text) override { g_choice_menu.SetChoice(index, text); }
+  void PushMessage(const char* voice, const char* speaker, const char* message, std::string* face) override {
+    g_text_system.PushMessage(voice, speaker, message, face);
+  }
+  void BeginMessagePage() override {
+    g_text_system.RenderHistoryLine(0);
+    g_text_system.BeginPage();
+  }
   void StartSpeakerAnimation(const char* face) override { g_define_table.StartSpeakerAnime(face); }
   void DestroyLayerPictures() override {}
   int LoadBackground(const char*) override { return 1; }
@@ -94,8 +101,6 @@ class EngineHost : public VmHost {
   void DrawGameHud() override {}
   void PlayRebuildTransition() override {}
 
-  void PushMessage(const char*, const char*, const char*, std::string*) override {}
-  void BeginMessagePage() override {}
   void FreeMessageHistory() override { g_text_system.FreeLines(); }
   void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }
 

@@ -3,6 +3,7 @@
 #include "screens/screens_globals.h"
 
 String g_font_faces[kFontFaceLimit];
+int g_font_face_count = 0;
 Application g_app;
 InputState g_input;
 EffectPlayer g_effect_player;

@@ -41,6 +41,7 @@ int SystemShellSteps::InitApplication(const char* command_line) {
   }
   g_system_data.SetPlayClock(g_app.start_time());
   g_save_store.SetHost(&save_host_);
+  g_text_system.SetHost(&text_host_);
   g_scenario_vm.SetCompilerHost(&compiler_host_);
   g_scenario_vm.SetVmHost(&EngineVmHost());
   g_scenario_vm.SetDefineTable(&g_define_table);

@@ -4,6 +4,7 @@
 
 #include "core/engine_compiler_host.h"
 #include "core/engine_graphics_host.h"
+#include "core/engine_text_host.h"
 #include "core/shell_steps.h"
 #include "entry/engine_save_host.h"
 #include "platform/window.h"
@@ -57,6 +58,7 @@ class SystemShellSteps : public ShellSteps {
   platform::WindowHandle flag_dialog_ = 0;
   platform::WindowHandle scenario_dialog_ = 0;
   EngineSaveHost save_host_;
+  EngineTextHost text_host_;
   EngineCompilerHost compiler_host_;
   EngineGraphicsHost graphics_host_;
 };

@@ -95,7 +95,7 @@ bool ChoiceMenu::PrepareSurfaces(DrawSurface* screen) {
   style.font.shadow = 1;
   style.font.text_colour = kTextColour;
   style.font.shadow_colour = 0;
-  SetLogFontFace(&font, g_text_system.message_font(0));
+  SetLogFontFace(&font, g_text_system.message_font(0).CStr());
   normal_ = style;
   text_layout_->SetStyle(&normal_);
 
@@ -153,8 +153,7 @@ void ChoiceMenu::DrawGlyphChoice(DrawSurface* target, const Entry& e, bool lit) 
   DrawSurface* glyphs = glyphs_.get();
   DrawSurface* colour = colour_.get();
   const LogFont& font = (lit ? lit_ : normal_).font.log_font;
-  g_text_system.DrawGlyphString(glyphs->GetHdc(), font, 0, 0, e.text.get(), glyphs);
-  glyphs->ReleaseHdc();
+  g_text_system.DrawGlyphString(font, 0, 0, e.text.get(), glyphs);
   const SurfaceRect line{0, 0, kGlyphWidth, kTextHeight};
   colour->Fill(kShadowFill, nullptr);
   target->BltMasked(e.x + 1, e.y + 1, colour, &line, glyphs, 0, 0);

@@ -3,16 +3,11 @@
 
 #include <cstring>
 
-#include "platform/encoding.h"
+#include "text/character_cut.h"
 
 void SetLogFontFace(LogFont* font, const char* name) {
   if (!font || !name) return;
-  size_t n = 0;
-  while (name[n] != '\0') {
-    const size_t step = platform::IsLeadByte(name[n]) && name[n + 1] != '\0' ? 2 : 1;
-    if (n + step > kFaceNameMaxBytes) break;
-    n += step;
-  }
+  const size_t n = CharacterCut(name, std::strlen(name), kFaceNameMaxBytes);
   std::memcpy(font->face_name, name, n);
   std::memset(font->face_name + n, 0, sizeof font->face_name - n);
 }

@@ -1,6 +1,8 @@
 // text_rasterizer.cpp: the glyphs-backed text output and the test seam.
 #include "text/text_rasterizer.h"
 
+#include <cstring>
+
 #include "graphics/pixel_format.h"
 
 namespace {
@@ -17,6 +19,20 @@ class GlyphTextRasterizer : public TextRasterizer {
 TextRasterizer* g_rasterizer = nullptr;
 
 }  // namespace
+
+platform::GlyphFont& TextRasterizer::FontFor(const LogFont& font) {
+  if (!font_ || std::memcmp(&font, &last_font_, sizeof font) != 0) {
+    font_ = platform::GlyphFont::Get(ToFontRequest(font));
+    last_font_ = font;
+  }
+  return *font_;
+}
+
+const platform::GlyphBitmap& TextRasterizer::Glyph(const LogFont& font, platform::CharCode code) {
+  return FontFor(font).Glyph(code);
+}
+
+platform::FontMetrics TextRasterizer::Metrics(const LogFont& font) { return FontFor(font).Metrics(); }
 
 TextRasterizer& CurrentTextRasterizer() {
   static GlyphTextRasterizer glyphs;

@@ -1,10 +1,12 @@
 // text_rasterizer.h: the one text output the fonts use (TextOut with a
-// transparent background and left-top alignment). The glyphs piece does the
-// work; tests put a recording one in its place.
+// transparent background and left-top alignment) and the glyph measures the
+// message window reads (outlines, boxes, metrics). The glyphs piece does the
+// work; tests put a recording one, or one of fixed shapes, in its place.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "graphics/device_context.h"
 #include "text/log_font.h"
@@ -15,6 +17,18 @@ class TextRasterizer {
   // Draws the n bytes of CP932 text with its top-left cell corner at (x, y).
   virtual void TextOut(DeviceContext* dc, const LogFont& font, uint32_t colorref, int x, int y,
                        const char* text, size_t n) = 0;
+  // The character's coverage, black box and advance, as the glyph outline and
+  // the ABC widths give them; valid until the next call. The glyphs piece's.
+  virtual const platform::GlyphBitmap& Glyph(const LogFont& font, platform::CharCode code);
+  // The text metrics of the font (ascent for placing coverage). The glyphs piece's.
+  virtual platform::FontMetrics Metrics(const LogFont& font);
+
+ private:
+  platform::GlyphFont& FontFor(const LogFont& font);
+
+  // The font of the last measure: a page asks for one font many times in a row.
+  std::shared_ptr<platform::GlyphFont> font_;
+  LogFont last_font_{};
 };
 
 // The rasteriser in force: the glyphs piece unless a test replaced it.

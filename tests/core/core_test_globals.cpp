@@ -8,4 +8,5 @@ SystemData g_system_data;
 SaveStore g_save_store;
 ScenarioVM g_scenario_vm;
 DefineTable g_define_table;
+AnimeSystem g_anime_system;
 HoverEffect g_hover_effect;

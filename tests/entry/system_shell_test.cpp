@@ -98,9 +98,10 @@ TEST_F(SystemShellTest, PlaysUntilTheWindowClosesThenSavesTheSystemData) {
   EXPECT_EQ(g_app.sound_system().IsInitialised(), 1);  // started with the window
   EXPECT_EQ(g_full_screen_active, 0);
   // Only the game scene exists of the four HUD screens; its sheet is missing
-  // here, and so are the wait cursor and the weather sheets loaded after it.
+  // here, and so are the wait cursor, the weather sheets and the message
+  // log sheet loaded after it.
   const auto log = platform::MessageBoxLog();
-  const char* missing[] = {"p_message", "anime_cursor", "ef_snow", "p_rosel", "p_roses"};
+  const char* missing[] = {"p_message", "anime_cursor", "ef_snow", "p_rosel", "p_roses", "p_message_log"};
   ASSERT_EQ(log.size(), std::size(missing));
   for (size_t i = 0; i < log.size(); ++i) EXPECT_NE(log[i].text.find(missing[i]), std::string::npos) << missing[i];
 }

@@ -1,5 +1,5 @@
-// sheets_game.cpp: the game screen's HUD sheet "p_message" and the demo's
-// first background.
+// sheets_game.cpp: the game screen's HUD sheet "p_message", the message log's
+// sheet "p_message_log" and the demo's first background.
 #include "demo_paint.h"
 #include "demo_registry.h"
 #include "graphics/draw_surface.h"
@@ -54,6 +54,28 @@ void DrawHudSheet(DrawSurface* s) {
   }
 }
 
+// The message-log sheet: backdrop, scrollbar, return and voice buttons, each
+// beside its mask (white opaque, grey half-covered).
+void DrawLogSheet(DrawSurface* s) {
+  s->Fill(0, nullptr);
+  Fill(s, 0, 0, 1024, 768, kNavy);                      // backdrop and its half-covering mask
+  Fill(s, 40, 96, 984, 722, 0x00201008);
+  Fill(s, 1216, 0, 2240, 768, 0x00A0A0A0);
+  constexpr int kScrollRows[][2] = {{122, 144}, {148, 260}, {264, 376}, {438, 550}, {554, 666}, {670, 692}};
+  for (const auto& r : kScrollRows) {                   // plain and lit, each with its mask
+    Fill(s, 1024, r[0], 1064, r[1], kSteel);
+    Fill(s, 1064, r[0], 1104, r[1], kWhite);
+    Fill(s, 1104, r[0], 1144, r[1], kLight);
+    Fill(s, 1144, r[0], 1184, r[1], kWhite);
+  }
+  Fill(s, 0, 768, 176, 803, kSteel);                    // return button, lit, masks
+  Fill(s, 176, 768, 352, 803, kLight);
+  Fill(s, 352, 768, 704, 803, kWhite);
+  Fill(s, 0, 803, 16, 819, kAmber);                     // voice button: one picture, two masks
+  Fill(s, 16, 803, 32, 819, kGrey);
+  Fill(s, 32, 803, 48, 819, kWhite);
+}
+
 void DrawBackground(DrawSurface* s) {
   for (int y = 0; y < 768; y += 8) {
     const uint32_t v = static_cast<uint32_t>(40 + y * 120 / 768);
@@ -64,6 +86,7 @@ void DrawBackground(DrawSurface* s) {
 }
 
 const DemoSheetRegistrar kSheets{{"p_message", 1024, 1089, DrawHudSheet},
+                                  {"p_message_log", 2240, 819, DrawLogSheet},
                                   {"bg_demo", 1024, 768, DrawBackground}};
 
 }  // namespace
