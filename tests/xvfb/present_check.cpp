@@ -3,8 +3,6 @@
 // screenshot of the X screen. Usage: present_check <folder for screenshots>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/present.h"
 #include "platform/window.h"
+#include "xvfb/screenshot.h"
 
 namespace {
 
@@ -20,16 +19,6 @@ using namespace platform;
 constexpr int kW = kClientWidth;
 constexpr int kH = kClientHeight;
 constexpr Rect kXrgbRect{200, 100, 600, 400};
-
-struct Shot {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
-  }
-};
 
 intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
 
@@ -42,20 +31,6 @@ void PumpFor(uint32_t ms) {
   }
 }
 
-bool TakeShot(const std::string& path, Shot* shot) {
-  const std::string command = "import -window root -depth 8 ppm:" + path;
-  if (std::system(command.c_str()) != 0) return false;
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> shot->width >> shot->height >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255 || shot->width < kW || shot->height < kH) return false;
-  shot->rgb.resize(static_cast<size_t>(shot->width) * shot->height * 3);
-  in.read(reinterpret_cast<char*>(shot->rgb.data()), static_cast<std::streamsize>(shot->rgb.size()));
-  return static_cast<bool>(in);
-}
-
 uint16_t Rgb555At(int x, int y) {
   return static_cast<uint16_t>((((x / 32) & 31) << 10) | (((y / 24) & 31) << 5) | (((x + y) / 56) & 31));
 }
@@ -63,27 +38,6 @@ uint16_t Rgb555At(int x, int y) {
 uint32_t XrgbAt(int x, int y) {
   return (static_cast<uint32_t>(x * 7 & 255) << 16) | (static_cast<uint32_t>(y * 3 & 255) << 8) |
          static_cast<uint32_t>((x ^ y) & 255);
-}
-
-// Finds the picture on the screen (every place that passes a few probes is
-// compared in full) and returns the fewest differing pixels.
-int Mismatches(const Shot& shot, uint32_t (*expected)(int, int)) {
-  const int probes[][2] = {{0, 0}, {kW - 1, kH - 1}, {517, 301}, {33, 700}, {1000, 20}};
-  int best = kW * kH;
-  for (int oy = 0; oy + kH <= shot.height && best > 0; ++oy) {
-    for (int ox = 0; ox + kW <= shot.width && best > 0; ++ox) {
-      bool match = true;
-      for (const auto& p : probes) match = match && shot.At(ox + p[0], oy + p[1]) == expected(p[0], p[1]);
-      if (!match) continue;
-      int bad = 0;
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) bad += shot.At(ox + x, oy + y) != expected(x, y);
-      std::printf("picture at %d,%d: %d pixels differ\n", ox, oy, bad);
-      if (bad < best) best = bad;
-    }
-  }
-  if (best == kW * kH) std::printf("picture not found on the screen\n");
-  return best;
 }
 
 uint32_t FirstPicture(int x, int y) { return Rgb555ToXrgb(Rgb555At(x, y)); }
@@ -117,11 +71,11 @@ int main(int argc, char** argv) {
   }
 
   int failures = 0;
-  Shot shot;
+  screenshot::Shot shot;
   Present(window, rgb555.data(), kW, kH, kW + 8, 16, nullptr);
   PumpFor(300);
   const std::string first = folder + "/present_rgb555.ppm";
-  if (!TakeShot(first, &shot) || Mismatches(shot, FirstPicture) != 0) {
+  if (!screenshot::Take("", first, &shot) || screenshot::Mismatches(shot, kW, kH, FirstPicture) != 0) {
     std::printf("RGB555 picture wrong; screenshot in %s\n", first.c_str());
     ++failures;
   }
@@ -129,7 +83,7 @@ int main(int argc, char** argv) {
   Present(window, xrgb.data(), kW, kH, kW, 32, &kXrgbRect);
   PumpFor(300);
   const std::string second = folder + "/present_xrgb.ppm";
-  if (!TakeShot(second, &shot) || Mismatches(shot, SecondPicture) != 0) {
+  if (!screenshot::Take("", second, &shot) || screenshot::Mismatches(shot, kW, kH, SecondPicture) != 0) {
     std::printf("XRGB rectangle wrong; screenshot in %s\n", second.c_str());
     ++failures;
   }
