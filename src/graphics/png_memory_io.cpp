@@ -1,8 +1,10 @@
-// png_memory_io.cpp: the libpng memory callbacks and error functions.
+// png_memory_io.cpp: the libpng memory callbacks, error functions, bounded header read and writer.
 #include "graphics/png_memory_io.h"
 
 #include <csetjmp>
 #include <cstring>
+
+#include "graphics/pixel_format.h"
 
 namespace {
 
@@ -82,6 +84,11 @@ png_structp PngStartWrite(PngByteSink* sink, png_infop* info) {
   }
   png_set_write_fn(png, sink, WriteCallback, FlushCallback);
   return png;
+}
+
+void PngReadInfo(png_structp png, png_infop info) {
+  png_set_user_limits(png, kMaxSurfaceSide, kMaxSurfaceSide);
+  png_read_info(png, info);
 }
 
 void PngEndRead(png_structp* png, png_infop* info) {

@@ -27,6 +27,9 @@ struct PngByteSink {
 png_structp PngStartRead(PngByteSource* source, png_infop* info);
 png_structp PngStartWrite(PngByteSink* sink, png_infop* info);
 void PngEndRead(png_structp* png, png_infop* info);
+// Reads the header of a picture no side of which passes kMaxSurfaceSide; a
+// larger one is a libpng error. Call it under the caller's setjmp.
+void PngReadInfo(png_structp png, png_infop info);
 void PngEndWrite(png_structp* png, png_infop* info);
 
 // A plain PNG (8 bits per channel, no interlace) of height rows of width

@@ -37,8 +37,7 @@ void RunRead(ReadJob* job) {
     job->result = kStreamPng;
     return;
   }
-  png_set_user_limits(job->png, kMaxSurfaceSide, kMaxSurfaceSide);
-  png_read_info(job->png, job->info);
+  PngReadInfo(job->png, job->info);
   // Everything becomes 8-bit RGBA.
   png_set_expand(job->png);
   png_set_strip_16(job->png);

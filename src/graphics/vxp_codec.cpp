@@ -55,8 +55,7 @@ void RunRead(ReadJob* job) {
     job->result = kStreamPng;
     return;
   }
-  png_set_user_limits(job->png, kMaxSurfaceSide, kMaxSurfaceSide);
-  png_read_info(job->png, job->info);
+  PngReadInfo(job->png, job->info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colour = 0, interlace = 0;
   png_get_IHDR(job->png, job->info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
