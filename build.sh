@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # build.sh play | test: installs what is missing, builds into build/, then plays
-# the demo game or runs every test.
+# the demo game (the engine and the demo generator only) or runs every test
+# (then the clang fuzz tree in build/fuzz, each target for a few seconds).
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -31,9 +32,19 @@ ensure_packages() {
 export QUILVE_FUZZ_SECONDS=${QUILVE_FUZZ_SECONDS:-5}
 jobs=$(nproc 2>/dev/null || echo 4)
 
-build_main() {
+configure_main() {
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+}
+
+build_main() {
+  configure_main
   cmake --build "$root/build" -j"$jobs"
+}
+
+# What playing needs: the engine and the demo generator, no tests.
+build_play() {
+  configure_main
+  cmake --build "$root/build" -j"$jobs" --target quilve quilve-demo
 }
 
 build_fuzz() {
@@ -43,17 +54,19 @@ build_fuzz() {
 
 make_demo() {
   local demo="$root/build/demo"
-  mkdir -p "$demo"
-  if [ -x "$root/build/quilve-demo" ]; then
-    "$root/build/quilve-demo" "$root/demo" "$demo"
+  if [ ! -x "$root/build/quilve-demo" ]; then
+    echo "build.sh: the demo generator build/quilve-demo was not built; no demo game to play" >&2
+    exit 1
   fi
+  mkdir -p "$demo"
+  "$root/build/quilve-demo" "$root/demo" "$demo"
   cp "$root/build/quilve" "$demo/quilve"
 }
 
 case "${1:-}" in
   play)
     ensure_packages
-    build_main
+    build_play
     make_demo
     cd "$root/build/demo"
     exec ./quilve "${@:2}"

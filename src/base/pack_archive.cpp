@@ -7,18 +7,10 @@
 #include <cstring>
 #include <new>
 
+#include "base/little_endian.h"
 #include "platform/encoding.h"
 
 namespace {
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 // The text after the last '\' or '/'; a trail byte can be 0x5C, so walk characters.
 const char* BaseName(const char* path) {
@@ -175,7 +167,7 @@ StreamError PackArchive::WriteDirectory() {
     return kStreamOutOfMemory;
   }
   auto* p = reinterpret_cast<uint8_t*>(dir.data());
-  PutU32(p, count_);
+  StoreU32Le(p, count_);
   size_t at = static_cast<size_t>(entries_end);
   for (uint32_t i = 0; i < count_; ++i) {
     Member& m = members_[i];
@@ -183,9 +175,9 @@ StreamError PackArchive::WriteDirectory() {
     at += m.name.size() + 1;
     m.entry.offset += static_cast<uint32_t>(data_start);
     uint8_t* e = p + 4 + static_cast<size_t>(kPackEntryBytes) * i;
-    PutU32(e, m.entry.key);
-    PutU32(e + 4, m.entry.offset);
-    PutU32(e + 8, m.entry.size);
+    StoreU32Le(e, m.entry.key);
+    StoreU32Le(e + 4, m.entry.offset);
+    StoreU32Le(e + 8, m.entry.size);
   }
   StreamError e = OpenCreate(Path());
   if (e == kStreamOk) e = Write(dir.data(), static_cast<uint32_t>(dir.size()));
@@ -248,7 +240,7 @@ StreamError PackArchive::ReadDirectory() {
   uint8_t head[4];
   e = Read(head, 4, nullptr);
   if (e == kStreamOk && IsEof()) e = kStreamIoFailed;
-  uint32_t count = e == kStreamOk ? GetU32(head) : 0;
+  uint32_t count = e == kStreamOk ? LoadU32Le(head) : 0;
   // Each member needs its 12-byte entry and at least the NUL of its name.
   const uint64_t entries_end = 4 + static_cast<uint64_t>(kPackEntryBytes) * count;
   if (e == kStreamOk && entries_end + count > file_size) e = kStreamPastEnd;
@@ -272,7 +264,7 @@ StreamError PackArchive::ReadDirectory() {
   for (uint32_t i = 0; e == kStreamOk && i < count; ++i) {
     const auto* p = reinterpret_cast<const uint8_t*>(entries.data()) + static_cast<size_t>(kPackEntryBytes) * i;
     Member& m = members_[i];
-    m.entry = PackEntry{GetU32(p), GetU32(p + 4), GetU32(p + 8)};
+    m.entry = PackEntry{LoadU32Le(p), LoadU32Le(p + 4), LoadU32Le(p + 8)};
     if (static_cast<uint64_t>(m.entry.offset) + m.entry.size > file_size) e = kStreamPastEnd;
     const size_t room = std::min(names.size() - at, static_cast<size_t>(kPackNameMax + 1));
     const void* nul = std::memchr(names.data() + at, '\0', room);

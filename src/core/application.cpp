@@ -34,7 +34,6 @@ constexpr int kSoundCooperativePriority = 2;
 constexpr int kSoundOutputChannels = 2;
 constexpr int kSoundOutputRate = 44100;
 constexpr int kSoundOutputBits = 16;
-constexpr const char* kOutOfMemory = u8"メモリ確保に失敗しました"_sj;
 constexpr const char* kImageMissingHead = u8"画像ファイル「"_sj;
 constexpr const char* kImageMissingTail =
     u8"」は存在しません。\r\n\r\n正常にインストールされていない可能性などがあるので、連絡おねがいします。"_sj;
@@ -68,10 +67,9 @@ int Application::Init(void* instance, void* previous_instance, const char* comma
   previous_instance_ = previous_instance;
   show_command_ = show_command;
   const char* text = command_line ? command_line : "";
-  delete[] command_line_;
-  command_line_ = new (std::nothrow) char[std::strlen(text) + 1];
-  if (!command_line_) FatalExit(kOutOfMemory, kTitle, platform::kMbIconWarning);
-  std::strcpy(command_line_, text);
+  command_line_.reset(new (std::nothrow) char[std::strlen(text) + 1]);
+  if (!command_line_) FatalOutOfMemory(kTitle);
+  std::strcpy(command_line_.get(), text);
 
   const std::string path = platform::ProgramPath();
   if (!path.empty()) {
@@ -105,10 +103,10 @@ void Application::SplitProgramPath(const std::string& path) {
 
 void Application::CreateScenes() {
   for (int i = 0; i < SCENE_COUNT; i++) {
-    delete scenes_[i];
-    scenes_[i] = scene_factory_ ? scene_factory_(i) : nullptr;
+    scenes_[i].reset();  // the old screen goes before its successor is made
+    scenes_[i].reset(scene_factory_ ? scene_factory_(i) : nullptr);
   }
-  for (Scene* s : scenes_) {
+  for (const std::unique_ptr<Scene>& s : scenes_) {
     if (s) s->Enter();
   }
 }
@@ -120,7 +118,7 @@ int Application::SetScene(int index) {
 }
 
 Scene* Application::GetScene(int index) const {
-  return index >= 0 && index < SCENE_COUNT ? scenes_[index] : nullptr;
+  return index >= 0 && index < SCENE_COUNT ? scenes_[index].get() : nullptr;
 }
 
 std::string Application::FindDataDisc() const {
@@ -184,17 +182,16 @@ int Application::InitGraphics(platform::WindowHandle window, int width, int heig
   const int depth = platform::GetDesktopDepth();
   if (!renderer_) {
     const bool low = depth <= 16;
-    Renderer* r = low ? static_cast<Renderer*>(new (std::nothrow) Renderer16)
-                      : static_cast<Renderer*>(new (std::nothrow) Renderer32);
-    if (!r) FatalExit(kOutOfMemory, kTitle, platform::kMbIconWarning);
+    std::unique_ptr<Renderer> r(low ? static_cast<Renderer*>(new (std::nothrow) Renderer16)
+                                    : static_cast<Renderer*>(new (std::nothrow) Renderer32));
+    if (!r) FatalOutOfMemory(kTitle);
     const RendererDesc desc{kRendererDescSize, 0, 0, width, height, low ? 16 : 24, window};
     if (r->Init(&desc) != kStreamOk || !r->GetPrimarySurface()) {
       // Nothing could be shown: say so instead of failing later.
-      delete r;
       platform::MessageBox(window, kRendererFailed, title_.CStr(), platform::kMbIconWarning);
       return 0;
     }
-    renderer_ = r;
+    renderer_ = std::move(r);
     bits_per_pixel_ = low ? 16 : 24;
     full_colour_ = low ? 0 : 1;
     if (low) platform::MessageBox(window, kLowColourWarning, title_.CStr(), platform::kMbIconWarning);
@@ -243,15 +240,10 @@ int Application::Tick() {
 void Application::Release() {
   // Movies hold the window and the mixer; both go after this.
   movie_player_.Shutdown(1);
-  delete[] command_line_;
-  command_line_ = nullptr;
+  command_line_.reset();
   if (renderer_ && snapshot_) renderer_->DestroySurface(snapshot_);
   snapshot_ = nullptr;
-  for (Scene*& s : scenes_) {
-    delete s;
-    s = nullptr;
-  }
-  delete renderer_;
-  renderer_ = nullptr;
+  for (std::unique_ptr<Scene>& s : scenes_) s.reset();
+  renderer_.reset();
   screen_ = nullptr;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/pack_archive.h"
@@ -100,7 +101,7 @@ class Application {
   void SetGameFrameDrawer(GameFrameDrawer drawer) { game_frame_drawer_ = drawer; }
 
   platform::WindowHandle window() const { return window_; }
-  Renderer* renderer() const { return renderer_; }
+  Renderer* renderer() const { return renderer_.get(); }
   DrawSurface* screen() const { return screen_; }
   DrawSurface* snapshot() const { return snapshot_; }
   PackArchive& graphics_pack() { return graphics_pack_; }
@@ -110,7 +111,7 @@ class Application {
   const String& disc_label() const { return disc_label_; }
   const String& voice_folder() const { return voice_folder_; }
   const String& image_folder() const { return image_folder_; }
-  const char* command_line() const { return command_line_ ? command_line_ : ""; }
+  const char* command_line() const { return command_line_ ? command_line_.get() : ""; }
   int show_command() const { return show_command_; }
   int full_colour() const { return full_colour_; }
   void SetFullColour(int on) { full_colour_ = on; }
@@ -156,9 +157,9 @@ class Application {
   void* instance_ = nullptr;
   void* previous_instance_ = nullptr;
   platform::WindowHandle window_ = 0;
-  char* command_line_ = nullptr;
+  std::unique_ptr<char[]> command_line_;
   int show_command_ = 0;
-  Renderer* renderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
   DrawSurface* screen_ = nullptr;
   PackArchive graphics_pack_;
   DrawSurface* snapshot_ = nullptr;
@@ -171,7 +172,7 @@ class Application {
   int full_colour_ = 0;
   uint32_t start_time_ = 0;
   int current_scene_ = 0;
-  Scene* scenes_[SCENE_COUNT] = {};
+  std::unique_ptr<Scene> scenes_[SCENE_COUNT];
   int bits_per_pixel_ = 0;
   DSoundSystem sound_system_;
   MoviePlayer movie_player_;  // after the sound system: it goes first, with its mixer buffers

@@ -3,24 +3,13 @@
 
 #include <cstring>
 
+#include "base/little_endian.h"
 #include "base/memory_stream.h"
 #include "graphics/surface.h"
 #include "platform/encoding.h"
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-void PutU16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(v >> (8 * k));
-}
 
 // Reads exactly n bytes at the stream's position; a short read is 16.
 StreamError ReadExactly(MemoryStream* stream, void* buffer, int n) {
@@ -41,11 +30,11 @@ StreamError ReadHeaders(MemoryStream* stream, BmpHeader* header) {
   uint8_t info[kBmpInfoHeaderSize];
   if (const StreamError err = ReadExactly(stream, info, kBmpInfoHeaderSize); err != kStreamOk)
     return err;
-  header->data_offset = U32(file + 10);
-  header->width = static_cast<int32_t>(U32(info + 4));
-  header->height = static_cast<int32_t>(U32(info + 8));
-  header->bits = U16(info + 14);
-  header->compression = U32(info + 16);
+  header->data_offset = LoadU32Le(file + 10);
+  header->width = static_cast<int32_t>(LoadU32Le(info + 4));
+  header->height = static_cast<int32_t>(LoadU32Le(info + 8));
+  header->bits = LoadU16Le(info + 14);
+  header->compression = LoadU32Le(info + 16);
   return kStreamOk;
 }
 
@@ -180,15 +169,15 @@ StreamError BmpCodec::Encode(MemoryStream* stream, Surface* surface) {
   if (stream->Length() != total) return kStreamOutOfMemory;
   stream->Seek(0);
   uint8_t headers[kBmpHeadersSize] = {'B', 'M'};
-  PutU32(headers + 2, static_cast<uint32_t>(total));
-  PutU32(headers + 10, kBmpHeadersSize);
-  PutU32(headers + 14, kBmpInfoHeaderSize);
-  PutU32(headers + 18, static_cast<uint32_t>(width));
-  PutU32(headers + 22, static_cast<uint32_t>(height));
-  PutU16(headers + 26, 1);
-  PutU16(headers + 28, 24);
-  PutU32(headers + 38, kBmpPixelsPerMetre);
-  PutU32(headers + 42, kBmpPixelsPerMetre);
+  StoreU32Le(headers + 2, static_cast<uint32_t>(total));
+  StoreU32Le(headers + 10, kBmpHeadersSize);
+  StoreU32Le(headers + 14, kBmpInfoHeaderSize);
+  StoreU32Le(headers + 18, static_cast<uint32_t>(width));
+  StoreU32Le(headers + 22, static_cast<uint32_t>(height));
+  StoreU16Le(headers + 26, 1);
+  StoreU16Le(headers + 28, 24);
+  StoreU32Le(headers + 38, kBmpPixelsPerMetre);
+  StoreU32Le(headers + 42, kBmpPixelsPerMetre);
   stream->Write(headers, kBmpHeadersSize);
   const PIXEL_FORMAT format = surface->PixelFormat();
   if (format < PIXEL_FORMAT_RGB555 || format > PIXEL_FORMAT_32) return kStreamCodecFormat;

@@ -1,7 +1,10 @@
-// png_memory_io.cpp: the libpng memory callbacks and error functions.
+// png_memory_io.cpp: the libpng memory callbacks, error functions, bounded header read and writer.
 #include "graphics/png_memory_io.h"
 
+#include <csetjmp>
 #include <cstring>
+
+#include "graphics/pixel_format.h"
 
 namespace {
 
@@ -32,6 +35,30 @@ void WriteCallback(png_structp png, png_bytep buffer, size_t n) {
 
 void FlushCallback(png_structp) {}
 
+// State that must survive a longjmp lives here, outside the jumping frame.
+struct WriteJob {
+  png_structp png;
+  png_infop info;
+  png_bytep* rows;
+  int32_t width, height;
+  int colour_type;
+  StreamError result;
+};
+
+void RunWrite(WriteJob* job) {
+  if (setjmp(png_jmpbuf(job->png))) {
+    job->result = kStreamPng;
+    return;
+  }
+  png_set_IHDR(job->png, job->info, static_cast<png_uint_32>(job->width),
+               static_cast<png_uint_32>(job->height), 8, job->colour_type, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(job->png, job->info);
+  png_write_image(job->png, job->rows);
+  png_write_end(job->png, nullptr);
+  job->result = kStreamOk;
+}
+
 }  // namespace
 
 png_structp PngStartRead(PngByteSource* source, png_infop* info) {
@@ -59,6 +86,11 @@ png_structp PngStartWrite(PngByteSink* sink, png_infop* info) {
   return png;
 }
 
+void PngReadInfo(png_structp png, png_infop info) {
+  png_set_user_limits(png, kMaxSurfaceSide, kMaxSurfaceSide);
+  png_read_info(png, info);
+}
+
 void PngEndRead(png_structp* png, png_infop* info) {
   if (*png) png_destroy_read_struct(png, info, nullptr);
   *png = nullptr;
@@ -69,4 +101,28 @@ void PngEndWrite(png_structp* png, png_infop* info) {
   if (*png) png_destroy_write_struct(png, info);
   *png = nullptr;
   *info = nullptr;
+}
+
+StreamError PngWriteRows(const uint8_t* pixels, int32_t width, int32_t height, size_t row_bytes,
+                         int colour_type, std::vector<uint8_t>* out) {
+  if (!pixels || !out) return kStreamNullArgument;
+  std::vector<png_bytep> rows;
+  try {
+    rows.resize(height > 0 ? static_cast<size_t>(height) : 1);
+  } catch (...) {
+    return kStreamOutOfMemory;
+  }
+  for (int32_t y = 0; y < height; ++y)
+    rows[y] = const_cast<png_bytep>(pixels + static_cast<size_t>(y) * row_bytes);
+  PngByteSink sink;
+  png_infop info = nullptr;
+  png_structp png = PngStartWrite(&sink, &info);
+  if (!png) return kStreamPng;
+  WriteJob job{png, info, rows.data(), width, height, colour_type, kStreamOk};
+  RunWrite(&job);
+  PngEndWrite(&png, &info);
+  if (sink.failed) return kStreamOutOfMemory;
+  if (job.result != kStreamOk) return job.result;
+  out->swap(sink.bytes);
+  return kStreamOk;
 }

@@ -37,8 +37,7 @@ void RunRead(ReadJob* job) {
     job->result = kStreamPng;
     return;
   }
-  png_set_user_limits(job->png, kMaxSurfaceSide, kMaxSurfaceSide);
-  png_read_info(job->png, job->info);
+  PngReadInfo(job->png, job->info);
   // Everything becomes 8-bit RGBA.
   png_set_expand(job->png);
   png_set_strip_16(job->png);
@@ -60,29 +59,6 @@ void RunRead(ReadJob* job) {
     (*job->rows)[y] = job->rgba->data() + static_cast<size_t>(y) * job->width * 4;
   png_read_image(job->png, job->rows->data());
   png_read_end(job->png, nullptr);
-  job->result = kStreamOk;
-}
-
-struct WriteJob {
-  png_structp png;
-  png_infop info;
-  const std::vector<uint8_t>* rgb;
-  std::vector<png_bytep>* rows;
-  int32_t width, height;
-  StreamError result;
-};
-
-void RunWrite(WriteJob* job) {
-  if (setjmp(png_jmpbuf(job->png))) {
-    job->result = kStreamPng;
-    return;
-  }
-  png_set_IHDR(job->png, job->info, static_cast<png_uint_32>(job->width),
-               static_cast<png_uint_32>(job->height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(job->png, job->info);
-  png_write_image(job->png, job->rows->data());
-  png_write_end(job->png, nullptr);
   job->result = kStreamOk;
 }
 
@@ -126,10 +102,8 @@ StreamError PngPicture::LoadFile(const char* path) {
 StreamError PngPicture::Write(std::vector<uint8_t>* out) const {
   if (!out) return kStreamNullArgument;
   std::vector<uint8_t> rgb;
-  std::vector<png_bytep> rows;
   try {
     rgb.resize(pixels_.size() * 3);
-    rows.resize(static_cast<size_t>(height_));
   } catch (...) {
     return kStreamOutOfMemory;
   }
@@ -138,18 +112,8 @@ StreamError PngPicture::Write(std::vector<uint8_t>* out) const {
     rgb[k * 3 + 1] = static_cast<uint8_t>(pixels_[k] >> 8);
     rgb[k * 3 + 2] = static_cast<uint8_t>(pixels_[k]);
   }
-  for (int32_t y = 0; y < height_; ++y) rows[y] = rgb.data() + static_cast<size_t>(y) * width_ * 3;
-  PngByteSink sink;
-  png_infop info = nullptr;
-  png_structp png = PngStartWrite(&sink, &info);
-  if (!png) return kStreamPng;
-  WriteJob job{png, info, &rgb, &rows, width_, height_, kStreamOk};
-  RunWrite(&job);
-  PngEndWrite(&png, &info);
-  if (sink.failed) return kStreamOutOfMemory;
-  if (job.result != kStreamOk) return job.result;
-  out->swap(sink.bytes);
-  return kStreamOk;
+  return PngWriteRows(rgb.data(), width_, height_, static_cast<size_t>(width_) * 3,
+                      PNG_COLOR_TYPE_RGB, out);
 }
 
 StreamError PngPicture::SaveFile(const char* path) const {

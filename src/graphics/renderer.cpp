@@ -16,36 +16,29 @@ std::atomic<int32_t> g_renderer_counter{0};
 
 Renderer::Renderer() : id_(++g_renderer_counter) {}
 
-Renderer::~Renderer() {
-  DestroyAllSurfaces();
-  delete[] list_;
-}
+Renderer::~Renderer() { DestroyAllSurfaces(); }
 
 StreamError Renderer::GrowSurfaceList() {
-  if (!list_) {
-    list_ = new (std::nothrow) Surface*[kSurfaceListFirst]();
-    if (!list_) return kStreamOutOfMemory;
-    count_ = 0;
-    capacity_ = kSurfaceListFirst;
-    return kStreamOk;
+  const bool first = list_.empty();
+  const int32_t capacity = first ? kSurfaceListFirst : capacity_ + kSurfaceListStep;
+  try {
+    list_.resize(static_cast<size_t>(capacity));
+  } catch (const std::bad_alloc&) {
+    return kStreamOutOfMemory;
   }
-  auto* grown = new (std::nothrow) Surface*[capacity_ + kSurfaceListStep]();
-  if (!grown) return kStreamOutOfMemory;
-  std::copy(list_, list_ + capacity_, grown);
-  delete[] list_;
-  list_ = grown;
-  capacity_ += kSurfaceListStep;
+  if (first) count_ = 0;
+  capacity_ = capacity;
   return kStreamOk;
 }
 
 StreamError Renderer::AddSurface(Surface* surface) {
   if (!surface) return kStreamOutOfMemory;
-  if (!list_ || count_ >= capacity_) {
+  if (list_.empty() || count_ >= capacity_) {
     if (const StreamError err = GrowSurfaceList(); err != kStreamOk) return err;
   }
-  Surface** free_entry = std::find(list_, list_ + capacity_, nullptr);
-  if (free_entry == list_ + capacity_) return kStreamListFull;
-  *free_entry = surface;
+  const auto free_entry = std::find(list_.begin(), list_.end(), nullptr);
+  if (free_entry == list_.end()) return kStreamListFull;
+  free_entry->reset(surface);
   ++count_;
   surface->SetRendererId(id_);
   return kStreamOk;
@@ -61,29 +54,28 @@ bool Renderer::Register(Surface* surface) {
 }
 
 StreamError Renderer::DestroySurface(Surface* surface) {
-  if (!list_) return kStreamNotOwned;
+  if (list_.empty()) return kStreamNotOwned;
   if (!surface) return kStreamOutOfMemory;  // graphics reports a null surface as 4
-  Surface** entry = std::find(list_, list_ + capacity_, surface);
-  if (entry == list_ + capacity_) return kStreamNotOwned;
+  const auto entry = std::find_if(list_.begin(), list_.end(),
+                                  [surface](const std::unique_ptr<Surface>& s) { return s.get() == surface; });
+  if (entry == list_.end()) return kStreamNotOwned;
   // The primary is forgotten with it, so nothing presents from freed pixels.
   if (surface == primary_) primary_ = nullptr;
-  delete surface;
-  *entry = nullptr;
+  entry->reset();
   --count_;
   return kStreamOk;
 }
 
 StreamError Renderer::DestroyAllSurfaces() {
-  if (!list_) return kStreamNotOwned;
-  for (int32_t i = 0; i < capacity_; ++i) {
-    if (!list_[i]) continue;
-    if (list_[i] == primary_) primary_ = nullptr;
-    list_[i]->Destroy();
-    delete list_[i];
-    list_[i] = nullptr;
+  if (list_.empty()) return kStreamNotOwned;
+  for (std::unique_ptr<Surface>& s : list_) {
+    if (!s) continue;
+    if (s.get() == primary_) primary_ = nullptr;
+    s->Destroy();
+    s.reset();
   }
-  delete[] list_;
-  list_ = nullptr;
+  list_.clear();
+  list_.shrink_to_fit();
   // The count and capacity keep their values; the next registration starts a new list.
   return kStreamOk;
 }

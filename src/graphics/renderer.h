@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "graphics/graphics_error.h"
 #include "graphics/pixel_format.h"
@@ -94,6 +96,8 @@ class Renderer {
   PIXEL_FORMAT pixel_format_ = 0;
   int32_t count_ = 0;
   int32_t capacity_ = 0;
-  Surface** list_ = nullptr;
+  // The registered surfaces, each owned here; a null entry is free. Empty until
+  // the first registration and again after DestroyAllSurfaces.
+  std::vector<std::unique_ptr<Surface>> list_;
   RendererDesc desc_{};
 };

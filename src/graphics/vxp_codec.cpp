@@ -55,8 +55,7 @@ void RunRead(ReadJob* job) {
     job->result = kStreamPng;
     return;
   }
-  png_set_user_limits(job->png, kMaxSurfaceSide, kMaxSurfaceSide);
-  png_read_info(job->png, job->info);
+  PngReadInfo(job->png, job->info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colour = 0, interlace = 0;
   png_get_IHDR(job->png, job->info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
@@ -103,31 +102,6 @@ void RunRead(ReadJob* job) {
                       : job->codec->To565Dithered(job->pixels, s->Pitch(), s->Height(), job->temp,
                                                   width, height);
   }
-}
-
-struct WriteJob {
-  png_structp png;
-  png_infop info;
-  const uint8_t* pixels;
-  int32_t width, height, pitch_bytes;
-  png_bytep* rows;
-  StreamError result;
-};
-
-void RunWrite(WriteJob* job) {
-  if (setjmp(png_jmpbuf(job->png))) {
-    job->result = kStreamPng;
-    return;
-  }
-  png_set_IHDR(job->png, job->info, static_cast<png_uint_32>(job->width),
-               static_cast<png_uint_32>(job->height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(job->png, job->info);
-  for (int32_t y = 0; y < job->height; ++y)
-    job->rows[y] = const_cast<png_bytep>(job->pixels + static_cast<size_t>(y) * job->pitch_bytes);
-  png_write_image(job->png, job->rows);
-  png_write_end(job->png, nullptr);
-  job->result = kStreamOk;
 }
 
 // min(height, source height) rows of min(pitch, source width) pixels from
@@ -217,33 +191,22 @@ StreamError VxpCodec::Encode(MemoryStream* stream, Surface* surface) {
   const auto* pixels = static_cast<const uint8_t*>(surface->Lock());
   if (!pixels) return surface->LastError();
 
-  PngByteSink sink;
+  std::vector<uint8_t> bytes;
   const size_t estimate = static_cast<size_t>(width) * height * 4 + 54;
-  StreamError result = kStreamOk;
-  png_bytep* rows = new (std::nothrow) png_bytep[height > 0 ? height : 1];
-  png_ = PngStartWrite(&sink, &info_);
-  if (!rows) {
-    result = kStreamOutOfMemory;
-  } else if (!png_) {
-    result = kStreamPng;
-  } else {
-    WriteJob job{png_, info_, pixels, width, height, surface->Pitch() * 4, rows, kStreamOk};
-    RunWrite(&job);
-    result = sink.failed ? kStreamOutOfMemory : job.result;
-  }
-  PngEndWrite(&png_, &info_);
-  delete[] rows;
+  const StreamError result =
+      PngWriteRows(pixels, width, height, static_cast<size_t>(surface->Pitch()) * 4,
+                   PNG_COLOR_TYPE_RGB_ALPHA, &bytes);
   const StreamError unlock = surface->Unlock();
   if (result != kStreamOk) return result;
 
   // A stream larger than the first estimate grows the buffer rather than being cut.
-  const size_t length = sink.bytes.size();
+  const size_t length = bytes.size();
   if (length > INT32_MAX) return kStreamOutOfRange;
   stream->Free();
   stream->Alloc(static_cast<int>(std::max(estimate, length)));
   if (static_cast<size_t>(stream->Length()) < length) return kStreamOutOfMemory;
   stream->Seek(0);
-  stream->Write(sink.bytes.data(), static_cast<int>(length));
+  stream->Write(bytes.data(), static_cast<int>(length));
   return unlock;
 }
 

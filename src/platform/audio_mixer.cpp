@@ -1,12 +1,12 @@
 // audio_mixer.cpp: software mixing of the sound buffers into 44.1 kHz stereo.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/headless.h"
 
 namespace platform {
 
@@ -448,8 +448,7 @@ std::unique_ptr<AudioDevice> OpenClockAudioDevice() {
 }
 
 std::unique_ptr<AudioDevice> OpenAudioDevice() {
-  const char* headless = std::getenv("QUILVE_HEADLESS");
-  if (headless && *headless && std::strcmp(headless, "0") != 0) return OpenClockAudioDevice();
+  if (headless::Requested()) return OpenClockAudioDevice();
   return OpenSystemAudioDevice();
 }
 

@@ -11,6 +11,10 @@
 
 namespace platform::headless {
 
+// Whether QUILVE_HEADLESS asks for the headless pieces (window, message boxes,
+// audio): set to anything but empty or "0". The one reading of the variable.
+bool Requested();
+
 // Uses the headless implementation from now on, whatever QUILVE_HEADLESS says.
 // Every window is destroyed first.
 void Install();

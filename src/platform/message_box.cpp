@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/encoding.h"
+#include "platform/headless.h"
 #include "platform/message_queue.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ bool EnvIs(const char* name, const char* value) {
 }
 
 bool NoDisplay() {
-  if (EnvIs("QUILVE_HEADLESS", "1") || EnvIs("SDL_VIDEODRIVER", "dummy") || MessageQueue::HeadlessInstalled())
+  if (headless::Requested() || EnvIs("SDL_VIDEODRIVER", "dummy") || MessageQueue::HeadlessInstalled())
     return true;
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");

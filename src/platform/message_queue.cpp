@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/encoding.h"
+#include "platform/headless.h"
 #include "platform/present.h"
 
 namespace platform {
@@ -38,11 +39,6 @@ constexpr ButtonSpec kButtons[] = {
 std::unique_ptr<MessageQueue> g_queue;
 bool g_headless_installed = false;
 
-bool HeadlessFromEnvironment() {
-  const char* v = std::getenv("QUILVE_HEADLESS");
-  return v && std::strcmp(v, "1") == 0;
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
   return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
@@ -57,7 +53,7 @@ int FloorDiv(int64_t a, int64_t b) {
 }  // namespace
 
 MessageQueue& MessageQueue::Instance() {
-  if (!g_queue) g_queue = std::make_unique<MessageQueue>(g_headless_installed || HeadlessFromEnvironment());
+  if (!g_queue) g_queue = std::make_unique<MessageQueue>(g_headless_installed || headless::Requested());
   return *g_queue;
 }
 
@@ -73,6 +69,11 @@ void MessageQueue::Reset(bool headless) {
 }
 
 bool MessageQueue::HeadlessInstalled() { return g_headless_installed; }
+
+bool headless::Requested() {
+  const char* v = std::getenv("QUILVE_HEADLESS");
+  return v && *v && std::strcmp(v, "0") != 0;
+}
 
 MessageQueue::MessageQueue(bool headless) : headless_(headless) {
   backend_ = headless ? MakeHeadlessWindowBackend(*this) : MakeSdlWindowBackend();

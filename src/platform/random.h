@@ -1,5 +1,6 @@
-// random.h: the C runtime's 15-bit generator, one for the whole engine, so
-// scenario random numbers follow the same sequence as the original for a seed.
+// random.h: one 15-bit linear congruential generator for the whole engine. The
+// constants are the C runtime's, kept so a seed gives scenarios the sequence
+// their writers tested against.
 #pragma once
 
 #include <cstdint>

@@ -47,7 +47,6 @@ inline const char* const kJumpLimit =
     u8"登録できるジャンプラベル数に限界がきてしまいました。\r\nプログラムに変更を加える必要があると思われるので、連絡ください。"_sj;
 inline const char* const kTextLimit =
     u8"登録できるテキスト数に限界がきてしまいました。\r\nプログラムに変更を加える必要があると思われるので、連絡ください。"_sj;
-inline const char* const kOutOfMemory = u8"メモリ確保に失敗しました"_sj;
 inline const char* const kNoCgFolder = u8"CGフォルダが存在しない"_sj;
 inline const char* const kNoVoiceFolder = u8"voiceフォルダが存在しない"_sj;
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-// Message box styles, with the values the original program passed.
+// Message box styles, with the values of the Windows box styles they stand for.
 inline constexpr int kMessageBoxOk = 0x00;
 inline constexpr int kMessageBoxIconWarning = 0x30;
 

@@ -6,7 +6,7 @@
 
 namespace define_messages {
 
-// Lines the writer of the scenario knows from the original tool.
+// Lines kept word for word: scenario writers search compile.log for them.
 inline const char* const kMissingEndif = u8"「endif」が存在しないため、「if」の終了が判別できません。"_sj;
 inline const char* const kMissingEndselect = u8"「endselect」が存在しないため、「select」の終了が判別できません。"_sj;
 inline const char* const kSelectPrintNoEnd =

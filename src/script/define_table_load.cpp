@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/little_endian.h"
 #include "platform/encoding.h"
 #include "script/define_table.h"
 #include "script/scenario_vm.h"
@@ -44,9 +45,7 @@ class DefineRecordReader {
   bool AtEnd() const { return pos_ >= length_; }
   bool Int32(int32_t* v) {
     if (length_ - pos_ < 4) return false;
-    *v = static_cast<int32_t>(static_cast<uint32_t>(data_[pos_]) | static_cast<uint32_t>(data_[pos_ + 1]) << 8 |
-                              static_cast<uint32_t>(data_[pos_ + 2]) << 16 |
-                              static_cast<uint32_t>(data_[pos_ + 3]) << 24);
+    *v = LoadI32Le(data_ + pos_);
     pos_ += 4;
     return true;
   }

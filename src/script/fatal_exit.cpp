@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/message_box.h"
+#include "platform/sj_literal.h"
 
 void ShowEngineMessageBox(const char* text, const char* caption, int style) {
   platform::MessageBox(0, text ? text : "", caption ? caption : "", static_cast<uint32_t>(style));
@@ -24,4 +25,8 @@ void FatalExit(const char* text, const char* caption, int style) {
   }
   std::fflush(nullptr);
   std::_Exit(1);
+}
+
+void FatalOutOfMemory(const char* caption) {
+  FatalExit(u8"メモリ確保に失敗しました"_sj, caption, static_cast<int>(platform::kMbIconWarning));
 }

@@ -6,6 +6,9 @@
 // the process with exit code 1. Output is flushed; the global objects are not
 // destroyed (they may be half-way through an operation) and nothing is saved.
 [[noreturn]] void FatalExit(const char* text, const char* caption, int style);
+// Allocation failure, wherever it happens: the one box for it (warning icon,
+// the caption given, normally the title), then FatalExit.
+[[noreturn]] void FatalOutOfMemory(const char* caption);
 // What the running program must undo before a fatal end (the display mode).
 void SetFatalCleanup(void (*cleanup)());
 

@@ -20,7 +20,8 @@ namespace {
 // An if jumps past its then-part when the written relation does not hold: the
 // opcode is that of the inverse relation, by relation offset.
 constexpr int kInverseRelation[] = {1, 0, 5, 4, 3, 2};
-// SelectPrint choices the original accepted before deciding "end" was missing.
+// SelectPrint reads this many choices while looking for "end": one past the
+// menu's six, so seven are reported as too many and an eighth as a forgotten end.
 constexpr int kSelectPrintTokenLimit = 7;
 
 bool Is(const std::string& token, const char* word) { return platform::CompareNoCase(token.c_str(), word) == 0; }

@@ -64,7 +64,7 @@ int ScenarioCompiler::Compile() {
   // buffers' failure does.
   try {
     if (!AllocZeroed(&code_, kCompileBufferStart) || !AllocZeroed(&line_map_, kCompileBufferStart))
-      FatalExit(msg::kOutOfMemory, host_->TitleString(), kMessageBoxIconWarning);
+      FatalOutOfMemory(host_->TitleString());
     code_.Seek(kPayloadHeaderBytes);
     line_map_.Seek(0);
     // compile.log is cleared once per run, before its first line: lines the
@@ -116,7 +116,7 @@ int ScenarioCompiler::Compile() {
     }
     return (jumps_found && error_count_ == 0) ? 1 : 0;
   } catch (const std::bad_alloc&) {
-    FatalExit(msg::kOutOfMemory, host_->TitleString(), kMessageBoxIconWarning);
+    FatalOutOfMemory(host_->TitleString());
   }
 }
 
@@ -175,7 +175,7 @@ int ScenarioCompiler::WriteOutputFiles() {
   const int end = code_.Tell();
   MemoryStream payload;
   payload.Alloc(end);
-  if (payload.Length() != end) FatalExit(msg::kOutOfMemory, host_->TitleString(), kMessageBoxIconWarning);
+  if (payload.Length() != end) FatalOutOfMemory(host_->TitleString());
   std::memcpy(payload.Data(), code_.Data(), end);
   code_.Free();
   scrambler_.EncodeStream(&payload, &code_);

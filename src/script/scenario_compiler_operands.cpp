@@ -86,7 +86,7 @@ bool ScenarioCompiler::MakeRoom(BinaryBuffer* buffer, int n) {
   const std::vector<uint8_t> kept(buffer->Data(), buffer->Data() + buffer->Length());
   const int pos = buffer->Tell();
   buffer->Alloc(static_cast<int>(size));
-  if (buffer->Length() != size) FatalExit(msg::kOutOfMemory, host_->TitleString(), kMessageBoxIconWarning);
+  if (buffer->Length() != size) FatalOutOfMemory(host_->TitleString());
   buffer->Fill(0);
   std::memcpy(buffer->Data(), kept.data(), kept.size());
   buffer->Seek(static_cast<uint32_t>(pos));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/little_endian.h"
 #include "base/memory_stream.h"
 #include "base/scene_index.h"
 #include "platform/files.h"
@@ -105,11 +106,6 @@ const char* ShapeFor(uint8_t op) {
   for (const ShapeRow& row : kShapes)
     if (op >= row.first && op <= row.last) return row.shape;
   return "";
-}
-
-int32_t Int32At(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 }  // namespace
@@ -228,7 +224,7 @@ int ScenarioVM::LoadPayload(const uint8_t* data, int length) {
     code_.Free();
     return 0;
   }
-  code_end_ = Int32At(code_.Data());
+  code_end_ = LoadI32Le(code_.Data());
   code_.Seek(static_cast<uint32_t>(code_end_));
   return 1;
 }
@@ -272,10 +268,10 @@ void ScenarioVM::LoadDebugFiles(const std::string& map_path, const std::string& 
   if (platform::FileExists(map_path.c_str()) && map.LoadFromFile(map_path.c_str(), 0) == kStreamOk && map.Data()) {
     const int count = std::min(map.Length() / 8, kLineMapLimit);
     for (int i = 0; i < count; ++i) {
-      const int32_t offset = Int32At(map.Data() + i * 8);
+      const int32_t offset = LoadI32Le(map.Data() + i * 8);
       // An entry at position 0 ends the search for a line.
       if (offset == 0) break;
-      line_map_table_.emplace(offset, Int32At(map.Data() + i * 8 + 4));
+      line_map_table_.emplace(offset, LoadI32Le(map.Data() + i * 8 + 4));
     }
   }
 

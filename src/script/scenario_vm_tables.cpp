@@ -2,16 +2,12 @@
 // payload, and the alias table.
 #include <string>
 
+#include "base/little_endian.h"
 #include "platform/encoding.h"
 #include "script/scenario_vm.h"
 #include "script/script_text.h"
 
 namespace {
-
-int32_t ReadInt32At(const uint8_t* data, int pos) {
-  return static_cast<int32_t>(static_cast<uint32_t>(data[pos]) | static_cast<uint32_t>(data[pos + 1]) << 8 |
-                              static_cast<uint32_t>(data[pos + 2]) << 16 | static_cast<uint32_t>(data[pos + 3]) << 24);
-}
 
 // The NUL that ends the string at pos, before limit; -1 when there is none.
 int FindNul(const uint8_t* data, int pos, int limit) {
@@ -30,8 +26,8 @@ int ScenarioVM::LoadTables() {
   const int length = code_.Length();
   // Header, the final opcode 1 and the two closing NULs at the least.
   if (!data || length < kPayloadHeaderBytes + 3) return 0;
-  const int32_t label_table = ReadInt32At(data, 0);
-  const int32_t text_table = ReadInt32At(data, 4);
+  const int32_t label_table = LoadI32Le(data);
+  const int32_t text_table = LoadI32Le(data + 4);
   if (label_table <= kPayloadHeaderBytes || label_table >= length || text_table <= label_table ||
       text_table >= length || data[label_table - 1] != 1 || data[text_table - 1] != 0 || data[length - 1] != 0)
     return 0;
@@ -42,7 +38,7 @@ int ScenarioVM::LoadTables() {
   for (int pos = label_table; pos < label_end;) {
     const int nul = FindNul(data, pos, label_end);
     if (nul < 0 || nul + 1 + 4 > label_end) return LoadTablesFailed();
-    const int32_t offset = ReadInt32At(data, nul + 1);
+    const int32_t offset = LoadI32Le(data + nul + 1);
     if (offset < kPayloadHeaderBytes || offset >= label_table) return LoadTablesFailed();
     if (LabelCount() < LABEL_TABLE_SIZE) {
       labels_.push_back({std::string(reinterpret_cast<const char*>(data + pos), nul - pos), offset});

@@ -1,15 +1,12 @@
-// wave_format.h: the PCM format record of a sound (the fields of WAVEFORMATEX),
-// the little-endian reads of the sound files and the "fmt " body parser that
-// the whole-file and the streaming WAV readers share.
+// wave_format.h: the PCM format record of a sound (the fields of WAVEFORMATEX)
+// and the "fmt " body parser that the whole-file and the streaming WAV readers
+// share.
 #pragma once
 
 #include <cstdint>
 
-inline uint32_t LoadU32Le(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-inline uint16_t LoadU16Le(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+#include "base/little_endian.h"
+
 
 struct WaveFormat {
   uint16_t format_tag = 0;  // 1 = PCM, the only one accepted

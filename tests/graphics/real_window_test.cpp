@@ -11,11 +11,11 @@
 #include <string>
 
 #include "graphics/bmp_codec.h"
-#include "graphics/png_picture.h"
 #include "graphics/surface.h"
 #include "graphics/vxp_codec.h"
 #include "graphics_fixture.h"
 #include "platform/message_queue.h"
+#include "xvfb/screenshot.h"
 
 extern char** environ;
 
@@ -128,13 +128,6 @@ std::vector<uint32_t> Expected(DrawSurface* primary) {
   return out;
 }
 
-int Mismatches(const std::vector<uint32_t>& want, const PngPicture& shot) {
-  if (shot.Width() != 1024 || shot.Height() != 768) return -1;
-  int bad = 0;
-  for (size_t k = 0; k < want.size(); ++k) bad += (shot.Pixels()[k] & 0xFFFFFF) != want[k];
-  return bad;
-}
-
 class EnvGuard {
  public:
   explicit EnvGuard(const char* name) : name_(name) {
@@ -182,9 +175,9 @@ TEST(RealWindow, VxpAndBmpPicturesAppearInTheWindow) {
     const char* depth;
     int32_t mode;
     const char* shot;
-  } runs[] = {{false, nullptr, PRESENT_MODE_32, "shot32.png"},
-              {true, nullptr, PRESENT_MODE_32, "shot16_table.png"},
-              {true, "16", PRESENT_MODE_16, "shot16_direct.png"}};
+  } runs[] = {{false, nullptr, PRESENT_MODE_32, "shot32.ppm"},
+              {true, nullptr, PRESENT_MODE_32, "shot16_table.ppm"},
+              {true, "16", PRESENT_MODE_16, "shot16_direct.ppm"}};
   for (const Run& run : runs) {
     const bool sixteen = run.sixteen;
     if (run.depth) setenv("QUILVE_DEPTH", run.depth, 1);
@@ -221,10 +214,9 @@ TEST(RealWindow, VxpAndBmpPicturesAppearInTheWindow) {
       Pump(200 + attempt * 300);
       ASSERT_EQ(r->PresentAll(), 0);
       Pump(200);
-      ASSERT_EQ(Wait(Spawn({"import", "-display", display.name(), "-window", "root", shot})), 0);
-      PngPicture picture;
-      ASSERT_EQ(picture.LoadFile(shot.c_str()), 0);
-      bad = Mismatches(want, picture);
+      screenshot::Shot picture;
+      ASSERT_TRUE(screenshot::Take(display.name(), shot, &picture));
+      bad = screenshot::Mismatches(picture, 1024, 768, [&](int x, int y) { return want[y * 1024 + x]; });
     }
     EXPECT_EQ(bad, 0) << "screenshot kept in " << shot;
     g_shown = nullptr;

@@ -103,15 +103,6 @@ TEST_F(ScenarioVMRun, SeekCaseStopsAfterTheChosenCaseAndRunsOnFromThere) {
 }
 
 TEST_F(ScenarioVMRun, CompiledSelectSeeksItsCases) {
-  {
-    ScenarioVM probe;
-    probe.SetCompilerHost(&host_);
-    const std::string text = "Select\ncase a\nendselect\n";
-    probe.SourceTokenizer().LoadFromMemory(text.data(), static_cast<int>(text.size()));
-    probe.Compile();
-    const std::vector<uint8_t> p = Payload();
-    if (p.size() < 13 || p[12] != 220) GTEST_SKIP() << "the compiler has no Select yet";
-  }
   Load("Select\ncase yes\nFlagSet f1 1\nbreak\ncase no\nFlagSet f2 2\nbreak\nendselect\nFlagSet f4 4\n");
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(vm_.last_opcode(), kOpSelect);

@@ -17,14 +17,14 @@
 #include "platform/movie_encoder.h"
 #include "platform/present.h"
 #include "platform/window.h"
-#include "screen_shot.h"
+#include "xvfb/pump_messages.h"
+#include "xvfb/screenshot.h"
 
 namespace {
 
 using namespace platform;
 using xvfb_check::PumpFor;
-using xvfb_check::Shot;
-using xvfb_check::TakeShot;
+using screenshot::Shot;
 
 constexpr int kW = kClientWidth;
 constexpr int kH = kClientHeight;
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   }
   Shot shot;
   const std::string path = folder + "/movie_frame.ppm";
-  if (!TakeShot(path, &shot) || Mismatches(shot, image) != 0) {
+  if (!screenshot::Take("", path, &shot) || Mismatches(shot, image) != 0) {
     std::printf("the screen does not show the window's picture; screenshot in %s\n", path.c_str());
     ++failures;
   }

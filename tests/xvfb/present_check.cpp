@@ -3,8 +3,6 @@
 // screenshot of the X screen. Usage: present_check <folder for screenshots>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,14 +10,13 @@
 #include "platform/display.h"
 #include "platform/present.h"
 #include "platform/window.h"
-#include "screen_shot.h"
+#include "xvfb/pump_messages.h"
+#include "xvfb/screenshot.h"
 
 namespace {
 
 using namespace platform;
 using xvfb_check::PumpFor;
-using xvfb_check::Shot;
-using xvfb_check::TakeShot;
 
 constexpr int kW = kClientWidth;
 constexpr int kH = kClientHeight;
@@ -34,27 +31,6 @@ uint16_t Rgb555At(int x, int y) {
 uint32_t XrgbAt(int x, int y) {
   return (static_cast<uint32_t>(x * 7 & 255) << 16) | (static_cast<uint32_t>(y * 3 & 255) << 8) |
          static_cast<uint32_t>((x ^ y) & 255);
-}
-
-// Finds the picture on the screen (every place that passes a few probes is
-// compared in full) and returns the fewest differing pixels.
-int Mismatches(const Shot& shot, uint32_t (*expected)(int, int)) {
-  const int probes[][2] = {{0, 0}, {kW - 1, kH - 1}, {517, 301}, {33, 700}, {1000, 20}};
-  int best = kW * kH;
-  for (int oy = 0; oy + kH <= shot.height && best > 0; ++oy) {
-    for (int ox = 0; ox + kW <= shot.width && best > 0; ++ox) {
-      bool match = true;
-      for (const auto& p : probes) match = match && shot.At(ox + p[0], oy + p[1]) == expected(p[0], p[1]);
-      if (!match) continue;
-      int bad = 0;
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) bad += shot.At(ox + x, oy + y) != expected(x, y);
-      std::printf("picture at %d,%d: %d pixels differ\n", ox, oy, bad);
-      if (bad < best) best = bad;
-    }
-  }
-  if (best == kW * kH) std::printf("picture not found on the screen\n");
-  return best;
 }
 
 uint32_t FirstPicture(int x, int y) { return Rgb555ToXrgb(Rgb555At(x, y)); }
@@ -88,11 +64,11 @@ int main(int argc, char** argv) {
   }
 
   int failures = 0;
-  Shot shot;
+  screenshot::Shot shot;
   Present(window, rgb555.data(), kW, kH, kW + 8, 16, nullptr);
   PumpFor(300);
   const std::string first = folder + "/present_rgb555.ppm";
-  if (!TakeShot(first, &shot) || Mismatches(shot, FirstPicture) != 0) {
+  if (!screenshot::Take("", first, &shot) || screenshot::Mismatches(shot, kW, kH, FirstPicture) != 0) {
     std::printf("RGB555 picture wrong; screenshot in %s\n", first.c_str());
     ++failures;
   }
@@ -100,7 +76,7 @@ int main(int argc, char** argv) {
   Present(window, xrgb.data(), kW, kH, kW, 32, &kXrgbRect);
   PumpFor(300);
   const std::string second = folder + "/present_xrgb.ppm";
-  if (!TakeShot(second, &shot) || Mismatches(shot, SecondPicture) != 0) {
+  if (!screenshot::Take("", second, &shot) || screenshot::Mismatches(shot, kW, kH, SecondPicture) != 0) {
     std::printf("XRGB rectangle wrong; screenshot in %s\n", second.c_str());
     ++failures;
   }
