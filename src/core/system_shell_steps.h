@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/engine_compiler_host.h"
+#include "core/engine_effect_host.h"
 #include "core/engine_save_host.h"
 #include "core/shell_steps.h"
 #include "platform/window.h"
@@ -57,4 +58,5 @@ class SystemShellSteps : public ShellSteps {
   platform::WindowHandle scenario_dialog_ = 0;
   EngineSaveHost save_host_;
   EngineCompilerHost compiler_host_;
+  EngineEffectHost effect_host_;
 };
