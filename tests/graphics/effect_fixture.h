@@ -38,7 +38,8 @@ class RecordingEffectHost final : public EffectHost {
     renderer->Present(&rect);
     if (keep_frames) frames.push_back(WindowPicture());
     if (keep_screens) screens.push_back(ScreenPicture());
-    if (clock) clock->Advance(present_cost_ms);
+    if (clock) clock->Advance(present_costs.empty() ? present_cost_ms : present_costs.front());
+    if (!present_costs.empty()) present_costs.erase(present_costs.begin());
   }
   void UpdateBgmStream() override {
     music_times.push_back(platform::TimeGetTime());
@@ -50,7 +51,7 @@ class RecordingEffectHost final : public EffectHost {
   int GetGameHover() override { return hover; }
   void DrawGameMenuButtons(DrawSurface* target, int hovered) override {
     calls.push_back("menu " + std::to_string(hovered));
-    if (target) target->Fill(0x0000FF, &kMenuStrip);
+    if (target) target->Fill(0xFF0000, &kMenuStrip);  // COLORREF blue
   }
   int LoadImage(Surface* into, const char* name) override {
     calls.push_back(std::string("load ") + name);
@@ -81,6 +82,7 @@ class RecordingEffectHost final : public EffectHost {
   platform::WindowHandle window = 0;
   platform::FakeClock* clock = nullptr;
   uint32_t present_cost_ms = 0;
+  std::vector<uint32_t> present_costs;  // taken one per present before present_cost_ms
   int mode = EFFECT_MODE_FULL;
   int scene = 0;
   int scene_mode = 0;
