@@ -192,12 +192,18 @@ class EffectTest : public ::testing::Test {
     host_.Clear();
   }
 
-  // The old picture with f applied to a copy of it, as the window shows it.
-  template <class F>
-  std::vector<uint32_t> OldWith(F f) {
+  // A surface of the screen's format holding the old picture.
+  DrawSurface* NewOldPicture() {
     DrawSurface* copy = renderer_->CreateDrawSurface(SURFACE_KIND_HEAP);
     copy->Create(kW, kH);
     FillNoise(*copy, 1);
+    return copy;
+  }
+
+  // The old picture with f applied to a copy of it, as the window shows it.
+  template <class F>
+  std::vector<uint32_t> OldWith(F f) {
+    DrawSurface* copy = NewOldPicture();
     f(*copy);
     std::vector<uint32_t> out = PictureOf(*copy);
     renderer_->DestroySurface(copy);
