@@ -1,5 +1,5 @@
 // effect_families_test.cpp: what particular families draw frame by frame:
-// cross-fade levels, rotation angles, the timed fade's edge, the pattern
+// cross-fade levels, rotation angles, the timed fade's edge, the blur, the pattern
 // wipe, mosaic blocks, shake offsets, the flashes, slides and wipes.
 #include <cstring>
 
@@ -104,6 +104,36 @@ TEST_P(EffectDepth, TimedFadeMovesADiagonalEdgeAndEndsAsTheNewPicture) {
     const uint32_t raw = x < edge ? n : x >= edge + ramp ? o : Mixed(n, o, ramp - j, j, low);
     EXPECT_EQ(half[y * kW + x], Widened(raw, low)) << "x " << x;
   }
+}
+
+TEST_P(EffectDepth, BlurFadeShowsTheBlurredMixOfTheWholeOldPicture) {
+  Start(GetParam());
+  const bool low = rgb555();
+  host_.keep_screens = true;
+  Play(30);
+  ASSERT_EQ(host_.screens.size(), 80u);
+  // B1: the whole old screen with the new picture mixed in at 15/256.
+  const std::vector<uint32_t> mix = OldWith([&](DrawSurface& s) {
+    s.BltAlphaLevel(0, 40, source_, &kEffectDefaultRect, 15);
+  });
+  const auto channel = [&](uint32_t p, int c) { return (p >> (8 * c)) & 0xFF; };
+  const std::vector<uint32_t>& shown = host_.screens[15];  // the blur alone
+  for (int y : {0, 39, 40, 41, 44, 45, 400, 763, 767})
+    for (int x : {0, 1, 4, 5, 6, 511, 1018, 1019, 1023}) {
+      uint32_t expected = low ? 0 : 0xFF000000u;
+      for (int c = 0; c < 3; ++c) {
+        uint32_t sum = 0, count = 0;
+        for (int sy = std::max(y - 5, 0); sy < std::min(y + 5, kH); sy += 2)
+          for (int sx = std::max(x - 5, 0); sx < std::min(x + 5, kW); sx += 2, ++count)
+            sum += low ? channel(mix[sy * kW + sx], c) >> 3 : channel(mix[sy * kW + sx], c);
+        const uint32_t mean = (sum + count - 1) / count;
+        expected |= low ? (mean << 5 * c) : (mean << 8 * c);
+      }
+      if (low) expected = platform::Rgb555ToXrgb(static_cast<uint16_t>(expected));
+      if (y >= 40) {
+        EXPECT_EQ(shown[y * kW + x], expected) << x << "," << y;
+      }
+    }
 }
 
 TEST_P(EffectDepth, PatternWipeFollowsTheLevelsOfASmallPattern) {
