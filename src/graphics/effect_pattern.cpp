@@ -1,5 +1,6 @@
 // effect_pattern.cpp: the pattern wipe (50): a picture's blue channel says
 // when each pixel of the new picture comes in.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -40,63 +41,79 @@ bool CopyPatternName(const EffectParams* params, char (&name)[kEffectNameSize]) 
   return std::strstr(name, "..") == nullptr && platform::IsSafeDataName(name);
 }
 
-// Screen positions packed as y << 16 | x, sorted by level (a counting sort
-// done once, so each frame touches only the pixels of its active levels).
-struct LevelLists {
-  std::unique_ptr<uint32_t[]> positions;
-  int start[kFadeLevels + 1] = {};
+// A row's stretch of pixels of one level. The runs are kept in raster
+// order, made once: each frame then blends only the pixels of its active
+// levels, in one sweep that walks every surface forwards.
+struct PatternRun {
+  uint32_t start;  // y << 16 | x on the screen
+  uint16_t length;
+  uint8_t level;
 };
 
-bool BuildLevelLists(EffectRun& run, const SurfaceRect& area, const uint32_t* pattern, int pattern_pitch,
-                     LevelLists* lists) {
-  int count[kFadeLevels] = {};
-  for (int y = area.y0; y < area.y1; ++y)
-    for (int x = area.x0; x < area.x1; ++x) {
-      const uint32_t level = pattern[static_cast<intptr_t>(y) * pattern_pitch + x] & 0xFFu;
-      if (level < kFadeLevels) ++count[level];
+// Calls visit(y, x, length, level) for each run of the pattern's levels
+// 0 to 31 inside the area.
+template <class Visit>
+void ForEachRun(const SurfaceRect& area, const uint32_t* pattern, intptr_t pitch, Visit visit) {
+  for (int y = area.y0; y < area.y1; ++y) {
+    const uint32_t* row = pattern + y * pitch;
+    for (int x = area.x0; x < area.x1;) {
+      const uint32_t level = row[x] & 0xFFu;
+      int end = x + 1;
+      while (end < area.x1 && (row[end] & 0xFFu) == level && end - x < 0xFFFF) ++end;
+      if (level < kFadeLevels) visit(y, x, end - x, level);
+      x = end;
     }
-  for (int l = 0; l < kFadeLevels; ++l) lists->start[l + 1] = lists->start[l] + count[l];
-  lists->positions.reset(new (std::nothrow) uint32_t[lists->start[kFadeLevels] + 1]);
-  if (!lists->positions) {
-    run.host().OutOfMemory();
-    return false;
   }
-  int next[kFadeLevels];
-  std::memcpy(next, lists->start, sizeof next);
-  for (int y = area.y0; y < area.y1; ++y)
-    for (int x = area.x0; x < area.x1; ++x) {
-      const uint32_t level = pattern[static_cast<intptr_t>(y) * pattern_pitch + x] & 0xFFu;
-      if (level < kFadeLevels) lists->positions[next[level]++] = (static_cast<uint32_t>(y) << 16) | x;
-    }
-  return true;
 }
 
-// False when the lists could not be allocated: the effect ends there.
+// Null after the fatal path when the runs cannot be allocated.
+std::unique_ptr<PatternRun[]> BuildRuns(EffectRun& run, const SurfaceRect& area, const uint32_t* pattern,
+                                        intptr_t pitch, size_t* count) {
+  *count = 0;
+  ForEachRun(area, pattern, pitch, [&](int, int, int, uint32_t) { ++*count; });
+  std::unique_ptr<PatternRun[]> runs(new (std::nothrow) PatternRun[*count > 0 ? *count : 1]);
+  if (!runs) {
+    run.host().OutOfMemory();
+    return runs;
+  }
+  size_t n = 0;
+  ForEachRun(area, pattern, pitch, [&](int y, int x, int length, uint32_t level) {
+    runs[n++] = PatternRun{(static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x),
+                           static_cast<uint16_t>(length), static_cast<uint8_t>(level)};
+  });
+  return runs;
+}
+
+// False when the runs could not be allocated: the effect ends there.
 bool FadeByLevels(EffectRun& run, const EffectCase& c, DrawSurface& pattern) {
   EffectTempSurface old(run.renderer(), run.screen(), true);
   const EffectArea a = ClippedArea(run);
   // Only where the pattern has pixels: a small pattern leaves the rest to the final copy.
   const SurfaceRect area = Intersect(a.screen, SurfaceRect{0, 0, pattern.Width(), pattern.Height()});
-  void* const screen_bits = run.screen().Lock();
-  void* const source_bits = run.source().Lock();
-  const auto* pattern_bits = static_cast<const uint32_t*>(pattern.Lock());
-  void* const old_bits = old ? old->Lock() : nullptr;
+  uint32_t* const out = static_cast<uint32_t*>(run.screen().Lock());
+  const uint32_t* const source = static_cast<const uint32_t*>(run.source().Lock());
+  const uint32_t* const pattern_bits = static_cast<const uint32_t*>(pattern.Lock());
+  const uint32_t* const was = old ? static_cast<const uint32_t*>(old->Lock()) : nullptr;
   bool ok = true;
-  if (screen_bits && source_bits && pattern_bits && old_bits) {
-    LevelLists lists;
-    ok = BuildLevelLists(run, area, pattern_bits, pattern.Pitch(), &lists);
+  if (out && source && pattern_bits && was) {
+    size_t count = 0;
+    const std::unique_ptr<PatternRun[]> runs = BuildRuns(run, area, pattern_bits, pattern.Pitch(), &count);
+    ok = runs != nullptr;
     if (ok) {
+      const intptr_t out_pitch = run.screen().Pitch(), source_pitch = run.source().Pitch();
+      const intptr_t old_pitch = old->Pitch();
+      const uint32_t* const from = source + a.to_source_y * source_pitch + a.to_source_x;
       run.PlayFrames(c.interval, c.count, [&](int f) {
-        for (int level = f - kFadeFrames + 1 < 0 ? 0 : f - kFadeFrames + 1; level <= f && level < kFadeLevels;
-             ++level) {
-          const uint32_t w = kFadeStep * static_cast<uint32_t>(f - level) > 255 ? 255 : kFadeStep * (f - level);
-          for (int i = lists.start[level]; i < lists.start[level + 1]; ++i) {
-            const int x = static_cast<int>(lists.positions[i] & 0xFFFFu);
-            const int y = static_cast<int>(lists.positions[i] >> 16);
-            uint32_t& out = RowOf<uint32_t>(screen_bits, run.screen(), y)[x];
-            const uint32_t n = RowOf<uint32_t>(source_bits, run.source(), y + a.to_source_y)[x + a.to_source_x];
-            out = Xrgb32Mix::Blend(n, RowOf<uint32_t>(old_bits, *old.get(), y)[x], w, 255 - w);
-          }
+        for (size_t i = 0; i < count; ++i) {
+          const PatternRun& r = runs[i];
+          const int since = f - r.level;
+          if (since < 0 || since >= kFadeFrames) continue;
+          const uint32_t w = std::min<uint32_t>(kFadeStep * static_cast<uint32_t>(since), 255);
+          const intptr_t x = r.start & 0xFFFFu, y = r.start >> 16;
+          uint32_t* dst = out + y * out_pitch + x;
+          const uint32_t* n = from + y * source_pitch + x;
+          const uint32_t* o = was + y * old_pitch + x;
+          for (int k = 0; k < r.length; ++k) dst[k] = Xrgb32Mix::Blend(n[k], o[k], w, 255 - w);
         }
         return run.present_rect();
       });

@@ -1,5 +1,5 @@
 // effect_failure_test.cpp: failed allocations inside effects: the fatal path
-// of the random tiles' order table and of the pattern wipe's level lists.
+// of the random tiles' order table and of the pattern wipe's level runs.
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -8,14 +8,14 @@
 
 namespace {
 
-// The next nothrow array allocation of exactly this many bytes fails.
-std::atomic<size_t> g_fail_array_bytes{0};
+// While set, the next nothrow array allocation fails. The order table and
+// the pattern's runs are the first such allocations of their effects.
+std::atomic<bool> g_fail_next_array{false};
 
 }  // namespace
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  size_t armed = size;
-  if (g_fail_array_bytes.compare_exchange_strong(armed, 0)) return nullptr;
+  if (g_fail_next_array.exchange(false)) return nullptr;
   try {
     return ::operator new[](size);
   } catch (...) {
@@ -28,7 +28,7 @@ namespace {
 class EffectFailure : public EffectTest {
  protected:
   void TearDown() override {
-    g_fail_array_bytes = 0;
+    g_fail_next_array = false;
     EffectTest::TearDown();
   }
 };
@@ -40,7 +40,7 @@ class EffectFailureDepth : public EffectFailure, public ::testing::WithParamInte
 TEST_P(EffectFailureDepth, RandomTilesWithoutTheirOrderTableTakeTheFatalPath) {
   Start(GetParam());
   const int surfaces = renderer_->SurfaceCount();
-  g_fail_array_bytes = 320 * sizeof(int);
+  g_fail_next_array = true;
   EXPECT_EQ(Play(42), 1);
   EXPECT_EQ(host_.calls, std::vector<std::string>{"out of memory"});
   EXPECT_TRUE(host_.presents.empty());
@@ -48,14 +48,14 @@ TEST_P(EffectFailureDepth, RandomTilesWithoutTheirOrderTableTakeTheFatalPath) {
   EXPECT_EQ(renderer_->SurfaceCount(), surfaces);
 }
 
-// The RGB555 wipe copies level by level and keeps no lists.
-TEST_F(EffectFailure, PatternWipeWithoutItsLevelListsTakesTheFatalPath) {
+// The RGB555 wipe copies level by level and keeps no runs.
+TEST_F(EffectFailure, PatternWipeWithoutItsLevelRunsTakesTheFatalPath) {
   Start(32);
   const int surfaces = renderer_->SurfaceCount();
   host_.load_image = [](Surface* into, const char*) { return into->Create(kW, kH) == 0 ? 1 : 0; };  // all level 0
   EffectParams params{};
   std::strcpy(params.name, "p");
-  g_fail_array_bytes = (static_cast<size_t>(kW) * (kH - 40) + 1) * sizeof(uint32_t);
+  g_fail_next_array = true;
   EXPECT_EQ(Play(50, &params), 1);
   EXPECT_EQ(host_.calls, (std::vector<std::string>{"load p", "out of memory"}));
   EXPECT_TRUE(host_.presents.empty());
