@@ -1,6 +1,7 @@
 // effect_blur.cpp: the blur fades (30, 31): the old picture goes through a
 // blurred mix of old and new before the new picture comes in.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,13 +29,14 @@ BlurWindow WindowAt(int p, int n) {
   return {first, end > first ? (end - first + kBlurStride - 1) / kBlurStride : 0};
 }
 
+constexpr std::array<uint64_t, kMaxSamples + 1> kReciprocals = [] {
+  std::array<uint64_t, kMaxSamples + 1> r{};
+  for (uint64_t c = 1; c < r.size(); ++c) r[c] = ((uint64_t{1} << 32) + c - 1) / c;
+  return r;
+}();
+
 // ceil(sum / count) for a window's sample count by an exact reciprocal.
-uint32_t RoundUpQuotient(uint32_t sum, uint32_t count) {
-  static const auto kReciprocals = [] {
-    std::vector<uint64_t> r(kMaxSamples + 1, 0);
-    for (uint64_t c = 1; c < r.size(); ++c) r[c] = ((uint64_t{1} << 32) + c - 1) / c;
-    return r;
-  }();
+inline uint32_t RoundUpQuotient(uint32_t sum, uint32_t count) {
   return static_cast<uint32_t>(((uint64_t{sum} + count - 1) * kReciprocals[count]) >> 32);
 }
 
@@ -66,40 +68,44 @@ struct Rgb555Sums {
   }
 };
 
+// Row sums of the rows a window reaches: ten at most, kept in a ring.
+constexpr int kRingRows = 16;
+
 // dest := the box blur of from over the whole surface: the per-channel mean,
 // rounded up, of every other pixel in a window of ten columns and ten rows.
-// Separable: the row sums first, then sums of those down the columns.
+// Separable: the sums along each row first, then sums of those down the columns.
 template <class Sums>
 void BlurInto(DrawSurface& from, DrawSurface& dest) {
   using Pixel = typename Sums::Pixel;
+  constexpr int kWords = Sums::kWords;
   const Pixel* in = static_cast<const Pixel*>(from.Lock());
   Pixel* out = static_cast<Pixel*>(dest.Lock());
-  const int w = from.Width() < dest.Width() ? from.Width() : dest.Width();
-  const int h = from.Height() < dest.Height() ? from.Height() : dest.Height();
+  const int w = std::min(from.Width(), dest.Width());
+  const int h = std::min(from.Height(), dest.Height());
   if (in && out && w > 0 && h > 0) {
-    constexpr int kWords = Sums::kWords;
-    std::vector<uint32_t> rows(static_cast<size_t>(w) * h * kWords);
-    std::vector<uint32_t> split(static_cast<size_t>(w) * kWords);
+    const size_t row_words = static_cast<size_t>(w) * kWords;
+    std::vector<uint32_t> ring(row_words * kRingRows), split(row_words), acc(row_words);
     std::vector<BlurWindow> columns(w);
     for (int x = 0; x < w; ++x) columns[x] = WindowAt(x, w);
-    for (int y = 0; y < h; ++y) {
+    const auto row_sums = [&](int y) {
       const Pixel* src = in + static_cast<size_t>(y) * from.Pitch();
       for (int x = 0; x < w; ++x) Sums::Split(src[x], &split[static_cast<size_t>(x) * kWords]);
-      uint32_t* row = &rows[static_cast<size_t>(y) * w * kWords];
+      uint32_t* row = &ring[(y % kRingRows) * row_words];
       for (int x = 0; x < w; ++x) {
-        uint32_t acc[kWords] = {};
+        uint32_t sum[kWords] = {};
         for (int i = 0, c = columns[x].first; i < columns[x].count; ++i, c += kBlurStride)
-          for (int k = 0; k < kWords; ++k) acc[k] += split[static_cast<size_t>(c) * kWords + k];
-        for (int k = 0; k < kWords; ++k) row[static_cast<size_t>(x) * kWords + k] = acc[k];
+          for (int k = 0; k < kWords; ++k) sum[k] += split[static_cast<size_t>(c) * kWords + k];
+        for (int k = 0; k < kWords; ++k) row[static_cast<size_t>(x) * kWords + k] = sum[k];
       }
-    }
-    std::vector<uint32_t> acc(static_cast<size_t>(w) * kWords);
+    };
+    int summed = 0;  // rows whose sums are in the ring
     for (int y = 0; y < h; ++y) {
       const BlurWindow band = WindowAt(y, h);
+      for (const int last = band.first + kBlurStride * (band.count - 1); summed <= last; ++summed) row_sums(summed);
       std::fill(acc.begin(), acc.end(), 0u);
       for (int i = 0, r = band.first; i < band.count; ++i, r += kBlurStride) {
-        const uint32_t* row = &rows[static_cast<size_t>(r) * w * kWords];
-        for (size_t k = 0; k < acc.size(); ++k) acc[k] += row[k];
+        const uint32_t* row = &ring[(r % kRingRows) * row_words];
+        for (size_t k = 0; k < row_words; ++k) acc[k] += row[k];
       }
       Pixel* dst = out + static_cast<size_t>(y) * dest.Pitch();
       for (int x = 0; x < w; ++x)
