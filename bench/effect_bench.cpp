@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,13 @@
 namespace {
 
 constexpr int kW = 1024, kH = 768;
-constexpr double kFramesPerSecond = 60.0;
+constexpr double kFrameNs = 1e9 / 60.0;
+
+double NowNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 // Presents cost 10 ms of fake time, so the effects timed by the clock end.
 class BenchHost final : public EffectHost {
@@ -127,18 +134,19 @@ void BM_Effect(benchmark::State& state) {
   if (effect == 72) params = EffectParams{640, 255, 255, 255, 0, 0, 0, 0, {}};
   platform::SeedRandom(1);
   int64_t steps = 0;
+  double ns = 0;
   for (auto _ : state) {
     const int64_t presents = rig.host.presents, music = rig.host.music;
+    const double start = NowNs();
     rig.player.Play(rig.source, effect, &params, nullptr, nullptr);
+    ns += NowNs() - start;
     // A paced frame services the music twice; unpaced effects count passes.
     const int64_t waits = (rig.host.music - music) / 2;
     steps += waits > 0 && effect != 72 ? waits : rig.host.presents - presents;
   }
-  const double per_effect = static_cast<double>(steps) / static_cast<double>(state.iterations());
-  state.counters["steps"] = per_effect;
-  // The time of one effect over its steps, in 60 Hz frames.
-  state.counters["frame_fraction"] = benchmark::Counter(
-      per_effect / kFramesPerSecond, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+  // The time of the whole effect shared out over its steps, in 60 Hz frames.
+  state.counters["frame_fraction"] = ns / static_cast<double>(steps) / kFrameNs;
   state.SetLabel(bits == 16 ? "RGB555" : "XRGB");
 }
 
@@ -154,12 +162,14 @@ BENCHMARK(BM_Effect)->Apply(EffectArgs)->UseRealTime();
 void BM_MemcpyFrame(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(kW) * kH * static_cast<size_t>(state.range(0)) / 8;
   std::vector<uint8_t> from(bytes, 1), to(bytes);
+  double ns = 0;
   for (auto _ : state) {
+    const double start = NowNs();
     std::memcpy(to.data(), from.data(), bytes);
     benchmark::DoNotOptimize(to.data());
+    ns += NowNs() - start;
   }
-  state.counters["frame_fraction"] =
-      benchmark::Counter(1.0 / kFramesPerSecond, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["frame_fraction"] = ns / static_cast<double>(state.iterations()) / kFrameNs;
 }
 BENCHMARK(BM_MemcpyFrame)->Arg(32)->Arg(16)->UseRealTime();
 

@@ -2,6 +2,7 @@
 // at its own coordinates: blinds (40, 41), random tiles (42), interleaved
 // strips (43), the column wipe (49) and the band fades (80 to 83).
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
@@ -67,16 +68,41 @@ struct Band {
   int level;
 };
 
+// Columns first, first + pitch, ... of the new picture at their own place:
+// the pixels of one-pixel-wide blits, copied row by row, since blitting
+// column by column walks both pictures down their columns.
+template <class Pixel>
+void CopyColumns(EffectRun& run, int first, int pitch) {
+  DrawSurface& screen = run.screen();
+  DrawSurface& source = run.source();
+  auto* out = static_cast<Pixel*>(screen.Lock());
+  const auto* in = static_cast<const Pixel*>(source.Lock());
+  if (out && in) {
+    const int width = std::min(screen.Width(), source.Width());
+    const int height = std::min(screen.Height(), source.Height());
+    for (int y = 0; y < height; ++y) {
+      Pixel* to = out + static_cast<intptr_t>(y) * screen.Pitch();
+      const Pixel* from = in + static_cast<intptr_t>(y) * source.Pitch();
+      for (int x = first; x < width; x += pitch) to[x] = from[x];
+    }
+  }
+  source.Unlock();
+  screen.Unlock();
+}
+
 }  // namespace
 
 void PlayBlinds(EffectRun& run, const EffectCase& c) {
   const bool columns = c.variant == 1;
   const int width = run.screen().Width(), height = run.screen().Height();
   run.PlayFrames(c.interval, c.count, [&](int k) {
-    if (columns)
-      for (int x = k; x < width; x += kBlindPitch) CopyAt(run, Column(x, height));
-    else
+    if (!columns) {
       for (int y = k; y < height; y += kBlindPitch) CopyAt(run, Row(y, width));
+    } else if (run.rgb555()) {
+      CopyColumns<uint16_t>(run, k, kBlindPitch);
+    } else {
+      CopyColumns<uint32_t>(run, k, kBlindPitch);
+    }
     return run.present_rect();
   });
 }
