@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/random.h"
 #include "platform/window.h"
+#include "../tests/graphics/effect_level_pattern.h"
 
 namespace {
 
@@ -46,21 +47,7 @@ class BenchHost final : public EffectHost {
   int GetSceneMode() override { return 1; }
   int GetGameHover() override { return -1; }
   void DrawGameMenuButtons(DrawSurface*, int) override {}
-  // Levels 0 to 31 in diagonal steps of 32-pixel squares.
-  int LoadImage(Surface* into, const char*) override {
-    if (into->Create(kW, kH) != 0) return 0;
-    void* bits = into->Lock();
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const uint32_t level = ((x >> 5) + (y >> 5)) & 31;
-        const size_t at = static_cast<size_t>(y) * into->Pitch() + x;
-        if (into->PixelFormat() == PIXEL_FORMAT_RGB555)
-          static_cast<uint16_t*>(bits)[at] = static_cast<uint16_t>(level);
-        else
-          static_cast<uint32_t*>(bits)[at] = level;
-      }
-    return 1;
-  }
+  int LoadImage(Surface* into, const char* name) override { return LoadLevelPattern(into, name); }
   void OutOfMemory() override {}
 
   Renderer* renderer = nullptr;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "effect_fixture.h"
+#include "effect_level_pattern.h"
 #include "graphics/effect_run.h"
 #include "graphics/effect_table.h"
 
@@ -45,22 +46,6 @@ const Row& RowFor(int number) {
   for (const Row& r : kRows)
     if (r.number == number) return r;
   return kPlainCut;
-}
-
-// A pattern of the 32 levels in 32-pixel squares, stepping along the diagonals.
-int LoadLevelPattern(Surface* into, const char*) {
-  if (into->Create(kW, kH) != 0) return 0;
-  void* bits = into->Lock();
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const uint32_t level = ((x >> 5) + (y >> 5)) & 31;
-      const size_t at = static_cast<size_t>(y) * into->Pitch() + x;
-      if (into->PixelFormat() == PIXEL_FORMAT_RGB555)
-        static_cast<uint16_t*>(bits)[at] = static_cast<uint16_t>(level);
-      else
-        static_cast<uint32_t*>(bits)[at] = level;
-    }
-  return 1;
 }
 
 std::string ModeAndDepthName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
