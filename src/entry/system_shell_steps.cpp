@@ -100,6 +100,7 @@ void SystemShellSteps::StartSubsystems() {
   g_anime_system.LoadCursor();
   g_particle_effect.Create();
   g_text_system.Init();
+  g_effect_player.SetHost(&effect_host_);
   g_effect_player.Init();
 }
 

@@ -5,6 +5,7 @@
 #include "core/engine_compiler_host.h"
 #include "core/engine_graphics_host.h"
 #include "core/engine_text_host.h"
+#include "core/engine_effect_host.h"
 #include "core/shell_steps.h"
 #include "entry/engine_save_host.h"
 #include "platform/window.h"
@@ -61,4 +62,5 @@ class SystemShellSteps : public ShellSteps {
   EngineTextHost text_host_;
   EngineCompilerHost compiler_host_;
   EngineGraphicsHost graphics_host_;
+  EngineEffectHost effect_host_;
 };
