@@ -1,6 +1,6 @@
-// draw_ops_lanes_test.cpp: the hand-written AVX2 blend loops give the
-// baseline loop's pixels over wide areas, whatever the unused top bits hold,
-// for levels at the edges of their range and for blits onto the same surface.
+// draw_ops_lanes_test.cpp: the hand-written AVX2 loops give the baseline
+// loop's pixels over wide areas, whatever the unused top bits hold, for
+// levels at the edges of their range and for blits onto the same surface.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -60,6 +60,14 @@ std::vector<Case> Cases() {
                      return d.BltMasked(5, 0, s, &r, m, 1, 2);
                    }});
   cases.push_back({"BltKey", [](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, kKey); }});
+  // Angle 0 reads the source's last pixel; in place reads what it wrote.
+  for (const float angle : {0.0f, 0.5f, -1.3f, 3.14159f, 7.0f}) {
+    cases.push_back({"Rotate " + std::to_string(angle), [=](DrawSurface& d, Surface* s, Surface*) {
+                       return static_cast<DrawSurface*>(s)->Rotate(&d, angle, 0);
+                     }});
+    cases.push_back({"Rotate in place " + std::to_string(angle),
+                     [=](DrawSurface& d, Surface*, Surface*) { return d.Rotate(&d, angle, 0); }});
+  }
   // Onto the same surface, the source trailing or leading the destination
   // by less than a register.
   for (const int32_t shift : {-5, -1, 1, 3, 7, 15, 17}) {
@@ -102,6 +110,20 @@ void ExpectBothCopiesAgree() {
     EXPECT_EQ(wide_result, base_result) << c.name;
     EXPECT_TRUE(SamePixels(*base, *wide)) << c.name;
   }
+}
+
+// The wide loop gathers 16-bit pixels as words: the last pixel of the
+// picture, inside a register here, must still be copied.
+TEST(DrawLanes, RotationByZeroCopiesEveryPixel) {
+  auto s = MakeSurface<MemDrawSurface16>(32, 4), d = MakeSurface<MemDrawSurface16>(32, 4);
+  FillNoisy(*s, 5);
+  for (const bool baseline : {false, true}) {
+    DrawLoopsBaselineOnly() = baseline;
+    FillWith(*d, [](int32_t, int32_t) { return 0; });
+    ASSERT_EQ(s->Rotate(d.get(), 0.0f, 0), 0);
+    EXPECT_TRUE(SamePixels(*s, *d)) << "baseline " << baseline;
+  }
+  DrawLoopsBaselineOnly() = false;
 }
 
 TEST(DrawLanes, WideLoopsGiveTheBaselinePixels32) { ExpectBothCopiesAgree<MemDrawSurface32>(); }
