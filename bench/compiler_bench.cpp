@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,12 +48,29 @@ class ProgressHost : public EngineCompilerHost {
   std::string folder;
 };
 
-// A private folder holding the source and the outputs. The source has nothing
-// to log, so no compile.log is written to the current folder.
+// A private folder holding the source and the outputs, removed when the run
+// ends. The source has nothing to log, so no compile.log is written to the
+// current folder. The outputs are written durably, and waiting for a disk to
+// sync them would time the disk: the folder is in memory where the system
+// has such a place.
+struct BenchFolder {
+  BenchFolder() {
+    char in_memory[] = "/dev/shm/quilve_bench_compiler_XXXXXX";
+    char on_disk[] = "/tmp/quilve_bench_compiler_XXXXXX";
+    const char* made = mkdtemp(in_memory);
+    if (!made) made = mkdtemp(on_disk);
+    if (made) path = std::string(made) + "/";
+  }
+  ~BenchFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
 const std::string& SourcePath() {
+  static const BenchFolder folder;
   static const std::string path = [] {
-    char pattern[] = "/tmp/quilve_bench_compiler_XXXXXX";
-    const std::string folder = mkdtemp(pattern) ? std::string(pattern) + "/" : std::string("/tmp/");
     std::string source = "CompileLevel 1\n";
     int voice = 0;
     for (int i = 0; i < kScenes; ++i) {
@@ -69,8 +87,9 @@ const std::string& SourcePath() {
       }
       source += "Sleep 100 MusicPlay 3 EF 94\n";
     }
-    platform::WriteFileAtomic((folder + "tv2_sce.txt").c_str(), source.data(), source.size());
-    return folder + "tv2_sce.txt";
+    const std::string file = (folder.path.empty() ? std::string("/tmp/") : folder.path) + "tv2_sce.txt";
+    platform::WriteFileAtomic(file.c_str(), source.data(), source.size());
+    return file;
   }();
   return path;
 }
