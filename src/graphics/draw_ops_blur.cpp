@@ -309,6 +309,20 @@ QUILVE_INLINE void AccumulateRow555(const uint16_t* __restrict row, const Planes
   }
 }
 
+// Moves the window down a row: adds row `in` and takes away row `out`.
+QUILVE_INLINE void SlideRow555(const uint16_t* __restrict in, const uint16_t* __restrict out, const Planes555& c,
+                               int64_t n) {
+  uint16_t* __restrict cr = c.r;
+  uint16_t* __restrict cg = c.g;
+  uint16_t* __restrict cb = c.b;
+  for (int64_t i = 0; i < n; ++i) {
+    const uint16_t p = in[i], q = out[i];
+    cr[i] = static_cast<uint16_t>(cr[i] + ((p >> 10) & 31u) - ((q >> 10) & 31u));
+    cg[i] = static_cast<uint16_t>(cg[i] + ((p >> 5) & 31u) - ((q >> 5) & 31u));
+    cb[i] = static_cast<uint16_t>(cb[i] + (p & 31u) - (q & 31u));
+  }
+}
+
 // The interior windows: each sums taps columns s apart, all alike. Taps 0:
 // the window's length is taps; else Taps, unrolled.
 template <int Taps>
@@ -375,6 +389,9 @@ QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16
     const int64_t ys = WindowStart(y, r, s, area.y0), ye = std::min<int64_t>(y + r + 1, area.y1);
     const int64_t rows = CeilDiv(ye - ys, s);
     if (s == 1) {
+      // The sums wrap in 16 bits on the way but end exact, in any order.
+      for (; held_end < ye && held_start < ys; ++held_end, ++held_start)
+        SlideRow555(row(held_end), row(held_start), c, w);
       for (; held_end < ye; ++held_end) AccumulateRow555<true>(row(held_end), c, w);
       for (; held_start < ys; ++held_start) AccumulateRow555<false>(row(held_start), c, w);
     } else {
