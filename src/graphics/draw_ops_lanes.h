@@ -189,25 +189,28 @@ struct Masked555 {
   }
 };
 
-// The keyed copy, two registers at a time. Where no source pixel of them is
-// the key the destination is not read at all, so a sprite's solid parts cost
-// a copy.
+// The keyed copy, four registers at a time (measured best of two, four and
+// eight). Where no source pixel of them is the key the destination is not
+// read at all, so a sprite's solid parts cost a copy.
 template <class P>
 struct Keyed {
-  static constexpr int32_t kStep = 64 / sizeof(P);
+  static constexpr int kRegisters = 4;
+  static constexpr int32_t kStep = kRegisters * 32 / sizeof(P);
   static constexpr bool kMasked = false;
   QUILVE_AVX2_INLINE explicit Keyed(P key) : k(Splat(key)) {}
   QUILVE_AVX2_INLINE void operator()(P* d, const P* s, const P*) const {
-    constexpr int32_t kHalf = kStep / 2;
-    const __m256i q0 = Load(s), q1 = Load(s + kHalf);
-    const __m256i e0 = Equal<P>(q0, k), e1 = Equal<P>(q1, k);
-    const __m256i any = _mm256_or_si256(e0, e1);
+    constexpr int32_t kLane = 32 / sizeof(P);
+    __m256i q[kRegisters], e[kRegisters];
+    __m256i any = _mm256_setzero_si256();
+    for (int r = 0; r < kRegisters; ++r) {
+      q[r] = Load(s + r * kLane);
+      e[r] = Equal<P>(q[r], k);
+      any = _mm256_or_si256(any, e[r]);
+    }
     if (_mm256_testz_si256(any, any)) {
-      Store(d, q0);
-      Store(d + kHalf, q1);
+      for (int r = 0; r < kRegisters; ++r) Store(d + r * kLane, q[r]);
     } else {
-      Store(d, _mm256_blendv_epi8(q0, Load(d), e0));
-      Store(d + kHalf, _mm256_blendv_epi8(q1, Load(d + kHalf), e1));
+      for (int r = 0; r < kRegisters; ++r) Store(d + r * kLane, _mm256_blendv_epi8(q[r], Load(d + r * kLane), e[r]));
     }
   }
   __m256i k;
