@@ -1,10 +1,10 @@
-// draw_ops_lanes.h: the blend loops written by hand for AVX2, with the bytes
-// of 32-bit pixels and the channels of RGB555 pixels in 16-bit lanes (the
-// compiler's own vectorisation of the per-pixel functions keeps a 32-bit
-// channel in a 32-bit lane and leaves the loops compute-bound). The baseline
-// copy stays the plain per-pixel loop; each AVX2 loop finishes a row with the
-// operation's own per-pixel function, so both copies give the same pixels.
-// Used only by the draw_ops_*.cpp files.
+// draw_ops_lanes.h: the blend loops and the keyed copy written by hand for
+// AVX2. The bytes of 32-bit pixels sit in 16-bit lanes (the compiler's own
+// vectorisation of the per-pixel functions keeps each channel in a 32-bit
+// lane, which leaves the loops compute-bound); RGB555 channels pair up for
+// one multiply-add. The baseline copy stays the plain per-pixel loop; each
+// AVX2 loop finishes a row with the operation's own per-pixel function, so
+// both copies give the same pixels. Used only by the draw_ops_*.cpp files.
 #pragma once
 
 #include <cstdint>
