@@ -1,18 +1,18 @@
 // drawing_ops_bench.cpp: every drawing operation on a full 1024x768 surface
-// in both formats; the x_memcpy counter is its time over a memcpy of the same
-// frame measured in the same run.
-#include <algorithm>
+// in both formats. Each iteration times a memcpy between the operation's own
+// two frames and then the operation, so both sides see the same machine;
+// x_memcpy is the median operation over the median copy.
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
-
-#include <time.h>
 
 #include <benchmark/benchmark.h>
 
+#include "goal_table.h"
 #include "graphics/mem_draw_surface16.h"
 #include "graphics/mem_draw_surface32.h"
 
@@ -20,34 +20,6 @@ namespace {
 
 constexpr int32_t kWidth = 1024;
 constexpr int32_t kHeight = 768;
-
-// <chrono> cannot be used: its micro sign does not survive the ASCII
-// execution character set.
-double NowNs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
-// The fastest of many full-frame copies, in nanoseconds.
-double MemcpyNs(size_t bytes) {
-  std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
-  double best = 1e30;
-  for (int i = 0; i < 200; ++i) {
-    const double t0 = NowNs();
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    best = std::min(best, NowNs() - t0);
-  }
-  return best;
-}
-
-double MemcpyNsFor(int bytes_per_pixel) {
-  static const double ns16 = MemcpyNs(size_t{kWidth} * kHeight * 2);
-  static const double ns32 = MemcpyNs(size_t{kWidth} * kHeight * 4);
-  return bytes_per_pixel == 2 ? ns16 : ns32;
-}
 
 template <class Surf>
 std::unique_ptr<Surf> Frame(uint32_t seed) {
@@ -109,28 +81,61 @@ const std::vector<std::pair<std::string, Op>>& Ops() {
   return ops;
 }
 
+// The operations that stand for a goal of the table.
+struct GoalOp {
+  const char* op;
+  const char* measure;
+};
+constexpr GoalOp kGoalOps[] = {
+    {"BltMasked", "per-pixel alpha (BltMasked)"},
+    {"BltAlphaLevel", "cross-fade level (BltAlphaLevel 128)"},
+    {"Rotate", "rotate"},
+    {"Blur", "blur"},
+    {"BltKey", "keyed copy (BltKey)"},
+    {"Blt", "copy (Blt)"},
+    {"Fill", "fill (Fill)"},
+    {"Mosaic", "mosaic"},
+};
+
 template <class Surf>
-void RunOp(benchmark::State& state, const Op& op, int bytes_per_pixel) {
+void RunOp(benchmark::State& state, const std::string& name, const Op& op, int bytes_per_pixel) {
   auto d = Frame<Surf>(1), s = Frame<Surf>(2), m = Frame<Surf>(3);
-  const double memcpy_ns = MemcpyNsFor(bytes_per_pixel);
-  double total_ns = 0;
+  void* to = d->Lock();
+  const void* from = s->Lock();
+  const size_t bytes = size_t{kWidth} * kHeight * bytes_per_pixel;
+  std::vector<double> op_ns, copy_ns;
   for (auto _ : state) {
-    const double t0 = NowNs();
-    benchmark::DoNotOptimize(op(*d, s.get(), m.get()));
+    // The copy also gives the operation the same destination every time.
+    const double t0 = bench::NowNs();
+    std::memcpy(to, from, bytes);
     benchmark::ClobberMemory();
-    total_ns += NowNs() - t0;
+    const double t1 = bench::NowNs();
+    const int result = op(*d, s.get(), m.get());
+    benchmark::ClobberMemory();
+    const double t2 = bench::NowNs();
+    if (result != 0) {
+      state.SkipWithError(("result " + std::to_string(result)).c_str());
+      return;
+    }
+    copy_ns.push_back(t1 - t0);
+    op_ns.push_back(t2 - t1);
   }
-  state.counters["x_memcpy"] = total_ns / static_cast<double>(state.iterations()) / memcpy_ns;
-  state.counters["memcpy_us"] = memcpy_ns / 1000.0;  // the baseline of this run
+  const double op_median = bench::Median(op_ns), copy_median = bench::Median(copy_ns);
+  const double ratio = copy_median > 0 ? op_median / copy_median : 0;
+  state.counters["x_memcpy"] = ratio;
+  state.counters["op_us"] = op_median / 1000.0;
+  state.counters["memcpy_us"] = copy_median / 1000.0;
+  for (const GoalOp& g : kGoalOps)
+    if (name == g.op) bench::RecordGoal(g.measure, 8 * bytes_per_pixel, ratio);
 }
 
 const bool kRegistered = [] {
   for (const auto& [name, op] : Ops()) {
     benchmark::RegisterBenchmark(("Draw32/" + name).c_str(),
-                                 [op = op](benchmark::State& st) { RunOp<MemDrawSurface32>(st, op, 4); })
+                                 [name = name, op = op](benchmark::State& st) { RunOp<MemDrawSurface32>(st, name, op, 4); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Draw16/" + name).c_str(),
-                                 [op = op](benchmark::State& st) { RunOp<MemDrawSurface16>(st, op, 2); })
+                                 [name = name, op = op](benchmark::State& st) { RunOp<MemDrawSurface16>(st, name, op, 2); })
         ->Unit(benchmark::kMicrosecond);
   }
   return true;

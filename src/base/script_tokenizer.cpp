@@ -34,7 +34,12 @@ void ScriptTokenizer::SkipDelimiters() {
 void ScriptTokenizer::ReadQuoted(char* buffer, int max) {
   Advance();  // the opening quote
   int n = 0;
-  while (!AtEndOrNul() && data_[pos_] != '"') CopyCharacter(buffer, &n, max);
+  while (!AtEndOrNul() && data_[pos_] != '"') {
+    if (class_[data_[pos_]] & kLineFeedByte)
+      CopyCharacter(buffer, &n, max);
+    else
+      CopyRun(buffer, &n, max, kQuoteByte | kNulByte | kLineFeedByte);
+  }
   if (!AtEnd() && data_[pos_] == '"') Advance();
   buffer[n] = '\0';
 }
@@ -52,7 +57,12 @@ void ScriptTokenizer::ReadTokenN(char* buffer, int max) {
       return;
     }
     if (IsDelimiter(c)) break;
-    CopyCharacter(buffer, &n, max);
+    // A slash may start a comment and a line feed outside the set is
+    // counted: one character at a time; else up to the next of either.
+    if (class_[c] & (kSlashByte | kLineFeedByte))
+      CopyCharacter(buffer, &n, max);
+    else
+      CopyRun(buffer, &n, max, kDelimiterByte | kLineFeedByte | kQuoteByte | kSlashByte);
     any = true;
   }
   buffer[n] = '\0';

@@ -1,7 +1,9 @@
 // tokenizer.cpp: Tokenizer, plain tokens between delimiter bytes.
 #include "base/tokenizer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "platform/encoding.h"
@@ -38,16 +40,24 @@ StreamError Tokenizer::SetDelimiters(const char* text) {
     delimiters_.assign(text, std::strlen(text) + 1);
   } catch (const std::bad_alloc&) {
     delimiters_.clear();
+    std::fill(std::begin(class_), std::end(class_), uint8_t{0});
     return kStreamOutOfMemory;
+  }
+  // One table lookup per byte instead of a search of the set.
+  for (int c = 0; c < 256; ++c) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    uint8_t bits = delimiters_.find(static_cast<char>(b)) != std::string::npos ? kDelimiterByte : 0;
+    if (platform::IsLeadByte(static_cast<char>(b))) bits |= kLeadByte;
+    if (b == '\n') bits |= kLineFeedByte;
+    if (b == '"') bits |= kQuoteByte;
+    if (b == '/') bits |= kSlashByte;
+    if (b == 0) bits |= kNulByte;
+    class_[b] = bits;
   }
   return kStreamOk;
 }
 
 void Tokenizer::SetDefaultDelimiters() { SetDelimiters(kDefaultDelimiters); }
-
-bool Tokenizer::IsDelimiter(uint8_t c) const {
-  return std::memchr(delimiters_.data(), c, delimiters_.size()) != nullptr;
-}
 
 void Tokenizer::Advance() {
   if (data_[pos_] == '\n') ++line_;
@@ -67,6 +77,24 @@ void Tokenizer::CopyCharacter(char* buffer, int* n, int max) {
   for (int k = 0; k < width; ++k) Advance();
 }
 
+void Tokenizer::CopyRun(char* buffer, int* n, int max, uint8_t stop) {
+  const int start = pos_;
+  int end = pos_;
+  while (end < length_) {
+    const uint8_t bits = class_[data_[end]];
+    if (bits & stop) break;
+    end += (bits & kLeadByte) && end + 1 < length_ && IsTrailByte(data_[end + 1]) ? 2 : 1;
+  }
+  // No line feed starts a character of the run, and none is a trail byte.
+  if (!truncated_ && *n + (end - start) <= max) {
+    std::memcpy(buffer + *n, data_ + start, static_cast<size_t>(end - start));
+    *n += end - start;
+    pos_ = end;
+    return;
+  }
+  while (pos_ < end) CopyCharacter(buffer, n, max);
+}
+
 StreamError Tokenizer::NextTokenN(char* buffer, int max) {
   if (!buffer) return kStreamNullArgument;
   if (!data_ || delimiters_.empty()) return kStreamEmpty;
@@ -84,6 +112,11 @@ void Tokenizer::SkipDelimiters() {
 
 void Tokenizer::ReadTokenN(char* buffer, int max) {
   int n = 0;
-  while (!AtEnd() && !IsDelimiter(data_[pos_])) CopyCharacter(buffer, &n, max);
+  while (!AtEnd() && !IsDelimiter(data_[pos_])) {
+    if (class_[data_[pos_]] & kLineFeedByte)
+      CopyCharacter(buffer, &n, max);  // a line feed outside the set, counted as it is passed
+    else
+      CopyRun(buffer, &n, max, kDelimiterByte | kLineFeedByte);
+  }
   buffer[n] = '\0';
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "base/memory_stream.h"
@@ -41,16 +42,33 @@ class Tokenizer : public MemoryStream {
   virtual void ReadTokenN(char* buffer, int max);
 
  protected:
+  // What a byte is, bits of the class table: set and the bytes the readers
+  // stop at. A lead byte starts a two-byte character.
+  enum ByteClass : uint8_t {
+    kDelimiterByte = 1,
+    kLeadByte = 2,
+    kLineFeedByte = 4,
+    kQuoteByte = 8,
+    kSlashByte = 16,
+    kNulByte = 32,
+  };
+
   bool AtEnd() const { return pos_ >= length_; }
   bool AtEndOrNul() const { return pos_ >= length_ || data_[pos_] == 0; }
-  bool IsDelimiter(uint8_t c) const;
+  bool IsDelimiter(uint8_t c) const { return (class_[c] & kDelimiterByte) != 0; }
   // Moves one byte on, counting a line feed passed.
   void Advance();
   // Stores a character (1 or 2 bytes) at buffer[*n] when it fits in max;
   // otherwise marks the token as truncated. Advances past it either way.
   void CopyCharacter(char* buffer, int* n, int max);
+  // Copies the whole characters from the position up to the first one that
+  // starts with a byte of a class in stop (which must include line feeds),
+  // as one block where the token has room; at least one character unless
+  // the position's own byte is of such a class.
+  void CopyRun(char* buffer, int* n, int max, uint8_t stop);
 
   int line_ = 0;
   std::string delimiters_;  // includes the terminating NUL
+  uint8_t class_[256] = {};  // ByteClass bits of every byte value
   bool truncated_ = false;
 };

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "graphics/draw_surface.h"
 #include "graphics/renderer.h"
+#include "platform/clock.h"
 #include "platform/glyphs.h"
 #include "text/log_font.h"
 #include "text/text_rasterizer.h"
@@ -20,9 +21,37 @@ constexpr int kProgressFontHeight = 16;
 }  // namespace
 
 void EngineCompilerHost::ShowProgress(const char* text) {
+  if (!text) return;
+  const uint32_t now = platform::TimeGetTime();
+  if (drawn_ && now - drawn_at_ < kProgressIntervalMs) {
+    pending_.assign(text);
+    has_pending_ = true;
+    return;
+  }
+  drawn_ = true;
+  drawn_at_ = now;
+  has_pending_ = false;
+  pump_due_ = true;
+  DrawProgress(text);
+}
+
+void EngineCompilerHost::FlushProgress() {
+  if (has_pending_) DrawProgress(pending_.c_str());
+  has_pending_ = false;
+  drawn_ = false;  // the next compile draws its first line at once
+  CompilerHost::PumpMessages();
+}
+
+void EngineCompilerHost::PumpMessages() {
+  if (!pump_due_) return;
+  pump_due_ = false;
+  CompilerHost::PumpMessages();
+}
+
+void EngineCompilerHost::DrawProgress(const char* text) {
   DrawSurface* screen = g_app.screen();
   Renderer* renderer = g_app.renderer();
-  if (!screen || !renderer || !text) return;
+  if (!screen || !renderer) return;
   SurfaceRect band = kProgressBand;
   screen->Fill(0xFFFFFF, &band);
   if (DeviceContext* dc = screen->GetHdc()) {

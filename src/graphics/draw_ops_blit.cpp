@@ -8,6 +8,7 @@
 
 #include "graphics/draw_frame.h"
 #include "graphics/draw_ops.h"
+#include "graphics/draw_ops_lanes.h"
 
 namespace {
 
@@ -16,6 +17,11 @@ namespace {
 template <class T>
 inline typename T::Lane ConstAlpha(typename T::Lane c, typename T::Lane s, typename T::Lane l) {
   return l == 0 ? c : T::Alpha(c, s, l);
+}
+
+template <class T>
+ChannelLevels LevelsOf(uint32_t alpha) {
+  return {T::Channel(alpha), T::Channel(alpha >> 8), T::Channel(alpha >> 16)};
 }
 
 template <class T>
@@ -99,7 +105,7 @@ int BlitOps<T>::BltKey(DrawSurface& self, int32_t x, int32_t y, S* source, const
   using P = typename T::Pixel;
   const P k = T::FromColorref(key);
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [=](const BlitArea<P>& a) {
-    ForEachPair(a, [=](P d, P s) { return s != k ? s : d; });
+    ForEachKeyed(a, k, [=](P d, P s) { return s != k ? s : d; });
   });
 }
 
@@ -205,7 +211,7 @@ int BlitOps<T>::BltAlpha(DrawSurface& self, int32_t x, int32_t y, S* source, con
   using P = typename T::Pixel;
   const auto blend = AlphaBlend<T>(alpha);
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0,
-                     [&](const BlitArea<P>& a) { ForEachPair(a, blend); });
+                     [&](const BlitArea<P>& a) { ForEachAlpha<false>(a, LevelsOf<T>(alpha), P{0}, blend); });
 }
 
 template <class T>
@@ -227,7 +233,7 @@ int BlitOps<T>::BltKeyAlpha(DrawSurface& self, int32_t x, int32_t y, S* source, 
   const P k = T::FromColorref(key);
   const auto blend = AlphaBlend<T>(alpha);
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [&](const BlitArea<P>& a) {
-    ForEachPair(a, [=](P d, P s) { return s != k ? blend(d, s) : d; });
+    ForEachAlpha<true>(a, LevelsOf<T>(alpha), k, [=](P d, P s) { return s != k ? blend(d, s) : d; });
   });
 }
 

@@ -280,60 +280,90 @@ QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, con
   return 0;
 }
 
-// RGB555 with each channel in a 10-bit field of its own: a sum of up to 33
-// pixels per field never carries into the next, so rows and columns are
-// summed with one addition per pixel instead of three.
-constexpr int64_t kPackedTaps = 5;  // 5 * 5 samples * 31 < 1024
-QUILVE_INLINE uint32_t Spread555(uint32_t p) { return (p & 0x1Fu) | ((p & 0x3E0u) << 5) | ((p & 0x7C00u) << 10); }
+// Windows of at most kPackedTaps columns and rows take the packed blurs
+// below: their sums of at most 25 samples fit 16 bits (25 * 255 < 2^16).
+constexpr int64_t kPackedTaps = 5;
 
-template <int Taps>
-QUILVE_INLINE void BlurPackedInterior(uint16_t* __restrict dst, const uint32_t* __restrict c, int64_t n, int64_t s,
-                                      int64_t taps, uint32_t mul, uint32_t shift) {
+// RGB555 column sums in three 16-bit planes, one per channel, sixteen
+// pixels a register: adding a row costs three masks and three additions for
+// sixteen pixels.
+struct Planes555 {
+  uint16_t* r;
+  uint16_t* g;
+  uint16_t* b;
+};
+
+// Adds (or takes away) a row of n pixels to the planes.
+template <bool add>
+QUILVE_INLINE void AccumulateRow555(const uint16_t* __restrict row, const Planes555& c, int64_t n) {
+  uint16_t* __restrict cr = c.r;
+  uint16_t* __restrict cg = c.g;
+  uint16_t* __restrict cb = c.b;
   for (int64_t i = 0; i < n; ++i) {
-    uint32_t v = 0;
-    if constexpr (Taps > 0) {
-      for (int t = 0; t < Taps; ++t) v += c[i + t * s];
-    } else {
-      for (int64_t t = 0; t < taps; ++t) v += c[i + t * s];
+    const uint16_t p = row[i];
+    const uint16_t pr = static_cast<uint16_t>((p >> 10) & 31u), pg = static_cast<uint16_t>((p >> 5) & 31u),
+                   pb = static_cast<uint16_t>(p & 31u);
+    cr[i] = static_cast<uint16_t>(add ? cr[i] + pr : cr[i] - pr);
+    cg[i] = static_cast<uint16_t>(add ? cg[i] + pg : cg[i] - pg);
+    cb[i] = static_cast<uint16_t>(add ? cb[i] + pb : cb[i] - pb);
+  }
+}
+
+// Moves the window down a row: adds row `in` and takes away row `out`.
+QUILVE_INLINE void SlideRow555(const uint16_t* __restrict in, const uint16_t* __restrict out, const Planes555& c,
+                               int64_t n) {
+  uint16_t* __restrict cr = c.r;
+  uint16_t* __restrict cg = c.g;
+  uint16_t* __restrict cb = c.b;
+  for (int64_t i = 0; i < n; ++i) {
+    const uint16_t p = in[i], q = out[i];
+    cr[i] = static_cast<uint16_t>(cr[i] + ((p >> 10) & 31u) - ((q >> 10) & 31u));
+    cg[i] = static_cast<uint16_t>(cg[i] + ((p >> 5) & 31u) - ((q >> 5) & 31u));
+    cb[i] = static_cast<uint16_t>(cb[i] + (p & 31u) - (q & 31u));
+  }
+}
+
+// The interior windows: each sums taps columns s apart, all alike. Taps 0:
+// the window's length is taps; else Taps, unrolled.
+template <int Taps>
+QUILVE_INLINE void BlurPlanesInterior(uint16_t* __restrict dst, const Planes555& c, int64_t n, int64_t s,
+                                      int64_t taps, uint32_t mul, uint32_t shift) {
+  if constexpr (Taps > 0) taps = Taps;
+  for (int64_t i = 0; i < n; ++i) {
+    uint32_t vr = 0, vg = 0, vb = 0;
+    for (int64_t t = 0; t < taps; ++t) {
+      vr += c.r[i + t * s];
+      vg += c.g[i + t * s];
+      vb += c.b[i + t * s];
     }
-    const uint32_t r = (((v >> 20) & 1023u) * mul) >> shift, g = (((v >> 10) & 1023u) * mul) >> shift,
-                   b = ((v & 1023u) * mul) >> shift;
-    dst[i] = static_cast<uint16_t>((r << 10) | (g << 5) | b);
+    dst[i] = static_cast<uint16_t>((((vr * mul) >> shift) << 10) | (((vg * mul) >> shift) << 5) | ((vb * mul) >> shift));
   }
 }
 
 #if QUILVE_HAS_AVX2_COPY
 // The interior in AVX2 by hand: the compiler does not find the 16-bit high
-// multiplies. ceil(2^16 / count) errs by less than count <= 25 and a field
-// is at most 25 * 31, so with 775 * 25 < 2^16 the high halves are the exact
-// quotients. Each field sits in the low half of a 32-bit lane, so the high
-// half multiplies 0 by 0.
-// Taps 0: the window's length is taps; else Taps, unrolled.
+// multiplies. ceil(2^16 / count) errs by less than count <= 25 and a sum is
+// at most 25 * 31, so with 775 * 25 < 2^16 the high halves are the exact
+// quotients.
 template <int Taps>
-__attribute__((target("avx2"))) void BlurPackedInteriorAvx2(uint16_t* dst, const uint32_t* c, int64_t n,
+__attribute__((target("avx2"))) void BlurPlanesInteriorAvx2(uint16_t* dst, const Planes555& c, int64_t n,
                                                             int64_t s, int64_t taps, uint64_t count) {
   if constexpr (Taps > 0) taps = Taps;
   const uint32_t m16 = static_cast<uint32_t>((65536 + count - 1) / count);
-  const __m256i mul = _mm256_set1_epi32(static_cast<int32_t>(m16)), field = _mm256_set1_epi32(1023);
-  int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i));
+  const __m256i mul = _mm256_set1_epi16(static_cast<int16_t>(m16));
+  auto window = [&](const uint16_t* plane, int64_t i) __attribute__((target("avx2"))) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + i));
     for (int64_t t = 1; t < taps; ++t)
-      v = _mm256_add_epi32(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i + t * s)));
-    const __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(_mm256_srli_epi32(v, 20), field), mul);
-    const __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(_mm256_srli_epi32(v, 10), field), mul);
-    const __m256i b = _mm256_mulhi_epu16(_mm256_and_si256(v, field), mul);
-    const __m256i p = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 10), _mm256_slli_epi32(g, 5)), b);
-    const __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(p), _mm256_extracti128_si256(p, 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), packed);
+      v = _mm256_add_epi16(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + i + t * s)));
+    return _mm256_mulhi_epu16(v, mul);
+  };
+  int64_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i r = window(c.r, i), g = window(c.g, i), b = window(c.b, i);
+    const __m256i p = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 10), _mm256_slli_epi16(g, 5)), b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), p);
   }
-  for (; i < n; ++i) {
-    uint32_t v = 0;
-    for (int64_t t = 0; t < taps; ++t) v += c[i + t * s];
-    const uint32_t r = (((v >> 20) & 1023u) * m16) >> 16, g = (((v >> 10) & 1023u) * m16) >> 16,
-                   b = ((v & 1023u) * m16) >> 16;
-    dst[i] = static_cast<uint16_t>((r << 10) | (g << 5) | b);
-  }
+  BlurPlanesInterior<Taps>(dst + i, Planes555{c.r + i, c.g + i, c.b + i}, n - i, s, taps, m16, 16);
 }
 #endif
 
@@ -341,66 +371,70 @@ template <bool Avx2>
 QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src, ptrdiff_t src_pitch,
                                 const SurfaceRect& area, int64_t r, int64_t s) {
   const int64_t w = area.x1 - area.x0, taps = 2 * (r / s) + 1;
-  std::unique_ptr<uint32_t[]> column(new (std::nothrow) uint32_t[w]);
+  const int64_t stride = w + 32;  // the planes not 4 KB apart
+  std::unique_ptr<uint16_t[]> storage(new (std::nothrow) uint16_t[3 * stride]);
   std::unique_ptr<ColumnWindow[]> windows(new (std::nothrow) ColumnWindow[w]);
-  if (!column || !windows) return kStreamOutOfMemory;
-  uint32_t* c = column.get();
+  if (!storage || !windows) return kStreamOutOfMemory;
+  const Planes555 c{storage.get(), storage.get() + stride, storage.get() + 2 * stride};
   for (int64_t i = 0; i < w; ++i) {
     const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
     const int64_t cols = CeilDiv(xe - xs, s);
     windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)), 0, static_cast<double>(cols), static_cast<int32_t>(xs)};
   }
   const int64_t inner0 = std::min(w, r + s), inner1 = std::max(inner0, w - r);
-  auto add_row = [&](int64_t sy, uint32_t sign) {
-    const uint16_t* row = src + sy * src_pitch + area.x0;
-    for (int64_t i = 0; i < w; ++i) c[i] += sign * Spread555(row[i]);
-  };
+  auto row = [&](int64_t sy) { return src + sy * src_pitch + area.x0; };
   int64_t held_start = area.y0, held_end = area.y0;
-  std::fill(c, c + w, 0u);
+  std::fill(storage.get(), storage.get() + 3 * stride, uint16_t{0});
   for (int64_t y = area.y0; y < area.y1; ++y) {
     const int64_t ys = WindowStart(y, r, s, area.y0), ye = std::min<int64_t>(y + r + 1, area.y1);
     const int64_t rows = CeilDiv(ye - ys, s);
     if (s == 1) {
-      for (; held_end < ye; ++held_end) add_row(held_end, 1u);
-      for (; held_start < ys; ++held_start) add_row(held_start, ~0u);
+      // The sums wrap in 16 bits on the way but end exact, in any order.
+      for (; held_end < ye && held_start < ys; ++held_end, ++held_start)
+        SlideRow555(row(held_end), row(held_start), c, w);
+      for (; held_end < ye; ++held_end) AccumulateRow555<true>(row(held_end), c, w);
+      for (; held_start < ys; ++held_start) AccumulateRow555<false>(row(held_start), c, w);
     } else {
-      std::fill(c, c + w, 0u);
-      for (int64_t sy = ys; sy < ye; sy += s) add_row(sy, 1u);
+      std::fill(storage.get(), storage.get() + 3 * stride, uint16_t{0});
+      for (int64_t sy = ys; sy < ye; sy += s) AccumulateRow555<true>(row(sy), c, w);
     }
     uint16_t* out = dst + y * dst_pitch + area.x0;
     for (int64_t i = 0; i < w; ++i) {
       if (i == inner0) i = inner1;
       if (i >= w) break;
       const ColumnWindow& win = windows[i];
-      uint32_t v = 0;
-      for (int64_t k = win.first; k <= win.last; k += s) v += c[k];
+      uint32_t vr = 0, vg = 0, vb = 0;
+      for (int64_t k = win.first; k <= win.last; k += s) {
+        vr += c.r[k];
+        vg += c.g[k];
+        vb += c.b[k];
+      }
       const double count = static_cast<double>(rows) * win.count;
-      out[i] = Rgb555Traits::Make(Quotient((v >> 20) & 1023u, count), Quotient((v >> 10) & 1023u, count),
-                                  Quotient(v & 1023u, count));
+      out[i] = Rgb555Traits::Make(Quotient(vr, count), Quotient(vg, count), Quotient(vb, count));
     }
     if (inner1 <= inner0) continue;
     const uint64_t count = static_cast<uint64_t>(rows * taps);
     Reciprocal q{1, 0};
     FindReciprocal(count, count * 31u, &q);  // always found for counts of at most 25
     const int64_t n = inner1 - inner0;
-    const uint32_t* first = c + inner0 - r;
+    const Planes555 first{c.r + inner0 - r, c.g + inner0 - r, c.b + inner0 - r};
 #if QUILVE_HAS_AVX2_COPY
     if constexpr (Avx2) {
       if (taps > 1) {
         if (taps == 3)
-          BlurPackedInteriorAvx2<3>(out + inner0, first, n, s, taps, count);
+          BlurPlanesInteriorAvx2<3>(out + inner0, first, n, s, taps, count);
         else if (taps == 5)
-          BlurPackedInteriorAvx2<5>(out + inner0, first, n, s, taps, count);
+          BlurPlanesInteriorAvx2<5>(out + inner0, first, n, s, taps, count);
         else
-          BlurPackedInteriorAvx2<0>(out + inner0, first, n, s, taps, count);
+          BlurPlanesInteriorAvx2<0>(out + inner0, first, n, s, taps, count);
         continue;
       }
     }
 #endif
     switch (taps) {
-      case 3: BlurPackedInterior<3>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
-      case 5: BlurPackedInterior<5>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
-      default: BlurPackedInterior<0>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
+      case 3: BlurPlanesInterior<3>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
+      case 5: BlurPlanesInterior<5>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
+      default: BlurPlanesInterior<0>(out + inner0, first, n, s, taps, q.mul, q.shift); break;
     }
   }
   return 0;

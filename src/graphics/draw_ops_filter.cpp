@@ -11,6 +11,10 @@
 #include "graphics/draw_ops.h"
 #include "graphics/filter_sums.h"
 
+#if QUILVE_HAS_AVX2_COPY
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // The largest origin + i * n (any integer i) that is <= at.
@@ -121,6 +125,73 @@ QUILVE_FLAT void RotateIndicesBase(const RotateGeometry& g, double dy, int32_t c
   RotateIndices(g, dy, cols, along_x, along_y, index);
 }
 
+// Copies the source pixel of each of n destination pixels whose index is
+// not -1.
+template <class P>
+void GatherPlain(P* out, const P* src, const int32_t* at, int32_t n) {
+  for (int32_t j = 0; j < n; ++j)
+    if (at[j] >= 0) out[j] = src[at[j]];
+}
+
+#if QUILVE_HAS_AVX2_COPY
+// The same as masked gathers, eight pixels at a time; an index of -1 keeps
+// the destination pixel.
+__attribute__((target("avx2"))) void GatherAvx2(uint32_t* out, const uint32_t* src, const int32_t* at, int32_t n,
+                                                int32_t) {
+  int32_t j = 0;
+  const __m256i none = _mm256_set1_epi32(-1);
+  for (; j + 8 <= n; j += 8) {
+    const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + j));
+    const __m256i inside = _mm256_cmpgt_epi32(index, none);
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j));
+    const __m256i pixels =
+        _mm256_mask_i32gather_epi32(old, reinterpret_cast<const int*>(src), index, inside, sizeof(uint32_t));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), pixels);
+  }
+  GatherPlain(out + j, src, at + j, n - j);
+}
+
+// RGB555 pixels are gathered as 32-bit words from their own address, so
+// the last pixel of the source (end - 1), whose word would reach past the
+// picture, is copied on its own.
+__attribute__((target("avx2"))) void GatherAvx2(uint16_t* out, const uint16_t* src, const int32_t* at, int32_t n,
+                                                int32_t end) {
+  int32_t j = 0;
+  const __m256i none = _mm256_set1_epi32(-1), last = _mm256_set1_epi32(end - 1);
+  const __m256i low = _mm256_set1_epi32(0xFFFF);
+  bool any_last = false;
+  for (; j + 16 <= n; j += 16) {
+    __m256i halves[2], keep[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + j + 8 * h));
+      const __m256i at_last = _mm256_cmpeq_epi32(index, last);
+      any_last = any_last || !_mm256_testz_si256(at_last, at_last);
+      const __m256i inside = _mm256_andnot_si256(at_last, _mm256_cmpgt_epi32(index, none));
+      halves[h] = _mm256_and_si256(
+          _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(src), index, inside,
+                                      sizeof(uint16_t)),
+          low);
+      keep[h] = _mm256_xor_si256(inside, none);
+    }
+    // The packs work within 128-bit halves; the permute puts the sixteen
+    // pixels back in order.
+    const __m256i pixels = _mm256_permute4x64_epi64(_mm256_packus_epi32(halves[0], halves[1]), 0xD8);
+    const __m256i kept = _mm256_permute4x64_epi64(_mm256_packs_epi32(keep[0], keep[1]), 0xD8);
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_blendv_epi8(pixels, old, kept));
+  }
+  if (any_last)
+    for (int32_t k = 0; k < j; ++k)
+      if (at[k] == end - 1) out[k] = src[end - 1];
+  GatherPlain(out + j, src, at + j, n - j);
+}
+#else
+template <class P>
+void GatherAvx2(P* out, const P* src, const int32_t* at, int32_t n, int32_t) {
+  GatherPlain(out, src, at, n);
+}
+#endif
+
 }  // namespace
 
 template <class T>
@@ -191,18 +262,24 @@ int FilterOps<T>::Rotate(DrawSurface& self, Surface* dest, float angle) {
     else
       RotateColumnsBase(g, cols, along_x, along_y);
   }
+  // The indices depend on no pixel, so a rotation in place still reads and
+  // writes one pixel at a time in order; into another surface the AVX2 copy
+  // gathers eight at a time. (Destination tiles were measured too: with a
+  // pitch of 4 KB the source rows a tile reads share cache sets, and tiles
+  // were slower than rows.)
+  const bool in_place = static_cast<const void*>(dst) == static_cast<const void*>(src);
+  const int32_t source_end = (height - 1) * g.pitch + width;
   for (int32_t i = 0; index && i < rows; ++i) {
     const double dy = i - g.cy;
     if (avx2)
       RotateIndicesAvx2(g, dy, cols, along_x, along_y, index.get());
     else
       RotateIndicesBase(g, dy, cols, along_x, along_y, index.get());
-    // The indices depend on no pixel, so a rotation in place still reads and
-    // writes one pixel at a time in order.
     P* out = dst + i * dst_pitch;
-    const int32_t* at = index.get();
-    for (int32_t j = 0; j < cols; ++j)
-      if (at[j] >= 0) out[j] = src[at[j]];
+    if (avx2 && !in_place)
+      GatherAvx2(out, src, index.get(), cols, source_end);
+    else
+      GatherPlain(out, src, index.get(), cols);
   }
   dest->Unlock();
   const int unlocked = self.Unlock();

@@ -6,6 +6,7 @@
 
 #include "graphics/draw_frame.h"
 #include "graphics/draw_ops.h"
+#include "graphics/draw_ops_lanes.h"
 
 namespace {
 
@@ -32,13 +33,18 @@ const OverlayTable& Overlay() {
   return table;
 }
 
-template <class T, class F>
+// blend_lanes: f is the mask blend, which has a hand-written AVX2 loop.
+template <class T, bool blend_lanes = false, class F>
 int Masked(DrawSurface& self, int32_t x, int32_t y, Surface* source, const SurfaceRect* rect,
            Surface* mask, int32_t mx, int32_t my, F f) {
   using P = typename T::Pixel;
   if (!source || !mask) return kStreamNullArgument;
-  return WithBlit<T>(self, x, y, source, rect, mask, mx, my,
-                     [&](const BlitArea<P>& a) { ForEachMasked(a, f); });
+  return WithBlit<T>(self, x, y, source, rect, mask, mx, my, [&](const BlitArea<P>& a) {
+    if constexpr (blend_lanes)
+      ForEachMaskedBlend(a, f);
+    else
+      ForEachMasked(a, f);
+  });
 }
 
 }  // namespace
@@ -47,7 +53,7 @@ template <class T>
 int MaskedOps<T>::BltMasked(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect, S* mask,
                             int32_t mx, int32_t my) {
   using P = typename T::Pixel;
-  return Masked<T>(self, x, y, source, rect, mask, mx, my, [](P d, P s, P m) {
+  return Masked<T, true>(self, x, y, source, rect, mask, mx, my, [](P d, P s, P m) {
     const P blended = MaskChannels<T>(d, s, m, [](auto c, auto v, auto l) { return T::Alpha(c, v, l); });
     return (T::kZeroMaskKeeps && m == 0) ? d : blended;
   });

@@ -10,6 +10,7 @@
 #include "platform/encoding.h"
 #include "platform/headless.h"
 #include "platform/present.h"
+#include "platform/present_convert.h"
 
 namespace platform {
 
@@ -106,7 +107,6 @@ WindowHandle MessageQueue::Create(const char* class_name, const char* caption, i
   w.class_name = class_name;
   w.width = width;
   w.height = height;
-  w.image.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   w.invalid = Rect{0, 0, width, height};
   std::lock_guard<std::mutex> lock(posted_mutex_);
   live_.insert(handle);
@@ -118,7 +118,7 @@ void MessageQueue::Show(WindowHandle window) {
   if (!w) return;
   w->visible = true;
   backend_->ShowNative(window);
-  backend_->ShowImage(window, w->image.data(), w->width, w->height, Rect{0, 0, w->width, w->height});
+  backend_->ShowPicture(window);
   Invalidate(window, nullptr);
   SetActive(window);
 }
@@ -365,28 +365,25 @@ bool MessageQueue::Present(WindowHandle window, const void* pixels, int width, i
   const Rect whole{0, 0, std::min(width, w->width), std::min(height, w->height)};
   const Rect r = rect ? Intersect(*rect, whole) : whole;
   if (r.Empty()) return true;
-  const size_t cols = static_cast<size_t>(r.right - r.left);
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint32_t* out = w->image.data() + static_cast<size_t>(y) * w->width + r.left;
-    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(r.left);
-    if (bits == 32) {
-      std::memcpy(out, static_cast<const uint32_t*>(pixels) + row, cols * sizeof(uint32_t));
-    } else {
-      const uint16_t* in = static_cast<const uint16_t*>(pixels) + row;
-      for (size_t x = 0; x < cols; ++x) out[x] = Rgb555ToXrgb(in[x]);
-    }
-  }
-  CompositeOverlays(*w, r);
-  if (w->visible) backend_->ShowImage(window, w->image.data(), w->width, w->height, r);
+  int out_pitch = 0;
+  uint32_t* out = backend_->BeginPicture(window, r, &out_pitch);
+  if (!out) return false;
+  ConvertToPicture(pixels, pitch, bits, r, out, out_pitch);
+  CompositeOverlays(*w, r, out, out_pitch);
+  backend_->EndPicture(window, r, w->visible);
   return true;
 }
 
-const uint32_t* MessageQueue::Image(WindowHandle window, int* width, int* height) const {
+bool MessageQueue::PictureSize(WindowHandle window, int* width, int* height) const {
   auto it = windows_.find(window);
-  if (it == windows_.end()) return nullptr;
+  if (it == windows_.end()) return false;
   if (width) *width = it->second.width;
   if (height) *height = it->second.height;
-  return it->second.image.data();
+  return true;
+}
+
+const uint32_t* MessageQueue::Image(WindowHandle window, int* width, int* height) {
+  return PictureSize(window, width, height) ? backend_->Picture(window) : nullptr;
 }
 
 bool MessageQueue::SetFullScreen(WindowHandle window, bool on) {
@@ -396,7 +393,7 @@ bool MessageQueue::SetFullScreen(WindowHandle window, bool on) {
   if (!backend_->SetFullScreen(window, on)) return false;
   w->full_screen = on;
   w->mouse_known = false;
-  backend_->ShowImage(window, w->image.data(), w->width, w->height, Rect{0, 0, w->width, w->height});
+  backend_->ShowPicture(window);
   return true;
 }
 
@@ -470,7 +467,7 @@ void MessageQueue::OnClose(WindowHandle window) { Post(window, kWmClose, 0, 0); 
 void MessageQueue::OnExpose(WindowHandle window) {
   WindowRecord* w = Find(window);
   if (!w) return;
-  backend_->ShowImage(window, w->image.data(), w->width, w->height, Rect{0, 0, w->width, w->height});
+  backend_->ShowPicture(window);
   Invalidate(window, nullptr);
 }
 
@@ -488,7 +485,7 @@ namespace {
 int g_next_service_id = 1;
 }  // namespace
 
-void MessageQueue::CompositeOverlays(WindowRecord& w, const Rect& area) {
+void MessageQueue::CompositeOverlays(const WindowRecord& w, const Rect& area, uint32_t* out, int out_pitch) {
   for (const Overlay& o : w.overlays) {
     const Rect r = Intersect(Intersect(o.rect, area), Rect{0, 0, w.width, w.height});
     if (r.Empty()) continue;
@@ -496,7 +493,9 @@ void MessageQueue::CompositeOverlays(WindowRecord& w, const Rect& area) {
     for (int y = r.top; y < r.bottom; ++y) {
       const uint32_t* in = o.pixels + static_cast<size_t>(y - o.rect.top) * static_cast<size_t>(o.pitch) +
                            static_cast<size_t>(r.left - o.rect.left);
-      std::memcpy(w.image.data() + static_cast<size_t>(y) * w.width + r.left, in, cols * sizeof(uint32_t));
+      uint32_t* to = out + static_cast<size_t>(y - area.top) * static_cast<size_t>(out_pitch) +
+                     static_cast<size_t>(r.left - area.left);
+      std::memcpy(to, in, cols * sizeof(uint32_t));
     }
   }
 }
@@ -527,9 +526,13 @@ void MessageQueue::SetOverlay(WindowHandle window, int id, const Rect& rect, con
     *it = Overlay{id, rect, pixels, pitch};
   }
   const Rect shown = Intersect(rect, Rect{0, 0, w->width, w->height});
-  CompositeOverlays(*w, shown);
   UpdateCursor(window, *w);
-  if (w->visible && !shown.Empty()) backend_->ShowImage(window, w->image.data(), w->width, w->height, shown);
+  if (shown.Empty()) return;
+  int out_pitch = 0;
+  if (uint32_t* out = backend_->BeginPicture(window, shown, &out_pitch)) {
+    CompositeOverlays(*w, shown, out, out_pitch);
+    backend_->EndPicture(window, shown, w->visible);
+  }
 }
 
 void MessageQueue::RemoveOverlay(WindowHandle window, int id) {

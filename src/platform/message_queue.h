@@ -1,5 +1,5 @@
 // message_queue.h: the windows, their message queue, timers, paint state and
-// picture, shared by the SDL and headless implementations. The implementation
+// present, shared by the SDL and headless implementations. The implementation
 // feeds native input in through the On* calls; window.h's functions forward here.
 #pragma once
 
@@ -64,7 +64,11 @@ class MessageQueue {
   bool CursorPos(WindowHandle window, Point* point);
 
   bool Present(WindowHandle window, const void* pixels, int width, int height, int pitch, int bits, const Rect* rect);
-  const uint32_t* Image(WindowHandle window, int* width, int* height) const;
+  // The picture's size; false for an unknown window.
+  bool PictureSize(WindowHandle window, int* width, int* height) const;
+  // The picture as kept in memory (the headless implementation); null
+  // where it lives only on the screen or for an unknown window.
+  const uint32_t* Image(WindowHandle window, int* width, int* height);
   bool SetFullScreen(WindowHandle window, bool on);
   bool IsFullScreen(WindowHandle window) const;
 
@@ -111,7 +115,6 @@ class MessageQueue {
     bool full_screen = false;
     bool destroying = false;
     Rect invalid;
-    std::vector<uint32_t> image;
     bool mouse_known = false;
     Point mouse;
     std::vector<Overlay> overlays;
@@ -137,7 +140,8 @@ class MessageQueue {
   uintptr_t ButtonState() const;
   bool AltHeld() const { return key_down_[18]; }
   WindowRecord* Find(WindowHandle window);
-  void CompositeOverlays(WindowRecord& w, const Rect& area);
+  // The overlays over area, written into the picture rows at out (area's top-left).
+  void CompositeOverlays(const WindowRecord& w, const Rect& area, uint32_t* out, int out_pitch);
   void UpdateCursor(WindowHandle window, WindowRecord& w);
   uint32_t RunServices();
 

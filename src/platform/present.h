@@ -19,7 +19,9 @@ bool Present(WindowHandle window, const void* pixels, int width, int height, int
              const Rect* rect);
 
 // The window's picture as shown: width x height 0x00RRGGBB pixels, rows of
-// width pixels; null for an unknown window. Tests read presented frames here.
+// width pixels; null for an unknown window, and with the SDL windows, whose
+// picture is only in the texture the present writes to. Tests read presented
+// frames here.
 const uint32_t* WindowImage(WindowHandle window, int* width, int* height);
 
 // The widening of an RGB555 pixel to 0x00RRGGBB.

@@ -72,8 +72,7 @@ int GetDesktopDepth() { return GetDesktopMode().depth; }
 
 bool EnterFullScreen(WindowHandle window, int width, int height) {
   int w = 0, h = 0;
-  const uint32_t* image = Q().Image(window, &w, &h);
-  if (!image || width != w || height != h) return false;
+  if (!Q().PictureSize(window, &w, &h) || width != w || height != h) return false;
   return Q().SetFullScreen(window, true);
 }
 

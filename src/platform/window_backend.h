@@ -31,8 +31,17 @@ class WindowBackend {
   // Ends a Wait from another thread.
   virtual void Wake() = 0;
 
-  // Shows the rectangle of the window's picture (pixels: width x height XRGB).
-  virtual void ShowImage(WindowHandle window, const uint32_t* pixels, int width, int height, const Rect& rect) = 0;
+  // The window's picture, 0x00RRGGBB, black when made. BeginPicture gives
+  // the place of rect's top-left pixel, rows *pitch pixels apart, where every
+  // pixel of rect is written before EndPicture (null: no such window);
+  // EndPicture shows the rectangle when show is set.
+  virtual uint32_t* BeginPicture(WindowHandle window, const Rect& rect, int* pitch) = 0;
+  virtual void EndPicture(WindowHandle window, const Rect& rect, bool show) = 0;
+  // Shows the whole picture again.
+  virtual void ShowPicture(WindowHandle window) = 0;
+  // The picture as kept in memory, width x height with rows of width pixels;
+  // null where it lives only on the screen.
+  virtual const uint32_t* Picture(WindowHandle window) = 0;
 
   virtual bool SetFullScreen(WindowHandle window, bool on) = 0;
   virtual void Center(WindowHandle window) = 0;

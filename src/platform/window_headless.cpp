@@ -1,6 +1,7 @@
 // window_headless.cpp: windows without a display, for tests: input is injected,
 // the picture stays in memory, waits sleep on the installed clock.
 #include <map>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/headless.h"
@@ -25,6 +26,7 @@ class HeadlessWindowBackend : public WindowBackend {
     int shown = 0;
     Rect last_shown;
     bool cursor_shown = true;
+    std::vector<uint32_t> picture;
   };
 
   Native* Find(WindowHandle window) {
@@ -36,6 +38,7 @@ class HeadlessWindowBackend : public WindowBackend {
     Native& n = windows_[window];
     n.width = width;
     n.height = height;
+    n.picture.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     return true;
   }
   void ShowNative(WindowHandle) override {}
@@ -50,7 +53,23 @@ class HeadlessWindowBackend : public WindowBackend {
     return true;
   }
   void Wake() override {}
-  void ShowImage(WindowHandle window, const uint32_t*, int, int, const Rect& rect) override {
+  uint32_t* BeginPicture(WindowHandle window, const Rect& rect, int* pitch) override {
+    Native* n = Find(window);
+    if (!n) return nullptr;
+    *pitch = n->width;
+    return n->picture.data() + static_cast<size_t>(rect.top) * n->width + rect.left;
+  }
+  void EndPicture(WindowHandle window, const Rect& rect, bool show) override {
+    if (show) Shown(window, rect);
+  }
+  void ShowPicture(WindowHandle window) override {
+    if (Native* n = Find(window)) Shown(window, Rect{0, 0, n->width, n->height});
+  }
+  const uint32_t* Picture(WindowHandle window) override {
+    Native* n = Find(window);
+    return n ? n->picture.data() : nullptr;
+  }
+  void Shown(WindowHandle window, const Rect& rect) {
     if (Native* n = Find(window)) {
       ++n->shown;
       n->last_shown = rect;

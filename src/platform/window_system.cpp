@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <climits>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -48,7 +49,7 @@ class SdlWindowBackend : public WindowBackend {
     if (!n.renderer && n.window) n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
     if (n.renderer)
       n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!n.texture) {
+    if (!n.texture || !ClearTexture(n)) {
       SDL_Log("window: %s", SDL_GetError());
       Release(n);
       return false;
@@ -95,14 +96,34 @@ class SdlWindowBackend : public WindowBackend {
     SDL_PushEvent(&e);
   }
 
-  void ShowImage(WindowHandle window, const uint32_t* pixels, int width, int, const Rect& rect) override {
+  // The present writes straight into the locked streaming texture, which
+  // keeps the picture: there is no copy of it in memory to update it from.
+  uint32_t* BeginPicture(WindowHandle window, const Rect& rect, int* pitch) override {
     Native* n = Find(window);
-    if (!n || rect.Empty()) return;
+    if (!n || rect.Empty()) return nullptr;
     const SDL_Rect r{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-    SDL_UpdateTexture(n->texture, &r, pixels + static_cast<size_t>(rect.top) * width + rect.left,
-                      width * static_cast<int>(sizeof(uint32_t)));
-    Render(*n);
+    void* pixels = nullptr;
+    int bytes = 0;
+    if (SDL_LockTexture(n->texture, &r, &pixels, &bytes) != 0) {
+      SDL_Log("present: %s", SDL_GetError());
+      return nullptr;
+    }
+    *pitch = bytes / static_cast<int>(sizeof(uint32_t));
+    return static_cast<uint32_t*>(pixels);
   }
+
+  void EndPicture(WindowHandle window, const Rect&, bool show) override {
+    Native* n = Find(window);
+    if (!n) return;
+    SDL_UnlockTexture(n->texture);
+    if (show) Render(*n);
+  }
+
+  void ShowPicture(WindowHandle window) override {
+    if (Native* n = Find(window)) Render(*n);
+  }
+
+  const uint32_t* Picture(WindowHandle) override { return nullptr; }
 
   bool SetFullScreen(WindowHandle window, bool on) override {
     Native* n = Find(window);
@@ -218,6 +239,17 @@ class SdlWindowBackend : public WindowBackend {
   Native* Find(WindowHandle window) {
     auto it = windows_.find(window);
     return it == windows_.end() ? nullptr : &it->second;
+  }
+
+  // A new streaming texture's pixels are undefined; the picture starts black.
+  static bool ClearTexture(Native& n) {
+    void* pixels = nullptr;
+    int bytes = 0;
+    if (SDL_LockTexture(n.texture, nullptr, &pixels, &bytes) != 0) return false;
+    for (int y = 0; y < n.height; ++y)
+      std::memset(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * bytes, 0, static_cast<size_t>(n.width) * 4);
+    SDL_UnlockTexture(n.texture);
+    return true;
   }
 
   static void Release(Native& n) {

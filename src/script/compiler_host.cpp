@@ -10,6 +10,8 @@
 
 void CompilerHost::ShowProgress(const char*) {}
 
+void CompilerHost::FlushProgress() {}
+
 void CompilerHost::PumpMessages() {
   platform::Message msg;
   while (platform::PeekMessage(&msg, true)) platform::DispatchMessage(msg);

@@ -14,8 +14,11 @@ class CompilerHost {
  public:
   virtual ~CompilerHost() = default;
 
-  // CP932 text drawn at the top left of the main window's client area.
+  // CP932 text drawn at the top left of the main window's client area, once
+  // before every statement; a host may draw only some of them.
   virtual void ShowProgress(const char* text);
+  // The compile stopped: a progress text not drawn yet is drawn now.
+  virtual void FlushProgress();
   // Takes every queued window message off the queue and dispatches it.
   virtual void PumpMessages();
   // True once the main window was closed (the quit scene became current).

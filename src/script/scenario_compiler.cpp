@@ -2,6 +2,7 @@
 // end with its two tables, jump resolution, the output files and the listings
 // of pictures and voices the script never names.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <new>
 #include <string>
@@ -60,6 +61,11 @@ ScenarioCompiler::ScenarioCompiler(ScenarioVM& vm)
       first_label_(vm.first_label_) {}
 
 int ScenarioCompiler::Compile() {
+  // However the compile stops, the progress line ends with its last count.
+  struct ProgressEnd {
+    CompilerHost* host;
+    ~ProgressEnd() { host->FlushProgress(); }
+  } progress_end{host_};
   // Allocation failure inside the tables ends the process as the fixed
   // buffers' failure does.
   try {
@@ -121,8 +127,13 @@ int ScenarioCompiler::Compile() {
 }
 
 void ScenarioCompiler::ReportProgress() {
-  const std::string text = msg::kProgress + std::to_string(source_.GetLine() + 1);
-  host_->ShowProgress(text.c_str());
+  // Made before every statement: in place, without a heap string.
+  char text[64];
+  const size_t prefix = std::strlen(msg::kProgress);
+  std::memcpy(text, msg::kProgress, prefix);
+  const auto end = std::to_chars(text + prefix, text + sizeof text - 1, source_.GetLine() + 1).ptr;
+  *end = '\0';
+  host_->ShowProgress(text);
   host_->PumpMessages();
 }
 

@@ -37,6 +37,30 @@ TEST(TokenizerPlain, DelimitersAndLines) {
   EXPECT_EQ(AllTokens(&t, "a b;c").tokens, (Tokens{"a b", "c"}));
 }
 
+// Tokens are copied a run of characters at a time: the runs must stop
+// where a character would have, and count the line feeds they hold.
+TEST(TokenizerPlain, OtherSetsLeadBytesAndLineFeedsInTokens) {
+  struct Case {
+    const char* name;
+    const char* set;
+    std::string text;
+    Tokens tokens;
+    int line;
+  } cases[] = {
+      {"line feeds outside the set", "; ", "a\nb;c\n", {"a\nb", "c\n"}, 2},
+      {"a trail byte in the set stays with its lead", "@", "\x82\x40x@y", {"\x82\x40x", "y"}, 0},
+      {"a lead byte before a delimiter is a character", "\r\n\t ,", "\x82 x", {"\x82", "x"}, 0},
+      {"a lead byte at the end", "\r\n\t ,", "ab\x82", {"ab\x82"}, 0},
+  };
+  for (const auto& c : cases) {
+    Tokenizer t;
+    t.SetDelimiters(c.set);
+    const Read r = AllTokens(&t, c.text);
+    EXPECT_EQ(r.tokens, c.tokens) << c.name;
+    EXPECT_EQ(r.line, c.line) << c.name;
+  }
+}
+
 TEST(TokenizerScript, CommentsQuotesAndLines) {
   struct Case {
     const char* name;
@@ -57,6 +81,8 @@ TEST(TokenizerScript, CommentsQuotesAndLines) {
       {"lone slash", "a/b /", {"a/b", "/"}, 0},
       {"trail byte looking like a quote is not", "\x83\x22" "x", {"\x83", "x"}, 0},
       {"double-byte letters stay whole", "\x82\xa0\x82\xa2 \x95\x5c", {"\x82\xa0\x82\xa2", "\x95\x5c"}, 0},
+      {"a slash after a lead byte starts no comment", "\x82/x /", {"\x82/x", "/"}, 0},
+      {"quoted lines and double-byte letters", "\"\x82\xa0\n\x82\xa0\n\" z", {"\x82\xa0\n\x82\xa0\n", "z"}, 2},
   };
   for (const auto& c : cases) {
     ScriptTokenizer t;

@@ -7,6 +7,7 @@
 
 #include "platform/headless.h"
 #include "platform/present.h"
+#include "platform/present_convert.h"
 #include "platform/window.h"
 
 namespace {
@@ -39,6 +40,23 @@ TEST(Rgb555, ChannelsWidenByRepeatingTheirTopBits) {
     {0x03E0, 0x00FF00}, {0x001F, 0x0000FF}, {0x8000, 0x000000}, {0x4210, 0x848484},
   };
   for (const auto& c : cases) EXPECT_EQ(Rgb555ToXrgb(c.in), c.out) << std::hex << c.in;
+}
+
+// Every value, bit 15 set or not, at every start within a register and with
+// every tail length.
+TEST(Rgb555, TheWideCopyWidensAsThePlainLoop) {
+  std::vector<uint16_t> in(65536 + 32);  // an odd step visits every value
+  for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<uint16_t>(i * 40503u);
+  std::vector<uint32_t> wide(in.size()), plain(in.size());
+  for (size_t start = 0; start < 16; ++start) {
+    const size_t n = in.size() - start - (start * 7) % 16;
+    WidenRgb555(in.data() + start, wide.data(), n);
+    WidenRgb555Plain(in.data() + start, plain.data(), n);
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(plain[i], Rgb555ToXrgb(in[start + i]));
+      ASSERT_EQ(wide[i], plain[i]) << "start " << start << " pixel " << std::hex << in[start + i];
+    }
+  }
 }
 
 TEST_F(PresentTest, OnlyTheRectangleChanges) {

@@ -41,25 +41,24 @@ bool Near(uint32_t a, uint32_t b) {
   return true;
 }
 
-// The window's picture on the screen: every place whose corners show the
-// background is compared with the picture the window holds; the fewest
-// differing pixels.
-int Mismatches(const Shot& shot, const uint32_t* image) {
-  int best = kW * kH;
-  for (int oy = 0; oy + kH <= shot.height && best > 0; ++oy) {
-    for (int ox = 0; ox + kW <= shot.width && best > 0; ++ox) {
+// The window's picture as the screen shows it: the first place whose corners
+// and the pixel beside the movie's rectangle show the background. The SDL
+// window keeps its picture only in its texture, so the screen is the witness.
+bool WindowOnScreen(const Shot& shot, std::vector<uint32_t>* image) {
+  for (int oy = 0; oy + kH <= shot.height; ++oy) {
+    for (int ox = 0; ox + kW <= shot.width; ++ox) {
       if (shot.At(ox, oy) != kBackground || shot.At(ox + kW - 1, oy + kH - 1) != kBackground ||
           shot.At(ox + kMovie.left - 1, oy + kMovie.top) != kBackground)
         continue;
-      int bad = 0;
+      image->resize(static_cast<size_t>(kW) * kH);
       for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) bad += shot.At(ox + x, oy + y) != image[static_cast<size_t>(y) * kW + x];
-      std::printf("window at %d,%d: %d pixels differ from its picture\n", ox, oy, bad);
-      if (bad < best) best = bad;
+        for (int x = 0; x < kW; ++x) (*image)[static_cast<size_t>(y) * kW + x] = shot.At(ox + x, oy + y);
+      std::printf("window at %d,%d\n", ox, oy);
+      return true;
     }
   }
-  if (best == kW * kH) std::printf("window not found on the screen\n");
-  return best;
+  std::printf("window not found on the screen\n");
+  return false;
 }
 
 // The clip's bars at the top of the rectangle, the background around it.
@@ -114,16 +113,11 @@ int main(int argc, char** argv) {
   movie->Pause();
   PumpFor(300);
 
-  int w = 0, h = 0;
-  const uint32_t* image = WindowImage(window, &w, &h);
-  if (WrongPixels(image) != 0) {
-    std::printf("the window's picture does not hold the clip in its rectangle\n");
-    ++failures;
-  }
   Shot shot;
+  std::vector<uint32_t> image;
   const std::string path = folder + "/movie_frame.ppm";
-  if (!screenshot::Take("", path, &shot) || Mismatches(shot, image) != 0) {
-    std::printf("the screen does not show the window's picture; screenshot in %s\n", path.c_str());
+  if (!screenshot::Take("", path, &shot) || !WindowOnScreen(shot, &image) || WrongPixels(image.data()) != 0) {
+    std::printf("the screen does not show the clip in its rectangle; screenshot in %s\n", path.c_str());
     ++failures;
   }
 

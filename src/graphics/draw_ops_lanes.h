@@ -1,0 +1,273 @@
+// draw_ops_lanes.h: the blend loops and the keyed copy written by hand for
+// AVX2. The bytes of 32-bit pixels sit in 16-bit lanes (the compiler's own
+// vectorisation of the per-pixel functions keeps each channel in a 32-bit
+// lane, which leaves the loops compute-bound); RGB555 channels pair up for
+// one multiply-add. The baseline copy stays the plain per-pixel loop; each
+// AVX2 loop finishes a row with the operation's own per-pixel function, so
+// both copies give the same pixels. Used only by the draw_ops_*.cpp files.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/draw_frame.h"
+
+#if QUILVE_HAS_AVX2_COPY
+#include <immintrin.h>
+#endif
+
+// The levels of a constant blend, each in the format's channel range.
+struct ChannelLevels {
+  uint32_t r, g, b;
+};
+
+namespace lanes {
+
+// Whether a loop that reads `window` bytes of `from` ahead of writing them to
+// `to` sees what the per-pixel loop sees: not when `from` trails `to` by less
+// than the window (a blit onto itself), where that loop reads pixels it has
+// just written.
+inline bool Independent(const void* to, const void* from, uintptr_t window) {
+  const uintptr_t lag = reinterpret_cast<uintptr_t>(to) - reinterpret_cast<uintptr_t>(from);
+  return lag == 0 || lag >= window;
+}
+
+#if QUILVE_HAS_AVX2_COPY
+
+#define QUILVE_AVX2_INLINE inline __attribute__((target("avx2"), always_inline))
+
+QUILVE_AVX2_INLINE __m256i Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+QUILVE_AVX2_INLINE void Store(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+
+// The byte pair (31 - l, l) in every 16-bit lane.
+QUILVE_AVX2_INLINE __m256i Weights555(uint32_t l) { return _mm256_set1_epi16(static_cast<int16_t>(l << 8 | (31u - l))); }
+
+template <class P>
+QUILVE_AVX2_INLINE __m256i Splat(P v) {
+  if constexpr (sizeof(P) == 2)
+    return _mm256_set1_epi16(static_cast<int16_t>(v));
+  else
+    return _mm256_set1_epi32(static_cast<int32_t>(v));
+}
+
+template <class P>
+QUILVE_AVX2_INLINE __m256i Equal(__m256i x, __m256i y) {
+  if constexpr (sizeof(P) == 2)
+    return _mm256_cmpeq_epi16(x, y);
+  else
+    return _mm256_cmpeq_epi32(x, y);
+}
+
+// x / 31 for x <= 31 * 31, as Rgb555Traits::D31 computes it.
+constexpr int16_t kDiv31 = 2115;
+
+// Eight 32-bit pixels p and q blended: blue and red in the even 16-bit
+// lanes, green (and the unused top byte) in the odd ones, each lane
+// (c * dst + s * src) >> 8 with c * dst + s * src <= 0xFFFF by its weights;
+// the top byte of the result is 0.
+QUILVE_AVX2_INLINE __m256i Blend32(__m256i p, __m256i q, __m256i dst_br, __m256i src_br, __m256i dst_g,
+                                   __m256i src_g) {
+  const __m256i low = _mm256_set1_epi32(0x00FF00FF), green = _mm256_set1_epi32(0x0000FF00);
+  const __m256i br = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, low), dst_br),
+                                      _mm256_mullo_epi16(_mm256_and_si256(q, low), src_br));
+  const __m256i g = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 8), dst_g),
+                                     _mm256_mullo_epi16(_mm256_srli_epi16(q, 8), src_g));
+  return _mm256_or_si256(_mm256_srli_epi16(br, 8), _mm256_and_si256(g, green));
+}
+
+// The row loop: block(d, s, m) blends Block::kStep pixels in place, f (the
+// operation's per-pixel function) the rest of the row; m is null for a
+// block without a mask.
+template <class Block, class P, class F>
+QUILVE_AVX2_INLINE void BlockRows(const BlitArea<P>& a, const Block& block, const F& f) {
+  constexpr int32_t kStep = Block::kStep;
+  constexpr uintptr_t kWindow = kStep * sizeof(P);
+  for (int32_t j = 0; j < a.h; ++j) {
+    P* d = a.DstRow(j);
+    const P* s = a.SrcRow(j);
+    const P* m = Block::kMasked ? a.MaskRow(j) : nullptr;
+    int32_t i = 0;
+    if (Independent(d, s, kWindow) && (!Block::kMasked || Independent(d, m, kWindow)))
+      for (; i + kStep <= a.w; i += kStep) block(d + i, s + i, Block::kMasked ? m + i : nullptr);
+    if constexpr (Block::kMasked) {
+      for (; i < a.w; ++i) d[i] = f(d[i], s[i], m[i]);
+    } else {
+      for (; i < a.w; ++i) d[i] = f(d[i], s[i]);
+    }
+  }
+}
+
+// 32-bit pixels weighed 255 - l and l (c * (255 - l) + s * l <= 255 * 255);
+// a level of 0 weighs the destination 256 instead, which gives c exactly, as
+// the per-pixel function keeps it. keyed leaves source pixels equal to key.
+template <bool keyed>
+struct Alpha32 {
+  static constexpr int32_t kStep = 8;
+  static constexpr bool kMasked = false;
+  static constexpr uint32_t Keep(uint32_t l) { return l == 0 ? 256u : 255u - l; }
+  QUILVE_AVX2_INLINE Alpha32(ChannelLevels lv, uint32_t key)
+      : src_br(_mm256_set1_epi32(static_cast<int32_t>(lv.b | lv.r << 16))),
+        dst_br(_mm256_set1_epi32(static_cast<int32_t>(Keep(lv.b) | Keep(lv.r) << 16))),
+        src_g(_mm256_set1_epi32(static_cast<int32_t>(lv.g))),
+        dst_g(_mm256_set1_epi32(static_cast<int32_t>(Keep(lv.g)))),
+        k(_mm256_set1_epi32(static_cast<int32_t>(key))) {}
+  QUILVE_AVX2_INLINE void operator()(uint32_t* d, const uint32_t* s, const uint32_t*) const {
+    const __m256i p = Load(d), q = Load(s);
+    __m256i r = Blend32(p, q, dst_br, src_br, dst_g, src_g);
+    if constexpr (keyed) r = _mm256_blendv_epi8(r, p, _mm256_cmpeq_epi32(q, k));
+    Store(d, r);
+  }
+  __m256i src_br, dst_br, src_g, dst_g, k;
+};
+
+// The same by a mask pixel's channels; a mask pixel of 0 keeps the
+// destination pixel whole.
+struct Masked32 {
+  static constexpr int32_t kStep = 8;
+  static constexpr bool kMasked = true;
+  QUILVE_AVX2_INLINE void operator()(uint32_t* d, const uint32_t* s, const uint32_t* m) const {
+    const __m256i low = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i p = Load(d), q = Load(s), l = Load(m);
+    const __m256i src_br = _mm256_and_si256(l, low), src_g = _mm256_srli_epi16(l, 8);
+    const __m256i r = Blend32(p, q, _mm256_xor_si256(src_br, low), src_br, _mm256_xor_si256(src_g, low), src_g);
+    Store(d, _mm256_blendv_epi8(r, p, _mm256_cmpeq_epi32(l, _mm256_setzero_si256())));
+  }
+};
+
+// RGB555 pixels, sixteen at a time, one channel per 16-bit lane: the
+// destination's and the source's channel as a byte pair, weighed by
+// (31 - l, l) and summed in one multiply-add; a level of 0 gives 31 c / 31
+// = c, so it needs no case of its own.
+template <bool keyed>
+struct Alpha555 {
+  static constexpr int32_t kStep = 16;
+  static constexpr bool kMasked = false;
+  QUILVE_AVX2_INLINE Alpha555(ChannelLevels lv, uint16_t key)
+      : wr(Weights555(lv.r)), wg(Weights555(lv.g)), wb(Weights555(lv.b)), k(_mm256_set1_epi16(static_cast<int16_t>(key))) {}
+  QUILVE_AVX2_INLINE void operator()(uint16_t* d, const uint16_t* s, const uint16_t*) const {
+    const __m256i five = _mm256_set1_epi16(0x1F), five_high = _mm256_set1_epi16(0x1F00);
+    const __m256i div31 = _mm256_set1_epi16(kDiv31);
+    const __m256i p = Load(d), q = Load(s);
+    const __m256i b = _mm256_or_si256(_mm256_and_si256(p, five), _mm256_and_si256(_mm256_slli_epi16(q, 8), five_high));
+    const __m256i g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 5), five),
+                                      _mm256_and_si256(_mm256_slli_epi16(q, 3), five_high));
+    const __m256i r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 10), five),
+                                      _mm256_and_si256(_mm256_srli_epi16(q, 2), five_high));
+    const __m256i nb = _mm256_mulhi_epu16(_mm256_maddubs_epi16(b, wb), div31);
+    const __m256i ng = _mm256_mulhi_epu16(_mm256_maddubs_epi16(g, wg), div31);
+    const __m256i nr = _mm256_mulhi_epu16(_mm256_maddubs_epi16(r, wr), div31);
+    __m256i out = _mm256_or_si256(_mm256_or_si256(nb, _mm256_slli_epi16(ng, 5)), _mm256_slli_epi16(nr, 10));
+    if constexpr (keyed) out = _mm256_blendv_epi8(out, p, _mm256_cmpeq_epi16(q, k));
+    Store(d, out);
+  }
+  __m256i wr, wg, wb, k;
+};
+
+// By a mask pixel's channels. Green stays in place (bits 5..9): its sums are
+// 32 t <= 30752, and the high half of 32 t * 2115 with the low five bits
+// cleared is 32 (t / 31).
+struct Masked555 {
+  static constexpr int32_t kStep = 16;
+  static constexpr bool kMasked = true;
+  QUILVE_AVX2_INLINE void operator()(uint16_t* d, const uint16_t* s, const uint16_t* m) const {
+    const __m256i five = _mm256_set1_epi16(0x1F), green = _mm256_set1_epi16(0x3E0);
+    const __m256i div31 = _mm256_set1_epi16(kDiv31);
+    const __m256i p = Load(d), q = Load(s), l = Load(m);
+    const __m256i lb = _mm256_and_si256(l, five);
+    const __m256i lg = _mm256_and_si256(_mm256_srli_epi16(l, 5), five);
+    const __m256i lr = _mm256_and_si256(_mm256_srli_epi16(l, 10), five);
+    const __m256i tb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, five), _mm256_xor_si256(lb, five)),
+                                        _mm256_mullo_epi16(_mm256_and_si256(q, five), lb));
+    const __m256i tg = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, green), _mm256_xor_si256(lg, five)),
+                                        _mm256_mullo_epi16(_mm256_and_si256(q, green), lg));
+    const __m256i tr =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 10), five), _mm256_xor_si256(lr, five)),
+                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(q, 10), five), lr));
+    const __m256i nb = _mm256_mulhi_epu16(tb, div31);
+    const __m256i ng = _mm256_and_si256(_mm256_mulhi_epu16(tg, div31), green);
+    const __m256i nr = _mm256_slli_epi16(_mm256_mulhi_epu16(tr, div31), 10);
+    Store(d, _mm256_or_si256(_mm256_or_si256(nb, ng), nr));
+  }
+};
+
+// The keyed copy, four registers at a time (measured best of two, four and
+// eight). Where no source pixel of them is the key the destination is not
+// read at all, so a sprite's solid parts cost a copy.
+template <class P>
+struct Keyed {
+  static constexpr int kRegisters = 4;
+  static constexpr int32_t kStep = kRegisters * 32 / sizeof(P);
+  static constexpr bool kMasked = false;
+  QUILVE_AVX2_INLINE explicit Keyed(P key) : k(Splat(key)) {}
+  QUILVE_AVX2_INLINE void operator()(P* d, const P* s, const P*) const {
+    constexpr int32_t kLane = 32 / sizeof(P);
+    __m256i q[kRegisters], e[kRegisters];
+    __m256i any = _mm256_setzero_si256();
+    for (int r = 0; r < kRegisters; ++r) {
+      q[r] = Load(s + r * kLane);
+      e[r] = Equal<P>(q[r], k);
+      any = _mm256_or_si256(any, e[r]);
+    }
+    if (_mm256_testz_si256(any, any)) {
+      for (int r = 0; r < kRegisters; ++r) Store(d + r * kLane, q[r]);
+    } else {
+      for (int r = 0; r < kRegisters; ++r) Store(d + r * kLane, _mm256_blendv_epi8(q[r], Load(d + r * kLane), e[r]));
+    }
+  }
+  __m256i k;
+};
+
+template <class Block, class P, class F>
+QUILVE_AVX2 void Rows(const BlitArea<P>& area, const Block& block, const F& fn) {
+  const BlitArea<P> a = area;
+  const Block b = block;
+  const F f = fn;
+  BlockRows(a, b, f);
+}
+
+template <bool keyed, class F>
+QUILVE_AVX2 void AlphaRows(const BlitArea<uint32_t>& a, ChannelLevels lv, uint32_t key, const F& f) {
+  Rows(a, Alpha32<keyed>(lv, key), f);
+}
+template <bool keyed, class F>
+QUILVE_AVX2 void AlphaRows(const BlitArea<uint16_t>& a, ChannelLevels lv, uint16_t key, const F& f) {
+  Rows(a, Alpha555<keyed>(lv, key), f);
+}
+template <class F>
+QUILVE_AVX2 void MaskedRows(const BlitArea<uint32_t>& a, const F& f) { Rows(a, Masked32(), f); }
+template <class F>
+QUILVE_AVX2 void MaskedRows(const BlitArea<uint16_t>& a, const F& f) { Rows(a, Masked555(), f); }
+template <class P, class F>
+QUILVE_AVX2 void KeyRows(const BlitArea<P>& a, P key, const F& f) { Rows(a, Keyed<P>(key), f); }
+
+#endif  // QUILVE_HAS_AVX2_COPY
+
+}  // namespace lanes
+
+// The hand-written loops where the processor has AVX2, else the baseline
+// copy of the per-pixel loop. f is the operation's per-pixel function.
+template <bool keyed, class P, class F>
+void ForEachAlpha(const BlitArea<P>& a, ChannelLevels lv, P key, F f) {
+#if QUILVE_HAS_AVX2_COPY
+  if (CpuHasAvx2()) return lanes::AlphaRows<keyed>(a, lv, key, f);
+#endif
+  (void)lv;
+  (void)key;
+  PairRowsBase(a, f);
+}
+
+template <class P, class F>
+void ForEachMaskedBlend(const BlitArea<P>& a, F f) {
+#if QUILVE_HAS_AVX2_COPY
+  if (CpuHasAvx2()) return lanes::MaskedRows(a, f);
+#endif
+  MaskedRowsBase(a, f);
+}
+
+template <class P, class F>
+void ForEachKeyed(const BlitArea<P>& a, P key, F f) {
+#if QUILVE_HAS_AVX2_COPY
+  if (CpuHasAvx2()) return lanes::KeyRows(a, key, f);
+#endif
+  (void)key;
+  PairRowsBase(a, f);
+}
