@@ -2,10 +2,14 @@
 // steps on the global engine objects and the platform.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "core/engine_compiler_host.h"
 #include "core/engine_save_host.h"
 #include "core/shell_steps.h"
 #include "platform/window.h"
+#include "script/load_outcome.h"
 
 constexpr unsigned kFrameTimerId = 0;
 constexpr unsigned kFrameTimerPeriodMs = 10;
@@ -48,13 +52,20 @@ class SystemShellSteps : public ShellSteps {
   void ReleaseApplication() override;
   void DeleteFlagBrush() override;
   void RestoreDisplayMode() override;
+  int ExitCode() const override { return exit_code_; }
 
   platform::WindowHandle window() const { return window_; }
 
  private:
+  // Tells the player why a loader ended the run, and fails the exit code.
+  void ReportLoad(LoadOutcome outcome, const char* name, int number);
+  // A box captioned with the title; nothing for an empty text.
+  void ShowBox(const std::string& text, uint32_t style);
+
   platform::WindowHandle window_ = 0;
   platform::WindowHandle flag_dialog_ = 0;
   platform::WindowHandle scenario_dialog_ = 0;
   EngineSaveHost save_host_;
   EngineCompilerHost compiler_host_;
+  int exit_code_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "script/compile_flow_state.h"
 #include "script/compiler_host.h"
 #include "script/keyword_table.h"
+#include "script/load_outcome.h"
 #include "script/operand.h"
 #include "script/vm_host.h"
 
@@ -167,6 +168,8 @@ class ScenarioVM {
   // ---- The interpreter (scenario_vm_run.cpp and the files beside it).
   // Compiles for types 2 and 3, then reads the compiled file; 1 to play on.
   int LoadScenario(const char* name, int type);
+  // Why the last LoadScenario ended as it did.
+  LoadOutcome load_outcome() const { return load_outcome_; }
   // Puts an unscrambled payload into the code stream and reads its tables, as
   // LoadScenario does after decoding; 1, or 0 for a damaged payload.
   int LoadPayload(const uint8_t* data, int length);
@@ -268,6 +271,7 @@ class ScenarioVM {
   StreamScrambler scrambler_;
   TextLogFile compile_log_;
   int log_opened_ = 0;
+  LoadOutcome load_outcome_ = LoadOutcome::kOk;
 
   std::vector<Label> labels_;
   std::unordered_map<std::string, int> first_label_;
