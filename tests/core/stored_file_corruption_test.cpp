@@ -27,10 +27,9 @@
 #include "graphics/surface.h"
 #include "graphics/vxp_codec.h"
 #include "platform/audio.h"
-#include "script/compiler_host.h"
 #include "script/define_table.h"
 #include "script/scenario_vm.h"
-#include "script/vm_host.h"
+#include "script/vm_fixture.h"
 #include "sound/dsound_system.h"
 #include "sound/sound_data.h"
 
@@ -44,25 +43,18 @@ fs::path Corpus(const char* target, const char* file) {
   return fs::path(QUILVE_TEST_DATA).parent_path().parent_path() / "fuzz" / "corpus" / target / file;
 }
 
-// Everything the scenario needs from a folder of its own.
-class FolderHost : public CompilerHost {
- public:
-  explicit FolderHost(std::string folder) : folder_(std::move(folder)) {}
-  std::string ProgramFolder() override { return folder_; }
-  void PumpMessages() override {}
-  void ShowMessageBox(const char*, const char*, bool, int) override {}
-
- private:
-  std::string folder_;
-};
-
-class QuietVmHost : public VmHost {
- public:
-  SaveRecord& CurrentRecord() override { return record; }
-  const SaveRecord* Slot(int) override { return nullptr; }
-  SystemDataPayload& System() override { return system; }
-  SaveRecord record{};
-  SystemDataPayload system{};
+// The compiler's and the interpreter's fakes, with the folder as the program folder.
+struct ScriptRig {
+  explicit ScriptRig(const fs::path& dir) {
+    host.folder = save_test::Folder(dir);
+    vm->SetCompilerHost(&host);
+    vm->SetVmHost(&vm_host);
+    table.SetScenarioVM(vm.get());
+  }
+  FakeHost host;
+  FakeVmHost vm_host;
+  std::unique_ptr<ScenarioVM> vm = std::make_unique<ScenarioVM>();
+  DefineTable table;
 };
 
 // Copies of a file's bytes, each named by how it was spoiled.
@@ -154,51 +146,36 @@ std::vector<Kind> Kinds() {
   auto make_scenario = [](const fs::path& dir) {
     const std::string source =
         "Label top\nFlagSet f1 3\nStringSet s1 \"name\"\nFlagCheck f1 >= 3 top\nCgFull bg01\nGoto top\n";
-    FolderHost host(save_test::Folder(dir));
-    auto vm = std::make_unique<ScenarioVM>();
-    vm->SetCompilerHost(&host);
-    vm->SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size()));
-    ASSERT_EQ(vm->Compile(), 1);
+    ScriptRig rig(dir);
+    rig.vm->SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size()));
+    ASSERT_EQ(rig.vm->Compile(), 1);
   };
   auto read_scenario = [](const fs::path& dir) {
-    FolderHost host(save_test::Folder(dir));
-    QuietVmHost vm_host;
-    auto vm = std::make_unique<ScenarioVM>();
-    vm->SetCompilerHost(&host);
-    vm->SetVmHost(&vm_host);
-    const int r = vm->LoadScenario("tv2_sce", 1);  // debug mode reads the line map too
+    ScriptRig rig(dir);
+    const int r = rig.vm->LoadScenario("tv2_sce", 1);  // debug mode reads the line map too
     if (r == 1) {
-      vm->SetStepLimit(2000);
-      vm->Restart();
-      vm->Run(STEP_MODE_RUN);
+      rig.vm->SetStepLimit(2000);
+      rig.vm->Restart();
+      rig.vm->Run(STEP_MODE_RUN);
     }
-    return std::string(r == 1 ? "loaded" : vm->load_outcome() == LoadOutcome::kCompiledDamaged ? "damaged" : "?");
+    return std::string(r == 1 ? "loaded" : rig.vm->load_outcome() == LoadOutcome::kCompiledDamaged ? "damaged" : "?");
   };
   kinds.push_back({"tv2_sce.dat", make_scenario, read_scenario, {"loaded", "damaged"}});
   kinds.push_back({"modebug.bin", make_scenario, read_scenario, {"loaded"}});
   kinds.push_back({"tv2_define.dat",
                    [](const fs::path& dir) {
-                     FolderHost host(save_test::Folder(dir));
-                     ScenarioVM vm;
-                     vm.SetCompilerHost(&host);
-                     DefineTable table;
-                     table.SetScenarioVM(&vm);
+                     ScriptRig rig(dir);
                      const std::string text =
                          "FlagCGNameSet bg01\nSetMepachi face 1 2 3 4 5 6 7 8\nSceneTest 5 1 2 3 x 9\n"
                          "SystemMessage 7 \"choice\"\nAlias hero f10\n";
-                     table.SourceTokenizer().LoadFromMemory(text.data(), static_cast<int>(text.size()));
-                     ASSERT_EQ(table.Compile(), 1);
+                     rig.table.SourceTokenizer().LoadFromMemory(text.data(), static_cast<int>(text.size()));
+                     ASSERT_EQ(rig.table.Compile(), 1);
                    },
                    [](const fs::path& dir) {
-                     FolderHost host(save_test::Folder(dir));
-                     ScenarioVM vm;
-                     vm.SetCompilerHost(&host);
-                     DefineTable table;
-                     table.SetScenarioVM(&vm);
-                     const int r = table.LoadDefine("tv2_define", 0);
-                     return std::string(r == 1 ? "loaded"
-                                               : table.load_outcome() == LoadOutcome::kCompiledDamaged ? "damaged"
-                                                                                                      : "?");
+                     ScriptRig rig(dir);
+                     const int r = rig.table.LoadDefine("tv2_define", 0);
+                     const bool damaged = rig.table.load_outcome() == LoadOutcome::kCompiledDamaged;
+                     return std::string(r == 1 ? "loaded" : damaged ? "damaged" : "?");
                    },
                    {"loaded", "damaged"}});
   kinds.push_back({"two_members.pck", copy("base_pack", "two_members.pck"),
