@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= static_cast<size_t>(kMaxTokenBytes)) return 0;
-  static script_fuzz::QuietHost host({"tv2_sce.dat", "modebug.bin", "compile.log"});
+  static script_fuzz::QuietHost host;
   auto vm = std::make_unique<ScenarioVM>();
   vm->SetCompilerHost(&host);
   vm->SourceTokenizer().LoadFromMemory(data, static_cast<int>(size));

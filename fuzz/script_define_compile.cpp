@@ -31,7 +31,7 @@ void CheckTables(const DefineTable& t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
-  static script_fuzz::QuietHost host({"tv2_define.dat", "compile.log"});
+  static script_fuzz::QuietHost host;
   auto vm = std::make_unique<ScenarioVM>();
   vm->SetCompilerHost(&host);
   auto table = std::make_unique<DefineTable>();

@@ -7,9 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "script/compiler_host.h"
 
@@ -17,19 +16,21 @@ namespace script_fuzz {
 
 class QuietHost : public CompilerHost {
  public:
-  // The files the target leaves in the folder, removed with it at exit (the
-  // host is a static of the target).
-  explicit QuietHost(std::initializer_list<const char*> files) : files_(files) {
+  // The folder and all the target left in it go at exit (the host is a
+  // static of the target).
+  QuietHost() {
     static char shm_folder[] = "/dev/shm/quilve_fuzz_script_XXXXXX";
     static char disk_folder[] = "/tmp/quilve_fuzz_script_XXXXXX";
-    made_ = mkdtemp(shm_folder);
-    if (!made_) made_ = mkdtemp(disk_folder);
-    if (made_) folder_ = std::string(made_) + "/";
+    const char* made = mkdtemp(shm_folder);
+    if (!made) made = mkdtemp(disk_folder);
+    if (made) {
+      made_ = made;
+      folder_ = made_ + "/";
+    }
   }
   ~QuietHost() override {
-    if (!made_) return;
-    for (const char* f : files_) std::remove((folder_ + f).c_str());
-    rmdir(made_);
+    std::error_code ignored;
+    if (!made_.empty()) std::filesystem::remove_all(made_, ignored);
   }
   void PumpMessages() override {}
   bool ImageExists(const char*) override { return false; }
@@ -49,9 +50,8 @@ class QuietHost : public CompilerHost {
   }
 
  private:
-  char* made_ = nullptr;
+  std::string made_;
   std::string folder_ = "/tmp/";
-  std::vector<const char*> files_;
 };
 
 }  // namespace script_fuzz
