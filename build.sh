@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # build.sh play | test: installs what is missing, builds into build/, then plays
-# the demo game (the engine and the demo generator only) or runs every test
-# (then the clang fuzz tree in build/fuzz, each target for a few seconds).
+# the demo game or runs every test: the plain build's, then (with clang) the
+# same tests under ASan and UBSan in build/fuzz beside every fuzz target, run
+# for QUILVE_FUZZ_SECONDS each (30 by default), all in parallel.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -29,7 +30,7 @@ ensure_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
-export QUILVE_FUZZ_SECONDS=${QUILVE_FUZZ_SECONDS:-5}
+export QUILVE_FUZZ_SECONDS=${QUILVE_FUZZ_SECONDS:-30}
 jobs=$(nproc 2>/dev/null || echo 4)
 
 configure_main() {
@@ -78,7 +79,7 @@ case "${1:-}" in
     (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
     if command -v clang++ >/dev/null; then
       build_fuzz
-      (cd "$root/build/fuzz" && ctest --output-on-failure -j"$jobs")
+      (cd "$root/build/fuzz" && ctest --output-on-failure -j"$jobs" --timeout 900)
     fi
     ;;
   *)

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,15 @@ namespace {
 // A private folder for the run, removed at exit.
 char g_folder[] = "/tmp/quilve_fuzz_save_XXXXXX";
 
+// The copies a damaged file is kept under pile up one per input otherwise.
+void RemoveKeptCopies() {
+  std::error_code ignored;
+  for (const auto& e : std::filesystem::directory_iterator(g_folder, ignored))
+    if (e.path().filename().string().find(".damaged") != std::string::npos) std::filesystem::remove(e.path(), ignored);
+}
+
 void RemoveFolder() {
+  RemoveKeptCopies();
   std::remove((std::string(g_folder) + "/" + kSystemDataFileName).c_str());
   std::remove((std::string(g_folder) + "/" + kSaveFileName).c_str());
   rmdir(g_folder);
@@ -156,8 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else WriteScrambled(path, data, size);
     system->Load();
     CheckSystemData(*system);
+    RemoveKeptCopies();
     return 0;
   }
   FuzzSaveFile(Folder() + kSaveFileName, data, size, mode == 2);
+  RemoveKeptCopies();
   return 0;
 }

@@ -66,8 +66,8 @@ int CommandLineNumber(const char* command_line) {
 }
 
 int RunShell(ShellSteps& steps, const char* command_line) {
-  if (!StartUp(steps, command_line)) return 0;
+  if (!StartUp(steps, command_line)) return steps.ExitCode();
   steps.RunMainLoop();
   ShutDown(steps);
-  return 0;
+  return steps.ExitCode();
 }

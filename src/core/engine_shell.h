@@ -8,5 +8,6 @@ constexpr int kHiddenNumber = 5827;
 // The command-line number: leading decimal digits (after blanks and a sign),
 // 0 when there are none.
 int CommandLineNumber(const char* command_line);
-// Start-up in its order, the main loop, shut-down in its order. Always 0.
+// Start-up in its order, the main loop, shut-down in its order. The steps'
+// exit code: 0 unless a failure was reported (a loader, the last save).
 int RunShell(ShellSteps& steps, const char* command_line);

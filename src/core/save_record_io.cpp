@@ -5,30 +5,32 @@
 #include <cstring>
 
 #include "base/file.h"
+#include "platform/files.h"
 
-bool ReadScrambledFile(const std::string& path, int max_plain, StreamScrambler* scrambler,
-                       MemoryStream* plain) {
+StoredFile ReadScrambledFile(const std::string& path, int max_plain, StreamScrambler* scrambler,
+                             MemoryStream* plain) {
   plain->Free();
-  if (max_plain < 0) return false;
+  if (!platform::FileExists(path.c_str())) return StoredFile::kMissing;
+  if (max_plain < 0) return StoredFile::kUnusable;
   File probe;
-  if (probe.OpenRead(path.c_str()) != kStreamOk) return false;
+  if (probe.OpenRead(path.c_str()) != kStreamOk) return StoredFile::kUnusable;
   const uint32_t size = probe.Size();
   probe.Close();
-  if (size < static_cast<uint32_t>(kScrambledHeaderBytes)) return false;
-  const int wanted = static_cast<int>(
-      std::min<uint64_t>(size, static_cast<uint64_t>(Scrambler::EncodedSize(max_plain))));
+  if (size < static_cast<uint32_t>(kScrambledHeaderBytes)) return StoredFile::kUnusable;
+  const uint64_t expected = static_cast<uint64_t>(Scrambler::EncodedSize(max_plain));
+  const int wanted = static_cast<int>(std::min<uint64_t>(size, expected));
 
   MemoryStream raw;
   if (raw.LoadFromFile(path.c_str(), wanted) != kStreamOk || raw.Length() < kScrambledHeaderBytes)
-    return false;
+    return StoredFile::kUnusable;
   uint32_t magic = 0;
   std::memcpy(&magic, raw.Data(), sizeof magic);
-  if (magic != SCRAMBLE_MAGIC) return false;
+  if (magic != SCRAMBLE_MAGIC) return StoredFile::kUnusable;
   if (scrambler->DecodeStream(&raw, plain) != kStreamOk) {
     plain->Free();
-    return false;
+    return StoredFile::kUnusable;
   }
-  return true;
+  return size == expected ? StoredFile::kWhole : StoredFile::kWrongSize;
 }
 
 bool WriteScrambledFile(const std::string& path, const void* data, int size, StreamScrambler* scrambler) {

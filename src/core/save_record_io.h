@@ -8,12 +8,19 @@
 #include "base/memory_stream.h"
 #include "base/stream_scrambler.h"
 
-// Reads the file and unscrambles at most max_plain bytes into *plain. False
-// (and *plain empty) when the file is missing or unreadable, shorter than the
-// header, or lacks the scrambler's magic. Longer files are read only as far
-// as needed, so a huge file costs no more than a valid one.
-bool ReadScrambledFile(const std::string& path, int max_plain, StreamScrambler* scrambler,
-                       MemoryStream* plain);
+// What reading a stored file found.
+enum class StoredFile {
+  kWhole,      // read, exactly the size the engine writes
+  kMissing,    // no such file
+  kUnusable,   // there, but unreadable, too short for the header, or no magic
+  kWrongSize,  // unscrambled, but shorter or longer than the engine writes it
+};
+
+// Reads the file and unscrambles at most max_plain bytes into *plain (for
+// kWhole and kWrongSize; otherwise *plain is left empty). Longer files are
+// read only as far as needed, so a huge file costs no more than a valid one.
+StoredFile ReadScrambledFile(const std::string& path, int max_plain, StreamScrambler* scrambler,
+                             MemoryStream* plain);
 
 // Scrambles the bytes with a fresh key and replaces the file whole; false when
 // the new file could not be written (the old one is then left as it was).

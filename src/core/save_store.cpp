@@ -36,7 +36,10 @@ SaveStore::~SaveStore() = default;
 SaveRecord* SaveStore::slot(int i) { return ValidIndex(i) ? &slots_[i] : nullptr; }
 const SaveRecord* SaveStore::slot(int i) const { return ValidIndex(i) ? &slots_[i] : nullptr; }
 
-void SaveStore::SetFolder(const std::string& folder) { path_ = DataFilePath(folder, kSaveFileName); }
+void SaveStore::SetFolder(const std::string& folder) {
+  path_ = DataFilePath(folder, kSaveFileName);
+  temporaries_checked_ = false;
+}
 
 const std::string& SaveStore::ResolvedPath() {
   if (path_.empty()) SetFolder(platform::ProgramFolder());
@@ -75,12 +78,20 @@ int SaveStore::SaveSlot(int i) {
 }
 
 int SaveStore::WriteFile() {
-  return WriteScrambledFile(ResolvedPath(), slots_.get(), kFileSlotBytes, &scrambler_) ? 1 : 0;
+  if (!WriteScrambledFile(ResolvedPath(), slots_.get(), kFileSlotBytes, &scrambler_)) return 0;
+  damage_.NoteWritten();
+  return 1;
 }
 
 int SaveStore::ReadFile() {
+  if (!temporaries_checked_) {
+    temporaries_checked_ = true;
+    platform::RemoveStaleTemporaries(ResolvedPath().c_str());
+  }
   MemoryStream plain;
-  if (!ReadScrambledFile(ResolvedPath(), kFileSlotBytes, &scrambler_, &plain)) return 0;
+  const StoredFile state = ReadScrambledFile(ResolvedPath(), kFileSlotBytes, &scrambler_, &plain);
+  damage_.NoteRead(ResolvedPath(), kSaveFileName, state);
+  if (state != StoredFile::kWhole && state != StoredFile::kWrongSize) return 0;
   // Only whole records are taken: a record cut short by the file's end would
   // mix its saved head with whatever the slot held before.
   const int records = plain.Length() / kSlotBytes;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/stream_scrambler.h"
+#include "core/damaged_file_keeper.h"
 #include "core/save_store_host.h"
 #include "script/save_record.h"
 #include "sound/sound_constants.h"
@@ -35,7 +36,9 @@ class SaveStore {
   int SaveSlot(int i);
   // 1 when the file was replaced; 0 when writing failed (the old file stays).
   int WriteFile();
-  // 1 when the file was read; 0 leaves the slots as they were.
+  // 1 when the file was read; 0 leaves the slots as they were. The first
+  // read removes what an interrupted write left; a damaged file is kept aside
+  // (see damage()) before any write can replace it.
   int ReadFile();
   // Reads the file again and copies slot i into the current record; 0 for a
   // bad index or an unreadable file, with the current record unchanged.
@@ -52,6 +55,8 @@ class SaveStore {
   // The clock SaveSlot stamps from; null restores the local time.
   void SetStampSource(SaveStamp (*source)()) { stamp_source_ = source; }
   static SaveStamp LocalStamp();
+  // What became of a damaged file, and the notice the player is owed.
+  DamagedFileKeeper& damage() { return damage_; }
 
   SaveRecord& current() { return current_; }
   const SaveRecord& current() const { return current_; }
@@ -74,4 +79,6 @@ class SaveStore {
   std::string path_;
   SaveStoreHost* host_ = nullptr;
   SaveStamp (*stamp_source_)() = nullptr;
+  DamagedFileKeeper damage_;
+  bool temporaries_checked_ = false;
 };

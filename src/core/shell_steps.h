@@ -46,4 +46,8 @@ class ShellSteps {
   virtual void ReleaseApplication() = 0;
   virtual void DeleteFlagBrush() = 0;
   virtual void RestoreDisplayMode() = 0;
+
+  // The process's exit code once start-up ended or shut-down finished: 0, or
+  // non-zero when a step failed in a way the player was told about.
+  virtual int ExitCode() const = 0;
 };

@@ -170,13 +170,18 @@ void SystemData::AddPlayTime(uint32_t now) {
 int SystemData::Save() {
   AddPlayTime(platform::TimeGetTime());
   if (path_.empty()) SetFolder(platform::ProgramFolder());
-  return WriteScrambledFile(path_, &payload_, static_cast<int>(sizeof payload_), &scrambler_) ? 1 : 0;
+  if (!WriteScrambledFile(path_, &payload_, static_cast<int>(sizeof payload_), &scrambler_)) return 0;
+  damage_.NoteWritten();
+  return 1;
 }
 
 int SystemData::Load() {
   if (path_.empty()) SetFolder(platform::ProgramFolder());
+  platform::RemoveStaleTemporaries(path_.c_str());
   MemoryStream plain;
-  if (!ReadScrambledFile(path_, static_cast<int>(sizeof payload_), &scrambler_, &plain)) return 0;
+  const StoredFile state = ReadScrambledFile(path_, static_cast<int>(sizeof payload_), &scrambler_, &plain);
+  damage_.NoteRead(path_, kSystemDataFileName, state);
+  if (state != StoredFile::kWhole && state != StoredFile::kWrongSize) return 0;
   // A shorter file fills the payload from the start; the rest keeps its values.
   const size_t n = std::min(static_cast<size_t>(plain.Length()), sizeof payload_);
   if (n > 0) std::memcpy(&payload_, plain.Data(), n);

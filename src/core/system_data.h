@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/stream_scrambler.h"
+#include "core/damaged_file_keeper.h"
 #include "script/system_data_layout.h"
 
 inline constexpr char kSystemDataFileName[] = "tv2_system.dat";
@@ -29,8 +30,11 @@ class SystemData {
   // file could not be replaced (the old file is then intact).
   int Save();
   // 1 when the file was read; 0 keeps the payload as it is (the defaults at
-  // start-up) for a missing, short or unscrambleable file.
+  // start-up) for a missing, short or unscrambleable file. What an interrupted
+  // write left is removed first; a damaged file is kept aside (see damage())
+  // before the next Save can replace it.
   int Load();
+  DamagedFileKeeper& damage() { return damage_; }
 
   // The folder tv2_system.dat lives in (the program folder).
   void SetFolder(const std::string& folder);
@@ -54,4 +58,5 @@ class SystemData {
   StreamScrambler scrambler_;
   std::string path_;
   uint32_t* start_time_ = nullptr;
+  DamagedFileKeeper damage_;
 };

@@ -1,6 +1,7 @@
 // system_shell_steps.cpp: each start-up and shut-down step on its owner.
 #include "entry/system_shell_steps.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,9 +14,11 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
+#include "platform/sj_literal.h"
 #include "platform/single_instance.h"
 #include "screens/game_frame.h"
 #include "screens/screens_globals.h"
+#include "script/compile_messages.h"
 #include "script/fatal_exit.h"
 
 namespace {
@@ -26,6 +29,26 @@ constexpr const char* kHiddenText = "Z083---";
 constexpr const char* kHiddenCaption = " ";
 // The screens that draw the game HUD, in the order their sheets are loaded.
 constexpr int kHudScenes[] = {SCENE_GAME, SCENE_MAP, SCENE_PART_MENU, SCENE_FLOW_CHART};
+constexpr int kCompileAndPlay = 3;
+constexpr int kFailedExitCode = 1;
+
+// What the player is told when a loader ended the run on a failure: the box
+// after the file's name (null: none), and the stderr line after it (null:
+// none; the box goes to stderr by itself when there is no display).
+struct LoadFailureText {
+  LoadOutcome outcome;
+  const char* box;
+  const char* line;
+};
+const LoadFailureText kLoadFailureTexts[] = {
+    {LoadOutcome::kSourceMissing, nullptr, ".txt could not be read; nothing was compiled"},
+    {LoadOutcome::kCompiledMissing, u8".dat が見つからないため、ゲームを始められません。"_sj, nullptr},
+    {LoadOutcome::kCompiledDamaged, u8".dat が壊れているため、ゲームを始められません。"_sj, nullptr},
+};
+
+const char* const kSystemDataNotSaved =
+    u8"システムデータ（tv2_system.dat）を保存できませんでした。\r\n"
+    u8"今回変更した設定とプレイ時間は記録されていません。"_sj;
 
 }  // namespace
 
@@ -74,8 +97,15 @@ void SystemShellSteps::ShowMainWindow() {
 
 int SystemShellSteps::InitGraphics() { return g_app.InitGraphics(window_, kScreenWidth, kScreenHeight); }
 void SystemShellSteps::LocateSound() { g_app.LocateSound(); }
-void SystemShellSteps::ReadSaveFile() { g_save_store.ReadFile(); }
-void SystemShellSteps::LoadSystemData() { g_system_data.Load(); }
+void SystemShellSteps::ReadSaveFile() {
+  g_save_store.ReadFile();
+  ShowBox(g_save_store.damage().TakeNotice(), platform::kMbIconWarning);
+}
+
+void SystemShellSteps::LoadSystemData() {
+  g_system_data.Load();
+  ShowBox(g_system_data.damage().TakeNotice(), platform::kMbIconWarning);
+}
 bool SystemShellSteps::FullScreenWanted() { return g_system_data.payload().full_screen == 1; }
 void SystemShellSteps::EnterFullScreen() { ::EnterFullScreen(kScreenWidth, kScreenHeight); }
 
@@ -91,8 +121,36 @@ void SystemShellSteps::ShowHiddenNumber() {
   platform::MessageBox(0, kHiddenText, kHiddenCaption, platform::kMbOk);
 }
 
-int SystemShellSteps::LoadDefine(int number) { return g_define_table.LoadDefine(kDefineName, number); }
-int SystemShellSteps::LoadScenario(int number) { return g_scenario_vm.LoadScenario(kScenarioName, number); }
+int SystemShellSteps::LoadDefine(int number) {
+  const int result = g_define_table.LoadDefine(kDefineName, number);
+  ReportLoad(g_define_table.load_outcome(), kDefineName, number);
+  return result;
+}
+
+int SystemShellSteps::LoadScenario(int number) {
+  const int result = g_scenario_vm.LoadScenario(kScenarioName, number);
+  ReportLoad(g_scenario_vm.load_outcome(), kScenarioName, number);
+  return result;
+}
+
+void SystemShellSteps::ReportLoad(LoadOutcome outcome, const char* name, int number) {
+  if (outcome == LoadOutcome::kOk) return;
+  exit_code_ = kFailedExitCode;
+  if (outcome == LoadOutcome::kCompileFailed) {
+    std::fprintf(stderr, "%s\n", compile_messages::kCompileFailedNote);
+    if (number == kCompileAndPlay) ShowBox(compile_messages::kCompileFailedBox, platform::kMbIconWarning);
+    return;
+  }
+  for (const LoadFailureText& t : kLoadFailureTexts) {
+    if (t.outcome != outcome) continue;
+    if (t.line) std::fprintf(stderr, "quilve: %s%s\n", name, t.line);
+    if (t.box) ShowBox(std::string(name) + t.box, platform::kMbIconError);
+  }
+}
+
+void SystemShellSteps::ShowBox(const std::string& text, uint32_t style) {
+  if (!text.empty()) platform::MessageBox(window_, text.c_str(), g_app.title().CStr(), style);
+}
 
 void SystemShellSteps::StartSubsystems() {
   g_anime_system.SetHost(&graphics_host_);
@@ -135,7 +193,11 @@ void SystemShellSteps::CloseDebugWindows() {
 }
 
 void SystemShellSteps::ReleaseMask() { g_input.ReleaseMask(); }
-void SystemShellSteps::SaveSystemData() { g_system_data.Save(); }
+void SystemShellSteps::SaveSystemData() {
+  if (g_system_data.Save() == 1) return;
+  ShowBox(kSystemDataNotSaved, platform::kMbIconWarning);
+  exit_code_ = kFailedExitCode;
+}
 
 void SystemShellSteps::ReleaseAnimations() {
   g_anime_system.Release();

@@ -2,6 +2,9 @@
 // steps on the global engine objects and the platform.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "core/engine_compiler_host.h"
 #include "core/engine_graphics_host.h"
 #include "core/engine_text_host.h"
@@ -9,6 +12,7 @@
 #include "core/shell_steps.h"
 #include "entry/engine_save_host.h"
 #include "platform/window.h"
+#include "script/load_outcome.h"
 
 constexpr unsigned kFrameTimerId = 0;
 constexpr unsigned kFrameTimerPeriodMs = 10;
@@ -51,10 +55,16 @@ class SystemShellSteps : public ShellSteps {
   void ReleaseApplication() override;
   void DeleteFlagBrush() override;
   void RestoreDisplayMode() override;
+  int ExitCode() const override { return exit_code_; }
 
   platform::WindowHandle window() const { return window_; }
 
  private:
+  // Tells the player why a loader ended the run, and fails the exit code.
+  void ReportLoad(LoadOutcome outcome, const char* name, int number);
+  // A box captioned with the title; nothing for an empty text.
+  void ShowBox(const std::string& text, uint32_t style);
+
   platform::WindowHandle window_ = 0;
   platform::WindowHandle flag_dialog_ = 0;
   platform::WindowHandle scenario_dialog_ = 0;
@@ -63,4 +73,5 @@ class SystemShellSteps : public ShellSteps {
   EngineCompilerHost compiler_host_;
   EngineGraphicsHost graphics_host_;
   EngineEffectHost effect_host_;
+  int exit_code_ = 0;
 };

@@ -34,9 +34,26 @@ int64_t FileSize(FileHandle* file);
 
 // The file's contents replaced whole: written to a temporary file in the same
 // folder, flushed to disk and renamed over the old one, so a failure at any
-// point leaves the old file as it was.
+// point leaves the old file as it was. The temporary has one fixed name per
+// file, path + kTemporarySuffix; one left by a killed writer is replaced.
+// One writer per folder is assumed (the game claims its single instance).
 enum class AtomicWriteResult { kOk, kOpenFailed, kWriteFailed };
 AtomicWriteResult WriteFileAtomic(const char* path, const void* data, size_t size);
+inline constexpr char kTemporarySuffix[] = ".tmp";
+
+// Removes what an interrupted WriteFileAtomic of path left beside it: the
+// fixed temporary, and the path + ".tmp" + six characters that earlier builds
+// made. Only a regular file with a single link owned by this user is taken as
+// ours; anything else is left alone. Returns how many were removed.
+int RemoveStaleTemporaries(const char* path);
+
+// Keeps the file at path under a new name beside it that says it is damaged:
+// path + ".damaged", else ".damaged-2", ".damaged-3" ... up to 999; an
+// existing name is never replaced. A hard link where the file system allows
+// (nothing is read, so even an unreadable file is kept), otherwise a copy.
+// The kept file's name (CP932, without the folder) goes to *kept_name; false
+// when nothing could be kept.
+bool KeepDamagedCopy(const char* path, std::string* kept_name);
 
 bool DeleteFile(const char* path);
 bool FileExists(const char* path);     // a regular file (or anything but a folder)

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -227,29 +228,97 @@ int64_t FileSize(FileHandle* file) {
   return static_cast<int64_t>(st.st_size);
 }
 
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A rename or a new name is durable only once its folder is flushed.
+void SyncFolder(const std::string& folder) {
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+
+// What a temporary of ours looks like: a plain file of this user's with no
+// other name. Anything else by that name was not written here.
+bool IsOwnTemporary(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
+}
+
+int OpenNewFile(const std::string& path) {
+  int fd;
+  do {
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  FileHandle handle{fd};
+  const auto* p = static_cast<const char*>(data);
+  for (size_t done = 0; done < size;) {
+    const uint32_t chunk = static_cast<uint32_t>(std::min<size_t>(size - done, 1u << 30));
+    uint32_t moved = 0;
+    if (!WriteFile(&handle, p + done, chunk, &moved) || moved != chunk) return false;
+    done += moved;
+  }
+  return true;
+}
+
+// The name earlier builds gave their temporaries: mkstemp's six characters.
+bool IsOldTemporaryName(const std::string& name, const std::string& target_name) {
+  const std::string stem = target_name + kTemporarySuffix;
+  if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0) return false;
+  return std::all_of(name.begin() + static_cast<long>(stem.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A byte copy into a new file; false (and nothing left) when any step fails.
+bool CopyIntoNewFile(const std::string& from, int to_fd) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  std::vector<char> buffer(1 << 16);
+  bool ok = true;
+  for (;;) {
+    const ssize_t r = read(in, buffer.data(), buffer.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      ok = r == 0;
+      break;
+    }
+    if (!WriteAll(to_fd, buffer.data(), static_cast<size_t>(r))) {
+      ok = false;
+      break;
+    }
+  }
+  close(in);
+  return ok && fsync(to_fd) == 0;
+}
+
+}  // namespace
+
 AtomicWriteResult WriteFileAtomic(const char* path, const void* data, size_t size) {
   std::string target;
   if (!ResolvePath(path, &target)) return AtomicWriteResult::kOpenFailed;
   struct stat st;
   if (stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return AtomicWriteResult::kOpenFailed;
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-  std::string temp = target + ".tmpXXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
+  const std::string temp = target + kTemporarySuffix;
+  int fd = OpenNewFile(temp);
+  // Left by a writer that was killed: ours to replace.
+  if (fd < 0 && errno == EEXIST && IsOwnTemporary(temp) && unlink(temp.c_str()) == 0) fd = OpenNewFile(temp);
   if (fd < 0) return AtomicWriteResult::kOpenFailed;
-  temp = name.data();
-  fchmod(fd, 0644);
-  FileHandle handle{fd};
-  const auto* p = static_cast<const char*>(data);
-  bool ok = true;
-  for (size_t done = 0; ok && done < size;) {
-    const uint32_t chunk = static_cast<uint32_t>(std::min<size_t>(size - done, 1u << 30));
-    uint32_t moved = 0;
-    ok = WriteFile(&handle, p + done, chunk, &moved) && moved == chunk;
-    done += moved;
-  }
+  bool ok = WriteAll(fd, data, size);
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
@@ -257,13 +326,56 @@ AtomicWriteResult WriteFileAtomic(const char* path, const void* data, size_t siz
     unlink(temp.c_str());
     return AtomicWriteResult::kWriteFailed;
   }
-  // The rename itself is durable only once the folder is flushed.
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  SyncFolder(FolderOf(target));
   return AtomicWriteResult::kOk;
+}
+
+int RemoveStaleTemporaries(const char* path) {
+  std::string target;
+  if (!ResolvePath(path, &target)) return 0;
+  const std::string folder = FolderOf(target);
+  const std::string name = BaseName(target);
+  std::vector<std::string> found;
+  if (Exists(target + kTemporarySuffix)) found.push_back(target + kTemporarySuffix);
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir))
+      if (IsOldTemporaryName(e->d_name, name)) found.push_back(Join(folder, e->d_name));
+    closedir(dir);
+  }
+  int removed = 0;
+  for (const std::string& temp : found)
+    if (IsOwnTemporary(temp) && unlink(temp.c_str()) == 0) ++removed;
+  return removed;
+}
+
+bool KeepDamagedCopy(const char* path, std::string* kept_name) {
+  std::string target;
+  if (!ResolvePath(path, &target)) return false;
+  struct stat st;
+  if (lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  constexpr int kMaxCopies = 999;
+  for (int n = 1; n <= kMaxCopies; ++n) {
+    std::string kept = target + ".damaged";
+    if (n > 1) kept.append("-").append(std::to_string(n));
+    bool done = link(target.c_str(), kept.c_str()) == 0;
+    if (!done && errno == EEXIST) continue;
+    if (!done) {
+      // No hard links here (or not for this file): copy the bytes instead.
+      const int fd = OpenNewFile(kept);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) return false;
+      done = CopyIntoNewFile(target, fd);
+      done = (close(fd) == 0) && done;
+      if (!done) {
+        unlink(kept.c_str());
+        return false;
+      }
+    }
+    SyncFolder(FolderOf(target));
+    if (kept_name && !Utf8ToCp932(BaseName(kept), kept_name)) *kept_name = BaseName(kept);
+    return true;
+  }
+  return false;
 }
 
 bool DeleteFile(const char* path) {

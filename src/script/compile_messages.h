@@ -6,6 +6,11 @@
 
 namespace compile_messages {
 
+// Where a failed compile is announced beyond compile.log: one line on stderr
+// (ASCII, for a terminal) and, when the game was to play on, a box.
+inline constexpr char kCompileFailedNote[] = "quilve: the compile failed; compile.log holds the details";
+inline const char* const kCompileFailedBox = u8"コンパイルに失敗しました。\r\n詳しくは compile.log を見てください。"_sj;
+
 inline const char* const kLogOpening = u8"*** スクリプトコンパイル　エラー記録 開始 ***"_sj;
 inline const char* const kLogClosing = u8"*** スクリプトコンパイル　エラー記録 終了 ***"_sj;
 inline const char* const kProgress = u8"処理済みの行："_sj;

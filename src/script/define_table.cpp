@@ -73,6 +73,7 @@ ScenarioVM& DefineTable::Vm() const {
 }
 
 int DefineTable::LoadDefine(const char* name, int type) {
+  load_outcome_ = LoadOutcome::kOk;
   if (!name) return 1;
   const std::string folder = Vm().Host()->ProgramFolder();
   const std::string source_path = folder + name + ".txt";
@@ -84,20 +85,22 @@ int DefineTable::LoadDefine(const char* name, int type) {
     platform::DeleteFile("compile.log");
     const int compiled = CompileTo(compiled_path);
     output_.Free();
-    if (type == kCompileOnly) return 0;
-    if (!compiled) return 0;
+    if (!compiled) load_outcome_ = LoadOutcome::kCompileFailed;
+    if (type == kCompileOnly || !compiled) return 0;
+  } else if (type == kCompileOnly) {
+    // Asked to compile the define text alone, the run ends even without one.
+    load_outcome_ = LoadOutcome::kSourceMissing;
+    return 0;
   }
-  // Asked to compile the define text alone, the run ends even without one.
-  if (type == kCompileOnly) return 0;
+  if (!platform::FileExists(compiled_path.c_str())) return 1;
   MemoryStream file;
-  if (file.LoadFromFile(compiled_path.c_str(), 0) != kStreamOk || file.Length() <= 0) return 1;
-  if (scrambler_.DecodeStream(&file, &output_) != kStreamOk || !output_.Data()) {
-    output_.Free();
-    return 1;
-  }
-  Load();
+  // An empty define text compiles to records of no bytes, which load.
+  const bool loaded = file.LoadFromFile(compiled_path.c_str(), 0) == kStreamOk && file.Length() > 0 &&
+                      scrambler_.DecodeStream(&file, &output_) == kStreamOk && Load();
   output_.Free();
-  return 1;
+  if (loaded) return 1;
+  load_outcome_ = LoadOutcome::kCompiledDamaged;
+  return 0;
 }
 
 int DefineTable::Compile() { return CompileTo(Vm().Host()->ProgramFolder() + "tv2_define.dat"); }

@@ -14,6 +14,7 @@
 #include "script/face_anime_host.h"
 #include "script/face_record.h"
 #include "script/flow_row.h"
+#include "script/load_outcome.h"
 #include "script/macro_record.h"
 
 class DefineRecordReader;
@@ -87,14 +88,18 @@ class DefineTable {
   // name + ".txt" and name + ".dat" in the program folder. Types 2 and 3
   // compile (0 when that fails); 4 compiles when there is a text and returns
   // 0 either way; then the compiled file is read when it is there. 1 to go on.
+  // A compiled file that is there but damaged ends the run too (0).
   int LoadDefine(const char* name, int type);
+  // Why the last LoadDefine ended as it did.
+  LoadOutcome load_outcome() const { return load_outcome_; }
   // Compiles the text in SourceTokenizer() and writes the scrambled records to
   // tv2_define.dat in the program folder, where LoadDefine reads them; 1 when
   // the file was written.
   int Compile();
   // Reads the records of Output() into the tables, every index, count and
   // text bounded; stops at the first record that does not fit the buffer.
-  void Load();
+  // False when it stopped so (the data is cut short or damaged).
+  bool Load();
   ScriptTokenizer& SourceTokenizer() { return tokenizer_; }
   BinaryBuffer& Output() { return output_; }
 
@@ -199,6 +204,7 @@ class DefineTable {
   BinaryBuffer output_;
   StreamScrambler scrambler_;
   bool compiled_ = false;  // the compile registered the aliases already
+  LoadOutcome load_outcome_ = LoadOutcome::kOk;
 
   std::vector<std::string> picture_names_;
   int picture_name_count_ = 0;

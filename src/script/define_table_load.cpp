@@ -87,13 +87,14 @@ void DefineTable::ResetLoadedTables() {
   for (FullGroup& g : full_groups_) g.members.clear();
 }
 
-void DefineTable::Load() {
+bool DefineTable::Load() {
   ResetLoadedTables();
   DefineRecordReader in(output_.Data(), output_.Length());
   int32_t type = 0;
-  while (!in.AtEnd() && in.Int32(&type)) {
-    if (!LoadRecord(&in, type)) break;
+  while (!in.AtEnd()) {
+    if (!in.Int32(&type) || !LoadRecord(&in, type)) return false;
   }
+  return true;
 }
 
 bool DefineTable::LoadRecord(DefineRecordReader* in, int32_t type) {
@@ -155,7 +156,9 @@ bool DefineTable::LoadRecord(DefineRecordReader* in, int32_t type) {
         if (!in->Int32(&x)) return false;
       const int32_t a = v[0], b = v[1], c = v[2], d = v[3], e = v[5];
       if (b >= 0 && b < kSceneTestRows && c >= 0 && c < kSceneTestColumns && d >= 0 && d < kSceneTestCells) {
-        scene_tests_[(b * kSceneTestColumns + c) * kSceneTestCells + d] = {1, a - 1, e, a};
+        // Wrapped as 32-bit values: a damaged file may hold the lowest int32.
+        const int32_t a_minus_one = static_cast<int32_t>(static_cast<uint32_t>(a) - 1u);
+        scene_tests_[(b * kSceneTestColumns + c) * kSceneTestCells + d] = {1, a_minus_one, e, a};
         scene_test_rows_used_[b * kSceneTestColumns + c] = 1;
       }
       return true;

@@ -1,6 +1,7 @@
 // scenario_compiler_operands.cpp: the operand writers and the text, label and
 // jump-reference tables they fill.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ bool ScenarioCompiler::ReadToken(std::string* token) {
   if (source_.TokenTruncated()) {
     // An unclosed double quote is the usual cause: the rest of the source became one token.
     WriteCompileLog(std::string(msg::kOverflowOpen) + LogPrefix(token_buffer_, 30) + msg::kOverflowClose);
+    std::fprintf(stderr, "%s\n", msg::kCompileFailedNote);
     FatalExit(nullptr, nullptr, 0);
   }
   token->assign(token_buffer_);

@@ -14,6 +14,7 @@
 #include "base/stream_scrambler.h"
 #include "script/play_state.h"
 #include "script/scenario_compiler.h"
+#include "script/load_outcome.h"
 #include "script/vm_host.h"
 
 // A hit area the scenario defines for area selection.
@@ -123,6 +124,8 @@ class ScenarioVM {
   // ---- The interpreter (scenario_vm_run.cpp and the files beside it).
   // Compiles for types 2 and 3, then reads the compiled file; 1 to play on.
   int LoadScenario(const char* name, int type);
+  // Why the last LoadScenario ended as it did.
+  LoadOutcome load_outcome() const { return load_outcome_; }
   // Puts an unscrambled payload into the code stream and reads its tables, as
   // LoadScenario does after decoding; 1, or 0 for a damaged payload.
   int LoadPayload(const uint8_t* data, int length);
@@ -170,6 +173,7 @@ class ScenarioVM {
 
   // Tables the compiler fills and the interpreter reads.
   BinaryBuffer code_;
+  LoadOutcome load_outcome_ = LoadOutcome::kOk;
   std::vector<ScenarioLabel> labels_;
   std::unordered_map<std::string, int> first_label_;
   std::vector<std::string> texts_;

@@ -230,6 +230,7 @@ int ScenarioVM::LoadPayload(const uint8_t* data, int length) {
 }
 
 int ScenarioVM::LoadScenario(const char* name, int type) {
+  load_outcome_ = LoadOutcome::kOk;
   // The define compile ran first and cleared the log; its lines stay.
   if (!compiler_.CompileLogOpened()) platform::DeleteFile("compile.log");
   if (!name) return 0;
@@ -239,23 +240,33 @@ int ScenarioVM::LoadScenario(const char* name, int type) {
 
   if (SourceTokenizer().Load(source_path.c_str()) == kStreamOk) {
     if (type == kCompileOnly) {
-      Compile();
+      if (!Compile()) load_outcome_ = LoadOutcome::kCompileFailed;
       code_.Free();
       return 0;
     }
     if (type == kCompileAndPlay) {
-      if (!Compile()) return 0;
+      if (!Compile()) {
+        load_outcome_ = LoadOutcome::kCompileFailed;
+        return 0;
+      }
       code_.Free();
     }
   } else if (type == kCompileOnly) {
+    load_outcome_ = LoadOutcome::kSourceMissing;
     return 0;
   }
 
+  if (!platform::FileExists(compiled_path.c_str())) {
+    load_outcome_ = LoadOutcome::kCompiledMissing;
+    return 0;
+  }
+  load_outcome_ = LoadOutcome::kCompiledDamaged;
   MemoryStream file;
   if (file.LoadFromFile(compiled_path.c_str(), 0) != kStreamOk || file.Length() <= 0) return 0;
   MemoryStream payload;
   if (scrambler_.DecodeStream(&file, &payload) != kStreamOk || !payload.Data()) return 0;
   if (!LoadPayload(payload.Data(), payload.Length())) return 0;
+  load_outcome_ = LoadOutcome::kOk;
 
   debug_mode_ = (type == 1 || type == 5 || type == 6) ? 1 : 0;
   if (debug_mode_) LoadDebugFiles(folder + "modebug.bin", source_path);

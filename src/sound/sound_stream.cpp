@@ -32,6 +32,9 @@ void SoundStream::Release() {
   if (const int id = CopyId(0)) mixer_->Stop(id);
   decode_.clear();
   decode_.shrink_to_fit();
+  loop_data_.clear();
+  loop_data_.shrink_to_fit();
+  loop_data_start_ = -1;
   SoundBuffer::Release();
 }
 
@@ -71,10 +74,13 @@ int SoundStream::CreateRing(platform::AudioMixer* device) {
   if (!f.IsValid()) return 0;
   // Whole frames per chunk and exactly sixteen chunks to the ring, so the write
   // position and the play mark wrap together. A file's bytes per second need
-  // not match its format; a ring larger than any mixer buffer is refused.
+  // not match its format: the ring never holds more than four seconds as the
+  // mixer plays them, whatever the header claims. A ring larger than any mixer
+  // buffer is refused.
   const uint64_t align = static_cast<uint64_t>(f.BlockAlign());
-  const uint64_t chunk =
-      uint64_t{STREAM_RING_SECONDS} * format_.avg_bytes_per_sec / STREAM_CHUNK_COUNT / align * align;
+  const uint64_t per_second =
+      std::min<uint64_t>(format_.avg_bytes_per_sec, static_cast<uint64_t>(f.BytesPerSecond()));
+  const uint64_t chunk = uint64_t{STREAM_RING_SECONDS} * per_second / STREAM_CHUNK_COUNT / align * align;
   if (chunk == 0 || chunk * STREAM_CHUNK_COUNT > platform::kAudioMaxBufferBytes) return 0;
   chunk_ = static_cast<int>(chunk);
   ring_ = chunk_ * STREAM_CHUNK_COUNT;
@@ -275,6 +281,8 @@ void SoundStream::ResetStreamState() {
   skip_bytes_ = 0;
   decoded_since_restart_ = 0;
   empty_restarts_ = 0;
+  loop_data_.clear();
+  loop_data_start_ = -1;
 }
 
 void SoundStream::StopOrNext(int) {

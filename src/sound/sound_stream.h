@@ -73,6 +73,9 @@ class SoundStream : public SoundBuffer, public MmTimer {
   // Appends decoded bytes (less any still to skip), carrying what is beyond
   // `wanted`; true when the decode buffer is full.
   bool StoreDecoded(const uint8_t* src, uint32_t len, uint32_t wanted);
+  // Fills target[got..n) with the WAV loop of loop_bytes repeated from memory
+  // (read once); false when it cannot be held, the caller then reads the file.
+  bool LoopFromMemory(uint8_t* target, uint32_t got, uint32_t n, uint32_t loop_bytes);
 
   int write_pos_ = 0;
   int chunk_ = 0;
@@ -104,4 +107,6 @@ class SoundStream : public SoundBuffer, public MmTimer {
   uint32_t skip_bytes_ = 0;        // decoded bytes still to drop to reach the loop start
   uint64_t decoded_since_restart_ = 0;
   int empty_restarts_ = 0;         // restarts in a row that decoded nothing
+  std::vector<uint8_t> loop_data_;  // a WAV loop shorter than a chunk, once read
+  int loop_data_start_ = -1;        // the loop start it was read from
 };

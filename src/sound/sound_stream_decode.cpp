@@ -2,6 +2,7 @@
 // decode buffer, WAV reads, loops back to the start and the end of a track.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/sj_literal.h"
 #include "sound/sound_message.h"
@@ -156,7 +157,9 @@ int SoundStream::FillChunk(uint8_t* target, uint32_t n) {
   end_flag_ = 1;
   if (play_mode_ == STREAM_MODE_LOOP) {
     const uint32_t loop_bytes = pcm_bytes_ > static_cast<uint32_t>(loop_start_) ? pcm_bytes_ - loop_start_ : 0;
-    // Tracks shorter than a chunk wrap as often as the chunk needs.
+    // Tracks shorter than a chunk wrap as often as the chunk needs: from
+    // memory, since a read and a seek per pass would stall a large ring.
+    if (loop_bytes > 0 && loop_bytes < n - got && LoopFromMemory(target, got, n, loop_bytes)) got = n;
     while (got < n && loop_bytes > 0) {
       SeekSource(data_start_ + static_cast<uint32_t>(loop_start_));
       const uint32_t r = ReadSource(target + got, std::min(n - got, loop_bytes));
@@ -168,4 +171,31 @@ int SoundStream::FillChunk(uint8_t* target, uint32_t n) {
     EndCounterRule();
   }
   return 1;
+}
+
+bool SoundStream::LoopFromMemory(uint8_t* target, uint32_t got, uint32_t n, uint32_t loop_bytes) {
+  if (loop_data_start_ != loop_start_ || loop_data_.size() != loop_bytes) {
+    loop_data_start_ = -1;
+    try {
+      loop_data_.assign(loop_bytes, 0);
+    } catch (const std::bad_alloc&) {
+      loop_data_.clear();
+      return false;
+    }
+    SeekSource(data_start_ + static_cast<uint32_t>(loop_start_));
+    if (ReadSource(loop_data_.data(), loop_bytes) != loop_bytes) {
+      loop_data_.clear();
+      return false;
+    }
+    loop_data_start_ = loop_start_;
+  }
+  uint32_t last = 0;
+  while (got < n) {
+    last = std::min(n - got, loop_bytes);
+    std::memcpy(target + got, loop_data_.data(), last);
+    got += last;
+  }
+  // The next fill goes on in the file where the last pass stopped.
+  SeekSource(data_start_ + static_cast<uint32_t>(loop_start_) + last);
+  return true;
 }

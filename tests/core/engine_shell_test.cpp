@@ -58,6 +58,8 @@ class RecordingSteps : public ShellSteps {
   void ReleaseApplication() override { Note("ReleaseApplication"); }
   void DeleteFlagBrush() override { Note("DeleteFlagBrush"); }
   void RestoreDisplayMode() override { Note("RestoreDisplayMode"); }
+  int ExitCode() const override { return exit_code; }
+  int exit_code = 0;
 
   bool Called(const std::string& name) const {
     for (const auto& c : calls)

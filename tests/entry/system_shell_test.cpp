@@ -15,7 +15,9 @@
 #include "core/display_mode.h"
 #include "core/engine_shell.h"
 #include "core/scene.h"
+#include "core/save_store_test_util.h"
 #include "core/shell_fixture.h"
+#include "script/compile_messages.h"
 #include "script/compiler_host.h"
 #include "script/fatal_exit.h"
 #include "script/scenario_vm.h"
@@ -83,6 +85,17 @@ class SystemShellTest : public ::testing::Test {
     ASSERT_TRUE(std::filesystem::exists(folder_ / "tv2_sce.dat"));
   }
   bool SystemDataWritten() const { return std::filesystem::exists(folder_ / "tv2_system.dat"); }
+  // What TearDown and SetUp do between two runs of the shell in one test,
+  // keeping the folder.
+  void FreshProcessState() {
+    g_app.Release();
+    g_app.sound_system().Shutdown();
+    g_app.SetScene(0);
+    platform::headless::Install();
+    platform::headless::SetDesktop({1920, 1080, 32, 60});
+    platform::ClearMessageBoxLog();
+    ClosingScene::runs = 0;
+  }
 
   std::filesystem::path folder_;
 };
@@ -118,11 +131,41 @@ TEST_F(SystemShellTest, HiddenNumberShowsItsBoxAndSavesNothing) {
   EXPECT_FALSE(SystemDataWritten());
 }
 
-TEST_F(SystemShellTest, WithoutACompiledScenarioStartUpEnds) {
+TEST_F(SystemShellTest, WithoutACompiledScenarioStartUpEndsAndSaysWhy) {
   SystemShellSteps steps;
-  EXPECT_EQ(RunShell(steps, ""), 0);
+  EXPECT_EQ(RunShell(steps, ""), 1);
   EXPECT_EQ(ClosingScene::runs, 0);
   EXPECT_FALSE(SystemDataWritten());
+  const auto log = platform::MessageBoxLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().text.rfind("tv2_sce.dat", 0), 0u) << log.back().text;
+}
+
+// A compiled file that is there but does not load ends start-up with a box
+// naming it and a failing exit code; nothing is saved.
+TEST_F(SystemShellTest, DamagedCompiledFilesEndStartUpWithABox) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+  } cases[] = {
+      {"tv2_sce.dat", std::string(64, 'x')},
+      {"tv2_sce.dat", std::string()},
+      {"tv2_define.dat", std::string(64, 'x')},
+      {"tv2_define.dat", std::string("\0\0\0\x01", 4)},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(folder_ / "tv2_define.dat");
+    WriteCompiledScenario();
+    std::ofstream(folder_ / c.file, std::ios::binary) << c.bytes;
+    FreshProcessState();
+    SystemShellSteps steps;
+    EXPECT_EQ(RunShell(steps, "0"), 1) << c.file << " " << c.bytes.size();
+    EXPECT_EQ(ClosingScene::runs, 0);
+    EXPECT_FALSE(SystemDataWritten());
+    const auto log = platform::MessageBoxLog();
+    ASSERT_FALSE(log.empty()) << c.file;
+    EXPECT_EQ(log.back().text.rfind(c.file, 0), 0u) << log.back().text;
+  }
 }
 
 TEST_F(SystemShellTest, FullScreenFromTheSystemData) {
@@ -171,6 +214,101 @@ TEST_F(SystemShellTest, NumberThreeCompilesLoadsAndRunsFromTheFirstInstruction) 
   EXPECT_EQ(NewGameScene::flag10, 7);
   EXPECT_EQ(NewGameScene::flag11, 0);
   EXPECT_TRUE(SystemDataWritten());
+}
+
+// Counts the lines of text that contain part.
+int LinesWith(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++n;
+  return n;
+}
+
+TEST_F(SystemShellTest, CompileRunsEndWithTheCompilesResult) {
+  struct Case {
+    const char* number;
+    const char* scenario;
+    bool define_fails;
+    int exit_code;
+    bool box;
+  } cases[] = {
+      {"2", "FlagSet f1 1\n", false, 0, false},
+      {"4", "FlagSet f1 1\n", false, 0, false},
+      {"2", "Goto nowhere\n", false, 1, false},
+      {"3", "Goto nowhere\n", false, 1, true},
+      {"4", "FlagSet f1 1\n", true, 1, false},
+      {"2", "FlagSet f1 1\n", true, 1, false},
+  };
+  const auto cwd = std::filesystem::current_path();
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder_ / "tv2_define.dat");
+    if (c.define_fails) std::filesystem::create_directory(folder_ / "tv2_define.dat");  // cannot be written
+    std::ofstream(folder_ / "tv2_define.txt") << "FlagCGNameSet bg01\n";
+    std::ofstream(folder_ / "tv2_sce.txt") << c.scenario;
+    FreshProcessState();
+    std::filesystem::current_path(folder_);
+    ::testing::internal::CaptureStderr();
+    SystemShellSteps steps;
+    const int result = RunShell(steps, c.number);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(result, c.exit_code) << c.number << " " << c.scenario << err;
+    EXPECT_EQ(LinesWith(err, compile_messages::kCompileFailedNote), c.exit_code) << err;
+    bool boxed = false;
+    for (const auto& box : platform::MessageBoxLog()) boxed |= box.text == compile_messages::kCompileFailedBox;
+    EXPECT_EQ(boxed, c.box) << c.number;
+    EXPECT_EQ(ClosingScene::runs, 0) << "a failed or compile-only run never plays";
+  }
+}
+
+TEST_F(SystemShellTest, DamagedSaveFilesAreKeptAsideAndThePlayerIsToldOnce) {
+  WriteCompiledScenario();
+  const std::vector<uint8_t> junk(5000, 0x5A);
+  save_test::WriteBytes(folder_ / kSaveFileName, junk);
+  save_test::WriteBytes(folder_ / kSystemDataFileName, junk);
+  SystemShellSteps steps;
+  EXPECT_EQ(RunShell(steps, "0"), 0);
+  int notices = 0;
+  for (const auto& box : platform::MessageBoxLog()) notices += box.text.find(".damaged") != std::string::npos;
+  EXPECT_EQ(notices, 2);
+  EXPECT_EQ(save_test::ReadBytes(folder_ / "tv2_save.sav.damaged"), junk);
+  EXPECT_EQ(save_test::ReadBytes(folder_ / "tv2_system.dat.damaged"), junk);
+  EXPECT_EQ(save_test::ReadBytes(folder_ / kSaveFileName), junk) << "nothing was saved into a slot";
+  EXPECT_EQ(std::filesystem::file_size(folder_ / kSystemDataFileName), 62728u) << "written anew at exit";
+}
+
+// Closes the window on its first frame with the disk (as good as) full.
+class FullDiskClosingScene : public ClosingScene {
+ public:
+  int Run() override {
+    limit = std::make_unique<save_test::FileSizeLimit>(1000);
+    platform::DestroyWindow(g_app.window());
+    return 0;
+  }
+  static std::unique_ptr<save_test::FileSizeLimit> limit;
+};
+std::unique_ptr<save_test::FileSizeLimit> FullDiskClosingScene::limit;
+
+Scene* MakeFullDiskClosing(int index) { return index == SCENE_LOGO ? new FullDiskClosingScene : nullptr; }
+
+TEST_F(SystemShellTest, ASystemDataWriteThatFailsAtExitIsReported) {
+  WriteCompiledScenario();
+  {
+    SystemShellSteps first;
+    ASSERT_EQ(RunShell(first, "0"), 0);
+  }
+  const auto before = save_test::ReadBytes(folder_ / kSystemDataFileName);
+  ASSERT_EQ(before.size(), 62728u);
+  FreshProcessState();
+  g_app.SetSceneFactory(MakeFullDiskClosing);
+  SystemShellSteps steps;
+  const int result = RunShell(steps, "0");
+  FullDiskClosingScene::limit.reset();
+  EXPECT_EQ(result, 1);
+  const auto log = platform::MessageBoxLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().text.find("tv2_system.dat"), std::string::npos);
+  EXPECT_EQ(save_test::ReadBytes(folder_ / kSystemDataFileName), before) << "the old file is intact";
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "tv2_system.dat.tmp"));
 }
 
 bool g_cleaned = false;

@@ -141,6 +141,27 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   EXPECT_TRUE(platform::FileExists((root_ + "EMPTY.dat").c_str()));
 }
 
+TEST_F(FilesTest, DamagedCopiesTakeTheNextFreeNameAndNeedNotReadTheFile) {
+  Put("sys.dat", "broken");
+  Put("sys.dat.damaged-2", "an earlier copy");
+  std::string kept;
+  EXPECT_TRUE(platform::KeepDamagedCopy((root_ + "SYS.DAT").c_str(), &kept));
+  EXPECT_EQ(kept, "sys.dat.damaged");
+  EXPECT_TRUE(platform::KeepDamagedCopy((root_ + "sys.dat").c_str(), &kept));
+  EXPECT_EQ(kept, "sys.dat.damaged-3");
+  EXPECT_EQ(Get("sys.dat.damaged"), "broken");
+  EXPECT_EQ(Get("sys.dat.damaged-2"), "an earlier copy");
+  EXPECT_EQ(Get("sys.dat.damaged-3"), "broken");
+  EXPECT_EQ(Get("sys.dat"), "broken");
+  chmod((root_ + "sys.dat").c_str(), 0);
+  EXPECT_TRUE(platform::KeepDamagedCopy((root_ + "sys.dat").c_str(), &kept));
+  EXPECT_EQ(kept, "sys.dat.damaged-4");
+  chmod((root_ + "sys.dat").c_str(), 0644);
+  EXPECT_EQ(Get("sys.dat.damaged-4"), "broken");
+  EXPECT_FALSE(platform::KeepDamagedCopy((root_ + "none.dat").c_str(), &kept));
+  EXPECT_FALSE(platform::KeepDamagedCopy(root_.c_str(), &kept));
+}
+
 TEST_F(FilesTest, FolderOperations) {
   EXPECT_TRUE(platform::CreateFolder((root_ + "cg").c_str()));
   EXPECT_TRUE(platform::CreateFolder((root_ + "CG").c_str()));  // already there, in another case

@@ -1,6 +1,7 @@
 // define_table_test.cpp: tv2_define.txt compiled, scrambled and loaded back:
 // every record type, the FaceRecord layout byte for byte, macros, system
 // messages, LoadDefine by command number, bounds, and the face-animation starts.
+#include <cstdint>
 #include <cstring>
 
 #include "define_fixture.h"
@@ -286,6 +287,47 @@ TEST_F(DefineTest, LoadDefineByCommandNumber) {
     EXPECT_EQ(scratch_.Exists("tv2_define.dat") && !had_dat, c.writes_dat) << c.type;
     EXPECT_EQ(table.FindNameIndex("fresh") == 0, c.loads) << c.type;
   }
+}
+
+TEST_F(DefineTest, SceneTestNumbersAtTheEdgeOfInt32LoadWithoutOverflow) {
+  CompileAndLoad("SceneTest 2147483648 1 2 3 x 9\n");
+  ASSERT_NE(table_.SceneTest(1, 2, 3), nullptr);
+  EXPECT_EQ(table_.SceneTest(1, 2, 3)->a, INT32_MIN);
+  EXPECT_EQ(table_.SceneTest(1, 2, 3)->a_minus_one, INT32_MAX);
+}
+
+// A compiled file that is there but does not load ends the run (a missing
+// one does not), and says which it was.
+TEST_F(DefineTest, ADamagedCompiledFileEndsTheRun) {
+  ASSERT_EQ(CompileDefine("FlagCGNameSet bg01\nFlagCGNameSet bg02\n"), 1);
+  const std::string whole = scratch_.Read("tv2_define.dat");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int result;
+    LoadOutcome outcome;
+  } cases[] = {
+      {"whole", whole, 1, LoadOutcome::kOk},
+      {"records cut short", whole.substr(0, whole.size() - 3), 0, LoadOutcome::kCompiledDamaged},
+      {"header only", whole.substr(0, 20), 1, LoadOutcome::kOk},
+      {"header cut", whole.substr(0, 19), 0, LoadOutcome::kCompiledDamaged},
+      {"empty", "", 0, LoadOutcome::kCompiledDamaged},
+      {"no magic", "x" + whole.substr(1), 0, LoadOutcome::kCompiledDamaged},
+  };
+  for (const Case& c : cases) {
+    scratch_.Write("tv2_define.dat", c.bytes);
+    DefineTable table;
+    table.SetScenarioVM(&vm_);
+    EXPECT_EQ(table.LoadDefine("tv2_define", 0), c.result) << c.what;
+    EXPECT_EQ(table.load_outcome(), c.outcome) << c.what;
+  }
+  std::filesystem::remove(scratch_.Path("tv2_define.dat"));
+  DefineTable table;
+  table.SetScenarioVM(&vm_);
+  EXPECT_EQ(table.LoadDefine("tv2_define", 0), 1);
+  EXPECT_EQ(table.load_outcome(), LoadOutcome::kOk);
+  EXPECT_EQ(table.LoadDefine("tv2_define", 4), 0);
+  EXPECT_EQ(table.load_outcome(), LoadOutcome::kSourceMissing);
 }
 
 TEST_F(DefineTest, TheDefineCompileClearsTheLogAndItsWarningsSurviveTheScenarioCompile) {

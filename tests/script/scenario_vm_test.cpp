@@ -194,6 +194,10 @@ TEST_F(ScenarioVMRun, DamagedPayloadsAreRefused) {
   for (const auto& p : bad) EXPECT_EQ(vm_.LoadPayload(p.data(), static_cast<int>(p.size())), 0) << p.size();
   scratch_.Write("tv2_sce.dat", std::string(64, 'x'));
   EXPECT_EQ(vm_.LoadScenario("tv2_sce", 0), 0);
+  EXPECT_EQ(vm_.load_outcome(), LoadOutcome::kCompiledDamaged);
+  std::filesystem::remove(scratch_.Path("tv2_sce.dat"));
+  EXPECT_EQ(vm_.LoadScenario("tv2_sce", 0), 0);
+  EXPECT_EQ(vm_.load_outcome(), LoadOutcome::kCompiledMissing);
   EXPECT_EQ(vm_.LoadScenario(nullptr, 0), 0);
 }
 

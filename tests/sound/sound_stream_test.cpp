@@ -288,11 +288,42 @@ TEST_F(SoundStreamTest, AFileThatIsNoSoundNeverPlays) {
   EXPECT_EQ(rig_.ds.device()->Mixer().BufferCount(), 0);
 }
 
+// The ring bytes of the one buffer the stream made; 0 when there is none.
+uint32_t RingBytes(SoundRig& rig) {
+  for (int id = 1; id <= 4; ++id) {
+    platform::AudioFormat f;
+    uint32_t bytes = 0;
+    if (rig.ds.device()->Mixer().GetFormat(id, &f, &bytes) == 0) return bytes;
+  }
+  return 0;
+}
+
+// A header may claim far more bytes per second than its format plays: the ring
+// still holds four seconds as played, and a loop shorter than a chunk repeats
+// from memory (80 bytes: 32 MiB/s and 300 data bytes claimed, 24 there).
+TEST_F(SoundStreamTest, AnInflatedRateAndAShortLoopFillAFourSecondRing) {
+  std::vector<int16_t> want;
+  for (int i = 0; i < 12; ++i) want.push_back(static_cast<int16_t>(1000 * (i + 1) * (i % 2 ? -1 : 1)));
+  const auto file = Riff({{"fmt ", FmtBody(1, 2, 44100, 32 << 20, 4, 16)},
+                          {"junk", std::vector<uint8_t>(4, 0)},
+                          {"data", Bytes(want), 300}});
+  ASSERT_EQ(file.size(), 80u);
+  for (const bool loop : {true, false}) {
+    SoundRig rig;
+    const SoundHandle h = rig.Stream(WriteFile(dir_, "inflated.wav", file).c_str());
+    if (loop) rig.ds.PlayLoop(h, 0);
+    else rig.ds.Play(h);
+    EXPECT_EQ(RingBytes(rig), 4u * 44100 * 4) << loop;
+    std::vector<int16_t> got;
+    for (int i = 0; i < 80; ++i) rig.Step(h, &got);  // 4.8 s: past one ring
+    EXPECT_EQ(FirstMismatch(got, want, loop), -1) << loop;
+  }
+}
+
 TEST_F(SoundStreamTest, HeadersThatNoRingFitsNeverPlay) {
-  // The ring is sized from the header's bytes per second, which need not match
-  // the rest of the format.
+  // The ring is sized from the header's bytes per second (at most what the
+  // format plays), which need not match the rest of the format.
   struct Case { const char* what; int channels, rate, avg, align, bits; } cases[] = {
-      {"a ring beyond every buffer", 2, 44100, 0x3FFFFFFF, 4, 16},
       {"a ring of nothing", 2, 44100, 1, 4, 16},
       {"three channels", 3, 44100, 264600, 6, 16},
       {"24-bit samples", 2, 44100, 264600, 6, 24},
