@@ -52,6 +52,9 @@ void SaveLoadScene::AttachCommentLayout() {
   style.font.shadow = 1;
   style.font.shadow_colour = kCommentShadow;
   style.font.bold = 0;
+  // Only the top left of the surface is shown: lines break at its right edge,
+  // not at the surface's, so a long comment wraps instead of being cut.
+  style.right_margin = static_cast<uint16_t>(layout::kCommentShown.x1);
   comment_layout_->SetStyle(&style);
 }
 

@@ -578,15 +578,37 @@ TEST_F(SaveLoadSceneTest, SlotListDigitsShowDateTimeAndNumber) {
   EXPECT_EQ(Digits(kList, {27, 45, 63}, 119 + 59 * 9), "100");
 }
 
-TEST_F(SaveLoadSceneTest, ALongCommentIsDrawnWithinItsField) {
+TEST_F(SaveLoadSceneTest, CommentsWrapInsideWhatIsShownAndStayInTheirField) {
+  struct Case {
+    const char* name;
+    std::string comment;
+  } cases[] = {
+      // Thirty full-width characters: 600 pixels, wider than the 400 shown.
+      {"wide", [] {
+         std::string s;
+         for (int i = 0; i < 30; ++i) s += u8"あ"_sj;
+         return s;
+       }()},
+      {"no end", std::string(kSaveCommentSize, 'A')},
+  };
+  auto drawn_between = [&](int y0, int y1) {
+    for (int x = 519; x < 919; ++x)
+      for (int y = y0; y < y1; ++y)
+        if (!Near(ScreenPixel(x, y), Pixel(kLoadPage))) return true;
+    return false;
+  };
   UseSlot(2, 1);
-  std::memset(g_save_store.slot(2)->comment, 'A', sizeof g_save_store.slot(2)->comment);  // no NUL at all
   Open(SAVELOAD_MODE_LOAD);
-  HoverAt(RowPoint(2));
-  bool drawn = false;
-  for (int x = 519; x < 919 && !drawn; ++x)
-    for (int y = 80; y < 200 && !drawn; ++y) drawn = !Near(ScreenPixel(x, y), Pixel(kLoadPage));
-  EXPECT_TRUE(drawn) << "the comment shows";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char* comment = g_save_store.slot(2)->comment;
+    std::memset(comment, 0, kSaveCommentSize);
+    std::memcpy(comment, c.comment.data(), std::min<size_t>(c.comment.size(), kSaveCommentSize));
+    Reach(RowPoint(2));
+    EXPECT_TRUE(drawn_between(80, 104)) << "the first line";
+    EXPECT_TRUE(drawn_between(104, 128)) << "the rest on the next line";
+    HoverAt(kNowhere);
+  }
 }
 
 // ---- A folder that refuses the files.
