@@ -102,6 +102,7 @@ class SaveLoadScene : public ScreenScene {
   void LoadGame(int slot);
   void Return(bool loaded);
   void MakeSlotThumbnail();
+  static void SaveThumbnailFile(DrawSurface* thumbnail, int slot);
   static void ReportFailure(const char* text);
 
   // Drawing (save_load_scene_draw.cpp).

@@ -7,6 +7,7 @@
 #include "core/thumbnail_scaler.h"
 #include "graphics/draw_surface.h"
 #include "graphics/vxp_codec.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sj_literal.h"
 #include "screens/game_scene.h"
@@ -71,11 +72,16 @@ void SaveLoadScene::MakeSlotThumbnail() {
 }
 
 void SaveLoadScene::WriteThumbnail(int saved_slot) {
-  if (saved_slot >= 0 && thumbnail_) {
-    VxpCodec codec;
-    codec.SaveFile(thumbnail_.get(), ThumbnailPath(saved_slot).c_str());
-  }
+  if (saved_slot >= 0 && thumbnail_) SaveThumbnailFile(thumbnail_.get(), saved_slot);
   ShowPage();
+}
+
+void SaveLoadScene::SaveThumbnailFile(DrawSurface* thumbnail, int slot) {
+  VxpCodec codec;
+  const std::string path = ThumbnailPath(slot);
+  // The codec writes 32-bit pictures only, so a 16-bit screen's thumbnail is
+  // not written; an older save's picture must not stand in for it.
+  if (codec.SaveFile(thumbnail, path.c_str()) != kStreamOk) platform::DeleteFile(path.c_str());
 }
 
 void SaveLoadScene::DeleteConfirmed(bool all) {

@@ -543,6 +543,20 @@ TEST_F(SaveLoadSceneTest, SlotThirtySevenWritesItsThumbnailFromTheCallersFrame) 
   EXPECT_TRUE(Near(ScreenPixel(235 + 100, 118 + 100), Pixel(kSavePage)));
 }
 
+TEST_F(SaveLoadSceneTest, ASixteenBitScreenLeavesNoOlderThumbnailBehind) {
+  g_app.Release();
+  platform::headless::SetDesktop({1920, 1080, 16, 60});
+  ASSERT_EQ(g_app.InitGraphics(window_, 1024, 768), 1);
+  ASSERT_EQ(g_app.Init(nullptr, nullptr, "0", 1), 1);
+  ASSERT_EQ(g_app.screen()->PixelFormat(), PIXEL_FORMAT_RGB555);
+  save_test::WriteBytes(ThumbnailFile(1), {1, 2, 3});  // an older save's picture
+  g_app.SnapshotScreen();
+  Open(SAVELOAD_MODE_SAVE);
+  ClickAt(RowPoint(1));
+  EXPECT_EQ(g_save_store.slot(1)->used, 1);
+  EXPECT_FALSE(std::filesystem::exists(ThumbnailFile(1)));
+}
+
 TEST_F(SaveLoadSceneTest, SlotListDigitsShowDateTimeAndNumber) {
   System().confirmations = 0;
   Open(SAVELOAD_MODE_SAVE);
