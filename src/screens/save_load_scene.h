@@ -54,6 +54,7 @@ class SaveLoadScene : public ScreenScene {
  public:
   static constexpr int kPages = 10;
   static constexpr int kRows = 10;
+  static_assert(kPages * kRows == SAVE_SLOTS_SHOWN);
 
   SaveLoadScene();
   explicit SaveLoadScene(ScreenHosts hosts);

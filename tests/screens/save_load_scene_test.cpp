@@ -463,6 +463,20 @@ TEST_F(SaveLoadSceneTest, FromTheTitleItOnlyLoadsAndStartsTheGame) {
   EXPECT_EQ(Screen().hover(), -1);
 }
 
+TEST_F(SaveLoadSceneTest, ALoadFromTheMapOrTheActionMenuRestartsThemAndShowsTheGame) {
+  UseSlot(4, 44);
+  for (int caller : {SCENE_MAP, SCENE_PART_MENU}) {
+    SCOPED_TRACE(caller);
+    Visited(caller).mode = -1;
+    Screen().Enter();
+    Open(SAVELOAD_MODE_LOAD, caller);
+    ClickAt(RowPoint(4));
+    EXPECT_EQ(g_app.current_scene(), SCENE_GAME);
+    EXPECT_EQ(Game().phase(), 0);
+    EXPECT_EQ(Visited(caller).mode, 0) << "its first phase, through its mode slot";
+  }
+}
+
 TEST_F(SaveLoadSceneTest, BackRecomposesTheGameOnlyForTheGame) {
   Open(SAVELOAD_MODE_SAVE, SCENE_GAME);
   hosts_.calls.clear();

@@ -183,7 +183,9 @@ class VisitedScene : public Scene {
   }
   void SetReturnScene(int index) override { return_scene = index; }
   void SetSaveLoadMode(int mode) override { save_load_mode = mode; }
+  void SetMode(int m) override { mode = m; }
   int runs = 0;
+  int mode = -1;
   int return_scene = -1;
   int save_load_mode = -1;
 };
