@@ -184,17 +184,7 @@ void ChoiceMenu::Close() {
   DisableHitAreas();
 }
 
-void ChoiceMenu::ReleaseLayout() {
-  if (layout_owner_ && layout_owner_ != g_app.renderer()) {
-    // The layout's surface went with a renderer that is gone; releasing it
-    // would reach that renderer, so the layout is given up instead.
-    (void)text_layout_.release();
-    text_layout_ = std::make_unique<TextLayout>();
-  } else {
-    text_layout_->Release();
-  }
-  layout_owner_ = nullptr;
-}
+void ChoiceMenu::ReleaseLayout() { ReleaseScreenLayout(&text_layout_, &layout_owner_); }
 
 void ChoiceMenu::DisableHitAreas() {
   for (int i = 0; i < kChoiceLimit; ++i) g_input.area(kChoiceHitAreaFirst + i).enabled = 0;

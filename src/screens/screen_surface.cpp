@@ -3,6 +3,7 @@
 
 #include "screens/screens_globals.h"
 #include "graphics/draw_surface.h"
+#include "text/text_layout.h"
 
 bool ScreenSurface::Ensure(SurfaceKind kind) {
   // A surface made by a renderer that is gone went with it.
@@ -26,4 +27,14 @@ void ScreenSurface::Release() {
   if (surface_ && owner_ && owner_ == g_app.renderer()) owner_->DestroySurface(surface_);
   surface_ = nullptr;
   owner_ = nullptr;
+}
+
+void ReleaseScreenLayout(std::unique_ptr<TextLayout>* layout, Renderer** owner) {
+  if (*owner && *owner != g_app.renderer()) {
+    (void)layout->release();
+    *layout = std::make_unique<TextLayout>();
+  } else {
+    (*layout)->Release();
+  }
+  *owner = nullptr;
 }

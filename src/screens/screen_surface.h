@@ -3,9 +3,12 @@
 // screen that outlives a renderer never hands it a surface it did not make.
 #pragma once
 
+#include <memory>
+
 #include "graphics/renderer.h"
 
 class DrawSurface;
+class TextLayout;
 
 class ScreenSurface {
  public:
@@ -28,3 +31,8 @@ class ScreenSurface {
   DrawSurface* surface_ = nullptr;
   Renderer* owner_ = nullptr;
 };
+
+// Gives back a layout's surface, attached through owner. When that renderer
+// is gone the surface went with it, and the layout is given up instead of
+// reaching the renderer; owner is cleared either way.
+void ReleaseScreenLayout(std::unique_ptr<TextLayout>* layout, Renderer** owner);

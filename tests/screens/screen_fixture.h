@@ -27,6 +27,7 @@
 #include "screens/choice_menu.h"
 #include "screens/game_frame.h"
 #include "screens/game_scene.h"
+#include "screens/save_load_scene.h"
 #include "screens/screen_hosts.h"
 
 namespace screen_test {
@@ -121,10 +122,15 @@ class FakeHosts final : public ScreenScriptHost,
   void UpdateBgmStream() override {}
   void BgmService(int force) override { Note("BgmService " + std::to_string(force)); }
 
-  // Pictures.
+  // Pictures. A cut puts the source on the screen, as the transition would.
   int transitions = 0;
-  void PlayTransition(DrawSurface*, int effect, const SurfaceRect* rect) override {
+  bool cut_transitions = false;
+  void PlayTransition(DrawSurface* source, int effect, const SurfaceRect* rect) override {
     ++transitions;
+    if (cut_transitions && source && g_app.screen()) {
+      const SurfaceRect whole{0, 0, 1024, 768};
+      g_app.screen()->Blt(0, 0, source, rect ? rect : &whole);
+    }
     Note("Transition " + std::to_string(effect) + (rect ? " whole" : " default"));
   }
   void ShowCursor(DrawSurface*) override { Note("ShowCursor"); }
@@ -177,15 +183,21 @@ class VisitedScene : public Scene {
   }
   void SetReturnScene(int index) override { return_scene = index; }
   void SetSaveLoadMode(int mode) override { save_load_mode = mode; }
+  void SetMode(int m) override { mode = m; }
   int runs = 0;
+  int mode = -1;
   int return_scene = -1;
   int save_load_mode = -1;
 };
 
 // The hosts the test factory gives the game screen.
 inline FakeHosts* g_fake_hosts = nullptr;
+// A test's own screens, asked first; null for the stand-ins.
+inline Scene* (*g_own_test_scene)(int index) = nullptr;
 
 inline Scene* MakeTestScene(int index) {
+  if (g_own_test_scene)
+    if (Scene* own = g_own_test_scene(index)) return own;
   constexpr int kVisited[] = {SCENE_TITLE, SCENE_FLOW_CHART, SCENE_PLAY_DATA, SCENE_MEMORY, SCENE_CONFIG,
                               SCENE_VOLUME, SCENE_SAVE_LOAD, SCENE_MAP, SCENE_PART_MENU};
   if (index == SCENE_GAME) return new GameScene(g_fake_hosts->hosts());
@@ -254,10 +266,14 @@ class ScreenTest : public ::testing::Test {
     platform::SetProgramPathForTesting("");
     platform::ClearMessageBoxLog();
     g_fake_hosts = nullptr;
+    g_own_test_scene = nullptr;
   }
 
   // The engine's screens as the entry's scene table makes them.
-  static Scene* MakeEngineScene(int index) { return index == SCENE_GAME ? NewGameScene() : nullptr; }
+  static Scene* MakeEngineScene(int index) {
+    if (index == SCENE_GAME) return NewGameScene();
+    return index == SCENE_SAVE_LOAD ? NewSaveLoadScene() : nullptr;
+  }
 
   // The scenario tests run the engine's own screens and hosts.
   virtual bool UseEngineScreens() const { return false; }
@@ -287,7 +303,7 @@ class ScreenTest : public ::testing::Test {
     SurfaceRect r;
     uint32_t colour;
   };
-  void WriteSheet(const char* name, int w, int h, uint32_t colour, std::initializer_list<Patch> patches = {}) {
+  void WriteSheet(const char* name, int w, int h, uint32_t colour, const std::vector<Patch>& patches = {}) {
     DrawSurface* s = g_app.renderer()->CreateDrawSurface(SURFACE_KIND_HEAP);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->Create(w, h), 0);
