@@ -87,6 +87,11 @@ void TextSystem::ReplaceNewestEntry(const char* voice, const char* speaker, cons
 
 void TextSystem::FreeLines() {
   for (HistoryEntry& e : history_) e = HistoryEntry{};
+  // The page was laid out from a line now gone: a new game, a load or a
+  // replay must not type or redraw it over its own screen.
+  if (run_list_) run_list_->valid = 0;
+  if (glyph_list_) glyph_list_->valid = 0;
+  glyph_cursor_ = nullptr;
 }
 
 void TextSystem::PlayLineVoice(int i) {

@@ -168,6 +168,24 @@ TEST_F(PageTest, OlderEntriesAndAPageNotReadyLeaveTheSceneAlone) {
   EXPECT_EQ(rig.text.glyph_cursor(), rig.text.glyph_list());
 }
 
+// A new game, a load or a replay forgets the lines: the page being typed
+// from the old line must not be typed or redrawn on the new game's screen.
+TEST_F(PageTest, ForgottenLinesLeaveNoPageBehind) {
+  rig.Layout("abc");
+  rig.text.BeginPage();
+  ASSERT_EQ(rig.text.DrawQueuedGlyphs(nullptr, 0), 1);
+  rig.text.FreeLines();
+  rig.host.calls.clear();
+  EXPECT_EQ(rig.text.DrawQueuedGlyphs(nullptr, 0), 0) << "the rest of the old page";
+  EXPECT_EQ(rig.text.RenderHistoryLine(0), -1);
+  rig.text.BeginPage();
+  EXPECT_EQ(rig.text.DrawQueuedGlyphs(nullptr, -1), 0) << "the old page again";
+  EXPECT_EQ(Events(), (std::vector<std::string>{"panel 0"}));
+  EXPECT_TRUE(rig.host.Calls("wait").empty());
+  rig.Layout("de");
+  EXPECT_EQ(rig.DrawPage(), 2) << "the next line is typed as ever";
+}
+
 TEST(PageAntiAliased, GlyphsAreColourMasksWithTheirShadowOnePixelOff) {
   FixedGlyphs glyphs;
   TextRig rig(32, 1);
