@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libpng-dev zlib1g-dev libogg-dev libvorbis-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
-  xvfb xauth x11-utils imagemagick libx11-dev
+  xvfb xauth x11-utils imagemagick libx11-dev xdotool
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 
@@ -31,9 +31,10 @@ ensure_packages() {
 export QUILVE_FUZZ_SECONDS=${QUILVE_FUZZ_SECONDS:-5}
 jobs=$(nproc 2>/dev/null || echo 4)
 
+# With target names, only those (and what they link) are built.
 build_main() {
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$root/build" -j"$jobs"
+  cmake --build "$root/build" -j"$jobs" ${1:+--target "$@"}
 }
 
 build_fuzz() {
@@ -53,7 +54,8 @@ make_demo() {
 case "${1:-}" in
   play)
     ensure_packages
-    build_main
+    # Playing needs the engine and the demo generator, not the tests.
+    build_main quilve quilve-demo
     make_demo
     cd "$root/build/demo"
     exec ./quilve "${@:2}"
