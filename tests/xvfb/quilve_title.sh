@@ -56,20 +56,14 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   expect title_lit 20
   # Pressed and released as a hand does: a press and release in one batch of
   # messages would reach no frame.
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
+  click() { xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
+  click
   expect page 20
   # Reading on: the next line.
-  xdotool mousedown 1
-  sleep 0.1
-  xdotool mouseup 1
+  click
   expect next_page 20
   "$close" "Ver 1.00" || fail "close request not delivered"
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "still running after the close request"
-  rc=0
-  wait "$pid" || rc=$?
-  [ "$rc" -eq 0 ] || fail "exit code $rc after closing"
+  timeout 10 tail --pid="$pid" -f /dev/null || fail "still running after the close request"
+  wait "$pid" || fail "exit code $? after closing"
   echo "ok"
 ' _ "$scratch" "$close"
