@@ -2,7 +2,9 @@
 #include "entry/scene_table.h"
 
 #include "core/application.h"
+#include "screens/entrance_scene.h"
 #include "screens/game_scene.h"
+#include "screens/logo_scene.h"
 #include "screens/save_load_scene.h"
 
 namespace {
@@ -12,7 +14,7 @@ using MakeScene = Scene* (*)();
 // Filled by index as the screens are built; an empty entry leaves the slot
 // empty, which the tick treats as a screen that never runs.
 constexpr MakeScene kSceneTable[SCENE_COUNT] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NewGameScene,
+    NewLogoScene, NewEntranceScene, nullptr, nullptr, nullptr, nullptr, nullptr, NewGameScene,
     nullptr, nullptr, nullptr, nullptr, nullptr, NewSaveLoadScene,
 };
 

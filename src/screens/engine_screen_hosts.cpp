@@ -14,6 +14,11 @@ class EngineScriptHost final : public ScreenScriptHost {
   void RestoreEventAreas() override { g_scenario_vm.RestoreEventAreas(); }
   // The interpreter composes no picture of its own yet.
   DrawSurface* WorkSurface() override { return nullptr; }
+  void Restart() override { g_scenario_vm.Restart(); }
+  void SetReplayMode(int flag) override { g_scenario_vm.SetReplayMode(static_cast<uint8_t>(flag)); }
+  // The flag window shows both of its pages again.
+  void RefreshFlagWindow() override { g_flag_debug_window.Refresh(); }
+  int PictureNameCount() override { return g_define_table.PictureNameCount(); }
 };
 
 class EngineTextHost final : public ScreenTextHost {
@@ -44,6 +49,7 @@ class EngineTextHost final : public ScreenTextHost {
   void LogScrollToLast() override { g_text_system.LogScrollToLast(); }
   int LogScroll() override { return g_text_system.log_scroll(); }
   void SetLogScroll(int scroll) override { g_text_system.SetLogScroll(scroll); }
+  void FreeLines() override { g_text_system.FreeLines(); }
 };
 
 class EngineSoundHost final : public ScreenSoundHost {
@@ -61,6 +67,13 @@ class EngineSoundHost final : public ScreenSoundHost {
   void CloseMovie() override { g_app.CloseMovie(); }
   void UpdateBgmStream() override { g_app.UpdateBgmStream(); }
   void BgmService(int force) override { g_app.BgmService(force); }
+  void StopEffectA() override { g_app.StopEffectA(); }
+  void StopEffectB() override { g_app.StopEffectB(); }
+  void StopAllSe() override { g_app.StopAllSe(); }
+  void ClearNextBgm() override { g_app.ClearNextBgm(); }
+  void FadeBgm(int seconds) override { g_app.FadeBgm(seconds); }
+  void StopBgm(int force) override { g_app.StopBgm(force); }
+  void PlayBgm(int number, int loop, int force_record) override { g_app.PlayBgm(number, loop, force_record); }
 };
 
 class EnginePictureHost final : public ScreenPictureHost {

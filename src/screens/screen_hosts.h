@@ -20,6 +20,11 @@ class ScreenScriptHost {
   virtual void RestoreEventAreas() = 0;
   // The interpreter's composed picture, null while it has none.
   virtual DrawSurface* WorkSurface() = 0;
+  virtual void Restart() = 0;
+  virtual void SetReplayMode(int flag) = 0;
+  virtual void RefreshFlagWindow() = 0;
+  // How many CG pictures the define table names.
+  virtual int PictureNameCount() = 0;
 };
 
 class ScreenTextHost {
@@ -46,6 +51,7 @@ class ScreenTextHost {
   virtual void LogScrollToLast() = 0;
   virtual int LogScroll() = 0;
   virtual void SetLogScroll(int scroll) = 0;
+  virtual void FreeLines() = 0;
 };
 
 class ScreenSoundHost {
@@ -62,6 +68,13 @@ class ScreenSoundHost {
   virtual void CloseMovie() = 0;
   virtual void UpdateBgmStream() = 0;
   virtual void BgmService(int force) = 0;
+  virtual void StopEffectA() = 0;
+  virtual void StopEffectB() = 0;
+  virtual void StopAllSe() = 0;
+  virtual void ClearNextBgm() = 0;
+  virtual void FadeBgm(int seconds) = 0;
+  virtual void StopBgm(int force) = 0;
+  virtual void PlayBgm(int number, int loop, int force_record) = 0;
 };
 
 class ScreenPictureHost {

@@ -60,6 +60,11 @@ class FakeHosts final : public ScreenScriptHost,
   int UnreadFlag() override { return unread; }
   void RestoreEventAreas() override { Note("RestoreEventAreas"); }
   DrawSurface* WorkSurface() override { return nullptr; }
+  int picture_names = 0;
+  void Restart() override { Note("Restart"); }
+  void SetReplayMode(int flag) override { Note("SetReplayMode " + std::to_string(flag)); }
+  void RefreshFlagWindow() override { Note("RefreshFlagWindow"); }
+  int PictureNameCount() override { return picture_names; }
 
   // Message window: a page of glyph steps; each call draws one.
   int page_ready = 1;
@@ -103,6 +108,7 @@ class FakeHosts final : public ScreenScriptHost,
   }
   int LogScroll() override { return log_scroll; }
   void SetLogScroll(int scroll) override { log_scroll = scroll; }
+  void FreeLines() override { Note("FreeLines"); }
 
   // Sound.
   int voice_playing = 0;
@@ -121,17 +127,30 @@ class FakeHosts final : public ScreenScriptHost,
   void CloseMovie() override { Note("CloseMovie"); }
   void UpdateBgmStream() override {}
   void BgmService(int force) override { Note("BgmService " + std::to_string(force)); }
+  void StopEffectA() override { Note("StopEffectA"); }
+  void StopEffectB() override { Note("StopEffectB"); }
+  void StopAllSe() override { Note("StopAllSe"); }
+  void ClearNextBgm() override { Note("ClearNextBgm"); }
+  void FadeBgm(int seconds) override { Note("FadeBgm " + std::to_string(seconds)); }
+  void StopBgm(int force) override { Note("StopBgm " + std::to_string(force)); }
+  void PlayBgm(int number, int loop, int force_record) override {
+    Note("PlayBgm " + std::to_string(number) + " " + std::to_string(loop) + " " + std::to_string(force_record));
+  }
 
   // Pictures. A cut puts the source on the screen, as the transition would.
   int transitions = 0;
   bool cut_transitions = false;
+  DrawSurface* transition_source = nullptr;
+  std::function<void()> on_transition;
   void PlayTransition(DrawSurface* source, int effect, const SurfaceRect* rect) override {
     ++transitions;
+    transition_source = source;
     if (cut_transitions && source && g_app.screen()) {
       const SurfaceRect whole{0, 0, 1024, 768};
       g_app.screen()->Blt(0, 0, source, rect ? rect : &whole);
     }
     Note("Transition " + std::to_string(effect) + (rect ? " whole" : " default"));
+    if (on_transition) on_transition();
   }
   void ShowCursor(DrawSurface*) override { Note("ShowCursor"); }
   void HideCursor() override { Note("HideCursor"); }

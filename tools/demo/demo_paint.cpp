@@ -1,15 +1,41 @@
 // demo_paint.cpp: drawing helpers for the demo sheets.
 #include "demo_paint.h"
 
+#include <cmath>
+
 #include "graphics/draw_surface.h"
 #include "graphics/surface_rect.h"
 #include "platform/encoding.h"
 #include "platform/glyphs.h"
 #include "text/font.h"
 
+uint32_t Rgb(int r, int g, int b) {
+  auto c = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return c(r) | c(g) << 8 | c(b) << 16;
+}
+
 void Fill(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t colour) {
   const SurfaceRect r{x0, y0, x1, y1};
   s->Fill(colour, &r);
+}
+
+void Ellipse(DrawSurface* s, int cx, int cy, int rx, int ry, uint32_t colour) {
+  for (int dy = -ry; dy <= ry; ++dy) {
+    const double t = 1.0 - static_cast<double>(dy * dy) / (ry * ry + 0.5);
+    const int half = t > 0 ? static_cast<int>(rx * std::sqrt(t) + 0.5) : 0;
+    Fill(s, cx - half, cy + dy, cx + half + 1, cy + dy + 1, colour);
+  }
+}
+
+void VerticalBlend(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t from, uint32_t to) {
+  auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+  for (int y = y0; y < y1; ++y) {
+    const double t = static_cast<double>(y - y0) / (y1 - y0);
+    auto mix = [&](int shift) {
+      return static_cast<int>(channel(from, shift) + (channel(to, shift) - channel(from, shift)) * t);
+    };
+    Fill(s, x0, y, x1, y + 1, Rgb(mix(0), mix(8), mix(16)));
+  }
 }
 
 void Box(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t fill, uint32_t border) {

@@ -18,7 +18,14 @@ constexpr uint32_t kGrey = 0x00707070;
 constexpr uint32_t kKey = 0x00FF00FF;  // the keyed sheets' transparent colour
 }  // namespace demo_colour
 
+// COLORREF from channels, each held to 0..255.
+uint32_t Rgb(int r, int g, int b);
+
 void Fill(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t colour);
+// A filled ellipse with radii rx, ry about (cx, cy).
+void Ellipse(DrawSurface* s, int cx, int cy, int rx, int ry, uint32_t colour);
+// Rows y0..y1 of the columns x0..x1 blended from one COLORREF to another.
+void VerticalBlend(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t from, uint32_t to);
 // A filled box with a one-pixel border.
 void Box(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t fill, uint32_t border);
 // A white seven-segment digit on black in a w x h cell: the sheets' digit masks.
