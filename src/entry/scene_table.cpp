@@ -3,6 +3,8 @@
 
 #include "core/application.h"
 #include "screens/game_scene.h"
+#include "screens/map_scene.h"
+#include "screens/part_menu_scene.h"
 
 namespace {
 
@@ -12,6 +14,7 @@ using MakeScene = Scene* (*)();
 // empty, which the tick treats as a screen that never runs.
 constexpr MakeScene kSceneTable[SCENE_COUNT] = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NewGameScene,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NewMapScene, NewPartMenuScene,
 };
 
 }  // namespace

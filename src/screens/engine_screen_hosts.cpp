@@ -12,6 +12,9 @@ class EngineScriptHost final : public ScreenScriptHost {
   int ReplayFlag() override { return g_scenario_vm.replay_flag(); }
   int UnreadFlag() override { return g_scenario_vm.unread_flag(); }
   void RestoreEventAreas() override { g_scenario_vm.RestoreEventAreas(); }
+  void RefreshFlagWindow() override {
+    if (g_scenario_vm.debug_mode()) g_flag_debug_window.Refresh();
+  }
   // The interpreter composes no picture of its own yet.
   DrawSurface* WorkSurface() override { return nullptr; }
 };
