@@ -57,6 +57,8 @@ class PartMenuScene : public ScreenScene {
 
   // The action code of a row (0..6, 7 back) of a category (0..5, -1 none).
   static int ActionCode(int category, int row);
+  // The count an item shows for its flag's value: two digits.
+  static int CountShown(int32_t value);
   int visible_count() const { return visible_count_; }
   int visible(int k) const { return visible_[k]; }
   // The open category as its hit index 8..13, -1 for none.

@@ -78,9 +78,11 @@ void PartMenuScene::DrawItems(DrawSurface* target) {
   }
 }
 
+int PartMenuScene::CountShown(int32_t value) { return std::clamp(value, 0, kCountLimit); }
+
 void PartMenuScene::DrawCount(DrawSurface* target, int row, int32_t value) {
   DrawSurface* sheet = sheet_.get();
-  const int v = std::clamp(value, 0, kCountLimit);
+  const int v = CountShown(value);
   const int y = kDigitTop + kItemPitch * row;
   target->BltMasked(kTensX, y, sheet, &kDigitColour, sheet, kDigitShapeX + kDigitWidth * (v / 10), kDigitShapeY);
   target->BltMasked(kUnitsX, y, sheet, &kDigitColour, sheet, kDigitShapeX + kDigitWidth * (v % 10), kDigitShapeY);
