@@ -1,6 +1,8 @@
 // demo_paint.cpp: drawing helpers for the demo sheets.
 #include "demo_paint.h"
 
+#include <cmath>
+
 #include "graphics/draw_surface.h"
 #include "graphics/surface_rect.h"
 #include "platform/encoding.h"
@@ -10,6 +12,14 @@
 void Fill(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t colour) {
   const SurfaceRect r{x0, y0, x1, y1};
   s->Fill(colour, &r);
+}
+
+void Ellipse(DrawSurface* s, int cx, int cy, int rx, int ry, uint32_t colour) {
+  for (int dy = -ry; dy <= ry; ++dy) {
+    const double t = 1.0 - static_cast<double>(dy * dy) / (ry * ry + 0.5);
+    const int half = t > 0 ? static_cast<int>(rx * std::sqrt(t) + 0.5) : 0;
+    Fill(s, cx - half, cy + dy, cx + half + 1, cy + dy + 1, colour);
+  }
 }
 
 void Box(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t fill, uint32_t border) {

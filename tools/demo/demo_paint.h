@@ -19,6 +19,8 @@ constexpr uint32_t kKey = 0x00FF00FF;  // the keyed sheets' transparent colour
 }  // namespace demo_colour
 
 void Fill(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t colour);
+// A filled ellipse with radii rx, ry about (cx, cy).
+void Ellipse(DrawSurface* s, int cx, int cy, int rx, int ry, uint32_t colour);
 // A filled box with a one-pixel border.
 void Box(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t fill, uint32_t border);
 // A white seven-segment digit on black in a w x h cell: the sheets' digit masks.
