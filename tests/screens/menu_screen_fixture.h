@@ -32,11 +32,7 @@ class MenuScreenTest : public ScreenTest {
 
   void SetUp() override {
     ScreenTest::SetUp();
-    static bool written = false;
-    if (!written) {
-      menu_sheets::WriteMenuSheets(g_app.renderer(), (folder_ / "cg").string() + "/");
-      written = true;
-    }
+    menu_sheets::WriteMenuSheetsOnce(g_app.renderer(), (folder_ / "cg").string() + "/");
     g_input.CreateMask();
     g_app.GetScene(SCENE_MAP)->SetReturnScene(SCENE_GAME);
     g_app.GetScene(SCENE_PART_MENU)->SetReturnScene(SCENE_GAME);

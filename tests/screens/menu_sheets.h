@@ -156,4 +156,12 @@ inline void WriteMenuSheets(Renderer* renderer, const std::string& cg) {
         PartSheetDetails);
 }
 
+// Once for the process: the game folder is the process's own.
+inline void WriteMenuSheetsOnce(Renderer* renderer, const std::string& cg) {
+  static bool written = false;
+  if (written) return;
+  WriteMenuSheets(renderer, cg);
+  written = true;
+}
+
 }  // namespace menu_sheets
