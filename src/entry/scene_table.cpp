@@ -6,6 +6,8 @@
 #include "screens/game_scene.h"
 #include "screens/logo_scene.h"
 #include "screens/save_load_scene.h"
+#include "screens/map_scene.h"
+#include "screens/part_menu_scene.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ using MakeScene = Scene* (*)();
 // empty, which the tick treats as a screen that never runs.
 constexpr MakeScene kSceneTable[SCENE_COUNT] = {
     NewLogoScene, NewEntranceScene, nullptr, nullptr, nullptr, nullptr, nullptr, NewGameScene,
-    nullptr, nullptr, nullptr, nullptr, nullptr, NewSaveLoadScene,
+    nullptr, nullptr, nullptr, nullptr, nullptr, NewSaveLoadScene, nullptr, NewMapScene, NewPartMenuScene,
 };
 
 }  // namespace

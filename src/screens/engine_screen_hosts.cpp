@@ -12,12 +12,13 @@ class EngineScriptHost final : public ScreenScriptHost {
   int ReplayFlag() override { return g_scenario_vm.replay_flag(); }
   int UnreadFlag() override { return g_scenario_vm.unread_flag(); }
   void RestoreEventAreas() override { g_scenario_vm.RestoreEventAreas(); }
+  void RefreshFlagWindow() override {
+    if (g_scenario_vm.debug_mode()) g_flag_debug_window.Refresh();
+  }
   // The interpreter composes no picture of its own yet.
   DrawSurface* WorkSurface() override { return nullptr; }
   void Restart() override { g_scenario_vm.Restart(); }
   void SetReplayMode(int flag) override { g_scenario_vm.SetReplayMode(static_cast<uint8_t>(flag)); }
-  // The flag window shows both of its pages again.
-  void RefreshFlagWindow() override { g_flag_debug_window.Refresh(); }
   int PictureNameCount() override { return g_define_table.PictureNameCount(); }
 };
 

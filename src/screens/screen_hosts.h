@@ -18,11 +18,12 @@ class ScreenScriptHost {
   virtual int ReplayFlag() = 0;
   virtual int UnreadFlag() = 0;
   virtual void RestoreEventAreas() = 0;
+  // Shows the flags again in the debug flag window while debugging.
+  virtual void RefreshFlagWindow() = 0;
   // The interpreter's composed picture, null while it has none.
   virtual DrawSurface* WorkSurface() = 0;
   virtual void Restart() = 0;
   virtual void SetReplayMode(int flag) = 0;
-  virtual void RefreshFlagWindow() = 0;
   // How many CG pictures the define table names.
   virtual int PictureNameCount() = 0;
 };

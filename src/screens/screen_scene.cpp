@@ -81,6 +81,19 @@ bool ScreenScene::HandOver(int target, bool snapshot, int save_load_mode) {
   return true;
 }
 
+bool ScreenScene::OpenShortcut(const ScreenShortcut& s, bool snapshot) {
+  if (s.refused_while_replaying && Replaying()) {
+    ReleaseShortcut(s.letter);
+    return false;
+  }
+  if (s.scene == SCENE_VOLUME) hosts_.sound->BgmService(1);
+  const bool handed_over = HandOver(s.scene, snapshot, s.save_load_mode);
+  g_input.ClearKey();
+  return handed_over;
+}
+
+int32_t& ScreenScene::LocalFlag(int n) { return g_save_store.current().play.local_flags[n]; }
+
 void ScreenScene::ReleaseShortcut(char upper_letter) {
   g_input.KeyUp(upper_letter - 'A' + 'a');
   g_input.KeyUp(upper_letter);

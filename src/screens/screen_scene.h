@@ -16,6 +16,16 @@ class DrawSurface;
 constexpr int kTransitionScreen = 20;
 constexpr const char* kClickSound = "SE403";
 
+// A menu screen's way to another screen: a HUD button and a letter key.
+struct ScreenShortcut {
+  int hit;
+  int key;
+  char letter;
+  int scene;
+  int save_load_mode;  // 0 save, 1 load; -1 for the other screens
+  bool refused_while_replaying;
+};
+
 class ScreenScene : public Scene {
  public:
   ScreenScene(int own_index, ScreenHosts hosts);
@@ -60,7 +70,12 @@ class ScreenScene : public Scene {
   // Releases a letter's lower- and upper-case codes so a held key does not
   // repeat into the next screen.
   static void ReleaseShortcut(char upper_letter);
+  // The shortcut's screen, after the snapshot when asked: refused while a
+  // recollection replays where it says so (its key pair released); the
+  // volume screen first starts a queued track. True when the screen took over.
+  bool OpenShortcut(const ScreenShortcut& s, bool snapshot);
   bool Replaying() const { return hosts_.script->ReplayFlag() != 0; }
+  static int32_t& LocalFlag(int n);
   void PlayClickSound() { hosts_.sound->PlayEffectSound(kClickSound, 0); }
   void Present();
 

@@ -129,7 +129,7 @@ TEST_F(DemoPlayTest, FromTheLogoThroughBothBranchesToTheEndingAndBack) {
     for (const char* track : {"15.eog", "16.eog", "17.eog", "18.eog"}) EXPECT_EQ(g_app.LocateBgm(path, track), 1) << track;
 
     PlayThrough(d, 0);
-    EXPECT_EQ(d.scenes, (std::vector<int>{SCENE_LOGO, SCENE_TITLE, SCENE_GAME, SCENE_TITLE}));
+    EXPECT_EQ(d.scenes, (std::vector<int>{SCENE_LOGO, SCENE_TITLE, SCENE_GAME, SCENE_MAP, SCENE_GAME, SCENE_TITLE}));
     EXPECT_EQ(Global(kBranchFlag), 1) << "walked through the town";
     EXPECT_EQ(Global(kMemoriesFlag), 1) << "the shared subroutine ran once";
     EXPECT_EQ(Global(kEndingsFlag), 1);
@@ -137,7 +137,8 @@ TEST_F(DemoPlayTest, FromTheLogoThroughBothBranchesToTheEndingAndBack) {
     EXPECT_EQ(Title().TitleMusic(), 16) << "every picture seen";
 
     PlayThrough(d, 1);
-    EXPECT_EQ(d.scenes, (std::vector<int>{SCENE_LOGO, SCENE_TITLE, SCENE_GAME, SCENE_TITLE, SCENE_GAME, SCENE_TITLE}));
+    EXPECT_EQ(d.scenes, (std::vector<int>{SCENE_LOGO, SCENE_TITLE, SCENE_GAME, SCENE_MAP, SCENE_GAME, SCENE_TITLE,
+                                          SCENE_GAME, SCENE_MAP, SCENE_GAME, SCENE_TITLE}));
     EXPECT_EQ(Global(kBranchFlag), 2) << "stayed in the room";
     EXPECT_EQ(Global(kMemoriesFlag), 1);
     EXPECT_EQ(Global(kEndingsFlag), 2);

@@ -59,11 +59,11 @@ class FakeHosts final : public ScreenScriptHost,
   int ReplayFlag() override { return replay; }
   int UnreadFlag() override { return unread; }
   void RestoreEventAreas() override { Note("RestoreEventAreas"); }
+  void RefreshFlagWindow() override { Note("RefreshFlagWindow"); }
   DrawSurface* WorkSurface() override { return nullptr; }
   int picture_names = 0;
   void Restart() override { Note("Restart"); }
   void SetReplayMode(int flag) override { Note("SetReplayMode " + std::to_string(flag)); }
-  void RefreshFlagWindow() override { Note("RefreshFlagWindow"); }
   int PictureNameCount() override { return picture_names; }
 
   // Message window: a page of glyph steps; each call draws one.
@@ -259,7 +259,7 @@ class ScreenTest : public ::testing::Test {
     }
     platform::SetProgramPathForTesting(folder_.string() + "/quilve");
     g_fake_hosts = &hosts_;
-    g_app.SetSceneFactory(UseEngineScreens() ? MakeEngineScene : MakeTestScene);
+    g_app.SetSceneFactory(Factory());
     g_app.SetGameFrameDrawer(UseEngineScreens() ? DrawGameFrame : nullptr);
     ASSERT_EQ(g_app.Init(nullptr, nullptr, "0", 1), 1);
     g_system_data.SetDefaults();
@@ -296,6 +296,8 @@ class ScreenTest : public ::testing::Test {
 
   // The scenario tests run the engine's own screens and hosts.
   virtual bool UseEngineScreens() const { return false; }
+  // The scene table the test runs; a screen's own test puts it in.
+  virtual SceneFactory Factory() const { return UseEngineScreens() ? MakeEngineScene : MakeTestScene; }
 
   GameScene& Game() { return *static_cast<GameScene*>(g_app.GetScene(SCENE_GAME)); }
   VisitedScene& Visited(int index) { return *static_cast<VisitedScene*>(g_app.GetScene(index)); }

@@ -20,6 +20,7 @@ void DrawHudSheet(DrawSurface* s) {
   Fill(s, 0, 40, 1024, 192, kNavy);                     // bottom panel
   Fill(s, 0, 40, 1024, 42, kLight);
   Fill(s, 0, 937, 1024, 1089, kSteel);                  // panel background
+  Fill(s, 0, 914, 1024, 924, kAmber);                   // the map's time gauge
   Fill(s, 0, 926, 1024, 936, kGreen);                   // panel gauge
   Fill(s, 0, 938, 1024, 948, kNavy);
   Fill(s, 521, 192, 808, 214, kSteel);                  // label instead of the date
