@@ -50,6 +50,15 @@ constexpr BlendFn kBlendModes[] = {
 };
 constexpr int kBlendModeCount = static_cast<int>(sizeof kBlendModes / sizeof kBlendModes[0]);
 
+// Entry of layer l among the placed entries of the draw order, or -1. Entries
+// past the count hold nothing (a fresh play state has zeros there).
+int DrawOrderEntry(const PlayState& play, int l) {
+  const int count = std::clamp(play.layer_order_count, 0, kLayerCount);
+  for (int k = 0; k < count; ++k)
+    if (play.layer_order[k] == l) return k;
+  return -1;
+}
+
 void NoteRefused(const char* what, const char* name) {
   std::fprintf(stderr, "scenario: %s \"%s\" did not load; the picture shown stays\n", what, name ? name : "");
 }
@@ -223,12 +232,12 @@ void ScenarioVM::ResetDrawOrder() {
   std::fill(std::begin(play.colour_mode_types), std::end(play.colour_mode_types), -1);
 }
 
-// The colour-mode index grows with every layer placed, so a ColorMode always
-// fills the entry before the next layer; it is left at its limit rather than
-// wrapping.
+// Only the placed entries count: a layer is placed once. The colour-mode
+// index grows with every layer placed, so a ColorMode fills the entry before
+// the next layer.
 void ScenarioVM::PlaceInDrawOrder(int l) {
   PlayState& play = Play();
-  if (std::find(std::begin(play.layer_order), std::end(play.layer_order), l) != std::end(play.layer_order)) return;
+  if (DrawOrderEntry(play, l) >= 0) return;
   const int count = play.layer_order_count;
   if (count < 0 || count >= kLayerCount) return;
   play.layer_order[count] = l;
@@ -242,8 +251,8 @@ void ScenarioVM::PlaceInDrawOrder(int l) {
 void ScenarioVM::RemoveFromDrawOrder(int l) {
   PlayState& play = Play();
   int32_t* order = play.layer_order;
-  const int i = static_cast<int>(std::find(order, order + kLayerCount, l) - order);
-  if (i >= kLayerCount) return;
+  const int i = DrawOrderEntry(play, l);
+  if (i < 0) return;
   std::copy(order + i + 1, order + kLayerCount, order + i);
   order[kLayerCount - 1] = -1;
   auto move = [&play](int to, int from) {
@@ -318,7 +327,7 @@ void ScenarioVM::ColorFill(uint8_t red, uint8_t green, uint8_t blue, int fade_ms
 void ScenarioVM::RecordFill(uint8_t red, uint8_t green, uint8_t blue) {
   PlayState& play = Play();
   play.colour_background = 1;
-  if (std::find(std::begin(play.layer_order), std::end(play.layer_order), 0) != std::end(play.layer_order)) return;
+  if (DrawOrderEntry(play, 0) >= 0) return;
   play.layer_marks[0] = kFillLayerMark;
   std::memset(play.layer_names[0], 0, sizeof play.layer_names[0]);
   play.layer_names[0][0] = static_cast<char>(red);
@@ -344,8 +353,7 @@ void ScenarioVM::RebuildPicture() {
   char name[kPathNameSize];
   script_text::CopyToField(name, play.background, sizeof play.background);
   if (play.colour_background) {
-    const bool layer0_shown = std::find(std::begin(play.layer_order), std::end(play.layer_order), 0) !=
-                              std::end(play.layer_order);
+    const bool layer0_shown = DrawOrderEntry(play, 0) >= 0;
     const auto* rgb = reinterpret_cast<const uint8_t*>(play.layer_names[0]);
     picture_.FillBackground(host, layer0_shown ? kBlack : ColourOf(rgb[0], rgb[1], rgb[2]));
   } else if (name[0] != 0) {
