@@ -137,6 +137,16 @@ TEST_F(ScenarioVMPicture, TheDrawOrderKeepsOnePlacePerLayer) {
   EXPECT_EQ(Play().layer_x[3], 150);
 }
 
+// A new game's play state is all zeros: its unused draw-order entries do not
+// count as layer 0.
+TEST_F(ScenarioVMPicture, LayerZeroIsPlacedInAFreshPlayState) {
+  PayloadAssembler a;
+  a.Op(kOpCgMid).U8(0).I32(512).Text("w800");
+  RunBytes(a);
+  EXPECT_EQ(Play().layer_order_count, 1);
+  EXPECT_EQ(Play().layer_order[0], 0);
+}
+
 TEST_F(ScenarioVMPicture, RemovingALayerShiftsOnlyTheColourModesAfterIt) {
   PayloadAssembler a;
   a.Op(kOpCgFull).Text("bg");
@@ -145,8 +155,12 @@ TEST_F(ScenarioVMPicture, RemovingALayerShiftsOnlyTheColourModesAfterIt) {
   a.Op(kOpCgMid).U8(5).I32(600).Text("short");
   a.Op(kOpColorMode).I32(4).U8(2).U8(2).U8(2);  // entry 2: before layer 7
   a.Op(kOpCgMid).U8(7).I32(800).Text("short");
-  a.Op(kOpCgMidClear).U8(5);
-  RunBytes(a);
+  a.Op(kOpSleep).Value(1).Op(kOpCgMidClear).U8(5);
+  LoadBytes(a);
+  vm_.Run(STEP_MODE_RUN);
+  const int released = vm_host_.sheets_released;
+  vm_.Run(STEP_MODE_RUN);
+  EXPECT_EQ(vm_host_.sheets_released, released + 1) << "the animations let go before the picture goes";
   ASSERT_EQ(Play().layer_order_count, 2);
   EXPECT_EQ((std::vector<int32_t>(Play().layer_order, Play().layer_order + 3)), (std::vector<int32_t>{3, 7, -1}));
   EXPECT_EQ((std::vector<int32_t>(Play().colour_mode_types, Play().colour_mode_types + 3)),
