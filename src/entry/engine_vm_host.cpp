@@ -2,17 +2,15 @@
 // Parts of the engine that do not exist yet answer as an empty program would.
 #include "entry/engine_vm_host.h"
 
-#include "core/globals.h"
+#include "screens/screens_globals.h"
 #include "core/scene.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "screens/screens_globals.h"
 #include "script/fatal_exit.h"
 
 namespace {
 
-constexpr SurfaceRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 // A page never holds this many glyph steps; the bound only guards the loop.
 constexpr int kGlyphStepLimit = 100000;
 
@@ -57,8 +55,6 @@ class EngineHost : public VmHost {
   void SetHitArea(int index, int x, int y, int width, int height) override {
     g_input.SetHitArea(index, x, y, width, height);
   }
-  void OpenChoiceMenu(int count) override { g_choice_menu.Open(g_app.screen(), &kWholeScreen, count, 0); }
-  void SetChoice(int index, const char* text) override { g_choice_menu.SetChoice(index, text); }
 
   void PlayBgm(int number, int loop, int force_record) override { g_app.PlayBgm(number, loop, force_record); }
   void StopBgm(int force) override { g_app.StopBgm(force); }
@@ -100,8 +96,19 @@ class EngineHost : public VmHost {
   void RequestWeatherStop() override { g_particle_effect.RequestStop(); }
   int LoadWeatherMask(const char* name) override { return g_particle_effect.LoadImage(name); }
   void RefreshWeather() override { g_particle_effect.Refresh(); }
+  void OpenChoiceMenu(int count) override {
+    const SurfaceRect whole{0, 0, kScreenWidth, kScreenHeight};
+    g_choice_menu.Open(g_app.screen(), &whole, count, 0);
+  }
+  void SetChoice(int index, const char* text) override { g_choice_menu.SetChoice(index, text); }
+  void PushMessage(const char* voice, const char* speaker, const char* message, std::string* face) override {
+    g_text_system.PushMessage(voice, speaker, message, face);
+  }
+  void BeginMessagePage() override {
+    g_text_system.RenderHistoryLine(0);
+    g_text_system.BeginPage();
+  }
   void StartSpeakerAnimation(const char* face) override { g_define_table.StartSpeakerAnime(face); }
-
   Renderer* PictureRenderer() override { return g_app.renderer(); }
   DrawSurface* Screen() override { return g_app.screen(); }
   int LoadPicture(Surface* surface, const char* name) override { return g_app.LoadImage(surface, name); }
@@ -124,20 +131,13 @@ class EngineHost : public VmHost {
   int BitsPerPixel() override { return g_app.bits_per_pixel(); }
   void SetFullColour(int on) override { g_app.SetFullColour(on); }
 
-  void PushMessage(const char* voice, const char* speaker, const char* message, std::string* face) override {
-    g_text_system.PushMessage(voice, speaker, message, face);
-  }
-  void BeginMessagePage() override {
-    g_text_system.RenderHistoryLine(0);
-    g_text_system.BeginPage(nullptr, 0);
-  }
+  void FreeMessageHistory() override { g_text_system.FreeLines(); }
+  void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }
   void FinishMessagePage(DrawSurface* target) override {
     g_text_system.BeginPage(nullptr, 0);
     for (int i = 0; i < kGlyphStepLimit && g_text_system.DrawQueuedGlyphs(target, -1, 0); ++i) {
     }
   }
-  void FreeMessageHistory() override { g_text_system.FreeLines(); }
-  void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }
   void SetMessageFontSize(int size) override {
     g_text_system.SetSize(size);
     g_text_system.ResetLine();
