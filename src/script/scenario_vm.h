@@ -123,6 +123,8 @@ class ScenarioVM {
   // Puts an unscrambled payload into the code stream and reads its tables, as
   // LoadScenario does after decoding; 1, or 0 for a damaged payload.
   int LoadPayload(const uint8_t* data, int length);
+  // Gives the surfaces back to the renderer, so it runs while that renderer
+  // still exists (at exit, before the application releases it).
   void ReleaseTables();
   // Steps until one ends the run (Sleep, 200 and above, the end of the code,
   // the quit scene); 1.
