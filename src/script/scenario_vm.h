@@ -177,7 +177,6 @@ class ScenarioVM {
   // CG surface i for 1 to 19 when it exists, else the work surface.
   DrawSurface* SurfaceByIndex(int i) const;
   DrawSurface* CgSurface(int i) const { return picture_.Cg(i); }
-  const EffectParams& Params() const { return effect_params_; }
   TextLayout& FreeTextLayout() { return text_layout_; }
 
   // The drawing operations the instructions and the rebuild share.
