@@ -3,9 +3,11 @@
 #pragma once
 
 constexpr int kGameModeRead = 1;
+constexpr int kGameModeAuto = 3;
 constexpr int kGameModeSkip = 6;
 constexpr int kGameModeReplay = 8;
 constexpr int kGameModeKeyWaitMovie = 9;
+constexpr int kGameModeMovie = 10;  // a cut movie plays until its end or a key
 constexpr int kGameModeKeyWait = 12;
 constexpr int kGameModeMap = 16;
 constexpr int kGameModePartMenu = 18;

@@ -1,14 +1,14 @@
 // engine_face_anime_host.cpp: the engine's FaceAnimeHost. The slots are the global
-// animation system's; the sprite layers are the interpreter's live layer
-// records, the background the play state's. The interpreter keeps no layer or
-// background pictures yet, so LayerPicture and BackgroundSurface stay null and
-// the slots started with them draw nothing.
+// animation system's; the sprite layers and their pictures are the
+// interpreter's live layer records, the background name the play state's and
+// the background picture the interpreter's.
 #include "entry/engine_face_anime_host.h"
 
 #include <cstring>
 #include <string>
 
 #include "core/globals.h"
+#include "graphics/draw_surface.h"
 
 namespace {
 
@@ -33,10 +33,15 @@ class EngineHost : public FaceAnimeHost {
     return text_.c_str();
   }
   int LayerX(int layer) override { return (layer >= 0 && layer < kLayerCount) ? g_scenario_vm.Layer(layer).x : 0; }
+  Surface* LayerPicture(int layer) override { return g_scenario_vm.LayerPicture(layer); }
   const char* BackgroundName() override {
     const char* name = g_save_store.current().play.background;
     background_.assign(name, strnlen(name, kPathNameSize));
     return background_.c_str();
+  }
+  Surface* BackgroundSurface() override {
+    DrawSurface* background = g_scenario_vm.BackgroundSurface();
+    return (background && background->Width() > 0) ? background : nullptr;
   }
 
  private:

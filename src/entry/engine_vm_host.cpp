@@ -4,11 +4,17 @@
 
 #include "screens/screens_globals.h"
 #include "core/scene.h"
+#include "graphics/renderer.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "script/fatal_exit.h"
 
 namespace {
+
+// A page never holds this many glyph steps; the bound only guards the loop.
+constexpr int kGlyphStepLimit = 100000;
+
+Scene* GameScene() { return g_app.GetScene(SCENE_GAME); }
 
 class EngineHost : public VmHost {
  public:
@@ -62,6 +68,17 @@ class EngineHost : public VmHost {
   void StopSe(uint32_t handle) override { g_app.StopSe(handle); }
   void PlayVoice(const char* name, int loop) override { g_app.PlayVoice(name, loop); }
   void StopVoice() override { g_app.StopVoice(); }
+  void UpdateBgmStream() override { g_app.UpdateBgmStream(); }
+  void InitMovie() override { g_app.InitMovie(); }
+  int PlayMovie(const char* name, const int32_t* rect, int slot) override { return g_app.PlayMovie(name, rect, slot); }
+  int PlayMovieRecorded(const char* name, const int32_t* rect, int slot) override {
+    return g_app.PlayMovieRecorded(name, rect, slot);
+  }
+  int PollMovie() override { return g_app.PollMovie(); }
+  void SetMovieRate(int slot, int tenths) override { g_app.SetMovieRate(slot, tenths); }
+  void ToggleMoviePause() override { g_app.ToggleMoviePause(); }
+  void StopMovies(int n) override { g_app.StopMovies(n); }
+  void CloseMovie() override { g_app.CloseMovie(); }
 
   void StopMouthAnimations() override { g_anime_system.StopKutiAll(); }
   void StopBlinkAnimations() override { g_anime_system.StopMepachi(-1); }
@@ -92,17 +109,42 @@ class EngineHost : public VmHost {
     g_text_system.BeginPage();
   }
   void StartSpeakerAnimation(const char* face) override { g_define_table.StartSpeakerAnime(face); }
-  void DestroyLayerPictures() override {}
-  int LoadBackground(const char*) override { return 1; }
-  void FillBackground(uint8_t, uint8_t, uint8_t) override {}
-  void DrawBackground() override {}
-  void ApplyBlendMode(int, uint8_t, uint8_t, uint8_t) override {}
-  void PlaceLayer(int, int, int, const char*) override {}
-  void DrawGameHud() override {}
-  void PlayRebuildTransition() override {}
+  Renderer* PictureRenderer() override { return g_app.renderer(); }
+  DrawSurface* Screen() override { return g_app.screen(); }
+  int LoadPicture(Surface* surface, const char* name) override { return g_app.LoadImage(surface, name); }
+  void Present(const SurfaceRect* rect) override {
+    if (Renderer* renderer = g_app.renderer()) renderer->Present(rect);
+  }
+  int PlayEffect(DrawSurface* source, int effect, const EffectParams* params, const SurfaceRect* source_rect,
+                 const SurfaceRect* dest_rect) override {
+    return g_effect_player.Play(source, effect, params, source_rect, dest_rect);
+  }
+  void DrawStatusBar(DrawSurface* target) override {
+    if (Scene* game = GameScene()) game->DrawStatusBar(0, target);
+  }
+  void DrawBottomPanel(int mode, DrawSurface* target, int background_kind) override {
+    if (Scene* game = GameScene()) game->DrawBottomPanel(mode, nullptr, target, background_kind);
+  }
+  void DrawMenuButtons(DrawSurface* target, int hovered, uint8_t toggle0_on, uint8_t toggle1_on) override {
+    if (Scene* game = GameScene()) game->DrawMenuButtons(target, hovered, -1, toggle0_on, toggle1_on);
+  }
+  int BitsPerPixel() override { return g_app.bits_per_pixel(); }
+  void SetFullColour(int on) override { g_app.SetFullColour(on); }
 
   void FreeMessageHistory() override { g_text_system.FreeLines(); }
   void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }
+  void FinishMessagePage(DrawSurface* target) override {
+    g_text_system.BeginPage(nullptr, 0);
+    for (int i = 0; i < kGlyphStepLimit && g_text_system.DrawQueuedGlyphs(target, -1, 0); ++i) {
+    }
+  }
+  void SetMessageFontSize(int size) override {
+    g_text_system.SetSize(size);
+    g_text_system.ResetLine();
+  }
+  void SetMessageFontFace(const char* face) override { g_text_system.SetString(face); }
+  void AddMessageFontFace(const char* face) override { g_text_system.AddFontFace(face); }
+  const char* MessageFace() override { return g_text_system.message_font(0).CStr(); }
 
   void OnFlagChanged(uint8_t, int) override {}
   bool SceneWindowOpen() override { return false; }

@@ -15,8 +15,7 @@ class EngineScriptHost final : public ScreenScriptHost {
   void RefreshFlagWindow() override {
     if (g_scenario_vm.debug_mode()) g_flag_debug_window.Refresh();
   }
-  // The interpreter composes no picture of its own yet.
-  DrawSurface* WorkSurface() override { return nullptr; }
+  DrawSurface* WorkSurface() override { return g_scenario_vm.WorkSurface(); }
   void Restart() override { g_scenario_vm.Restart(); }
   void SetReplayMode(int flag) override { g_scenario_vm.SetReplayMode(static_cast<uint8_t>(flag)); }
   int PictureNameCount() override { return g_define_table.PictureNameCount(); }

@@ -122,6 +122,7 @@ class ScenarioCompiler {
   int CompileIfFast();
   // The define table whose macros the compiler calls; null: no macros.
   void SetDefineTable(DefineTable* table) { define_table_ = table; }
+  DefineTable* define_table() const { return define_table_; }
   // The interpreter's alias table: the value of the first alias named so, else the name.
   const char* LookupAlias(const char* name) const;
 

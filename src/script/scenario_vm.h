@@ -12,10 +12,14 @@
 #include "base/binary_buffer.h"
 #include "base/game_mode.h"
 #include "base/stream_scrambler.h"
+#include "graphics/effect_player.h"
+#include "script/picture_state.h"
 #include "script/play_state.h"
 #include "script/scenario_compiler.h"
 #include "script/load_outcome.h"
 #include "script/vm_host.h"
+#include "text/text_layout.h"
+#include "text/text_style.h"
 
 // A hit area the scenario defines for area selection.
 struct EventArea {
@@ -25,13 +29,6 @@ struct EventArea {
   int32_t height;
   int32_t hit_index;  // 0..549 in the input state's table
   int32_t extra;      // supplied by the scenario, read by nothing
-};
-
-// The live record of one sprite layer.
-struct LayerRecord {
-  int32_t x;
-  int32_t y;
-  char name[260];
 };
 
 inline constexpr uint8_t STEP_MODE_RUN = 0;
@@ -129,6 +126,8 @@ class ScenarioVM {
   // Puts an unscrambled payload into the code stream and reads its tables, as
   // LoadScenario does after decoding; 1, or 0 for a damaged payload.
   int LoadPayload(const uint8_t* data, int length);
+  // Gives the surfaces back to the renderer, so it runs while that renderer
+  // still exists (at exit, before the application releases it).
   void ReleaseTables();
   // Steps until one ends the run (Sleep, 200 and above, the end of the code,
   // the quit scene); 1.
@@ -163,9 +162,37 @@ class ScenarioVM {
   int EventAreaCount() const { return event_area_count_; }
   const EventArea& GetEventArea(int i) const { return event_areas_[i]; }
   const int32_t* TextRect() const { return text_rect_; }
-  const LayerRecord& Layer(int l) const { return layers_[l]; }
+  const LayerRecord& Layer(int l) const { return picture_.layer(l); }
   // Steps left before a run gives up; negative for no limit (fuzzing).
   void SetStepLimit(int64_t limit) { step_limit_ = limit; }
+
+  // ---- The picture (scenario_vm_picture.cpp).
+  // Makes the work, scene-copy, background, CG and layer surfaces and the
+  // free-text layout through the host's renderer; LoadScenario does it. 0
+  // when the layout's style cannot be set.
+  int CreatePictureState();
+  DrawSurface* WorkSurface() const { return picture_.work(); }
+  DrawSurface* SceneCopy() const { return picture_.scene_copy(); }
+  DrawSurface* BackgroundSurface() const { return picture_.background(); }
+  const char* BackgroundName() const { return picture_.background_name(); }
+  // Null outside 0 to 19, without surfaces, or while the layer has no picture.
+  Surface* LayerPicture(int l) const;
+  // CG surface i for 1 to 19 when it exists, else the work surface.
+  DrawSurface* SurfaceByIndex(int i) const;
+  DrawSurface* CgSurface(int i) const { return picture_.Cg(i); }
+  TextLayout& FreeTextLayout() { return text_layout_; }
+
+  // The drawing operations the instructions and the rebuild share.
+  // 1 when the picture loaded; a failure leaves everything as it was.
+  int LoadBackground(const char* name);
+  // 1 when the picture loaded and the layer was placed; keep leaves x and y.
+  int SetLayer(int l, int32_t x, const char* name, int keep);
+  int SetLayerPreset(int l, const char* name);
+  void DrawBackground();
+  void DrawLayer(int l, int32_t x);
+  void ApplyBlendMode(DrawSurface* surface, int mode, uint8_t red, uint8_t green, uint8_t blue);
+  void ColorFill(uint8_t red, uint8_t green, uint8_t blue, int fade_ms, int effect);
+  void ClearBackground();
 
  private:
   friend class ScenarioCompiler;
@@ -254,13 +281,51 @@ class ScenarioVM {
   int OpWeather(uint8_t op, int mode);
   int OpSetMepachiTime(uint8_t op, int mode);
   int OpMessageWindowSet(uint8_t op, int mode);
+  int OpCgFull(uint8_t op, int mode);
+  int OpCgMid(uint8_t op, int mode);
+  int OpCgMidMove(uint8_t op, int mode);
+  int OpCgMidClear(uint8_t op, int mode);
+  int OpEffect(uint8_t op, int mode);
+  int OpEffectParams(uint8_t op, int mode);
+  int OpEffectPattern(uint8_t op, int mode);
+  int OpColorFill(uint8_t op, int mode);
+  int OpColorMode(uint8_t op, int mode);
+  int OpCgSlot(uint8_t op, int mode);
+  int OpCgDrawInit(uint8_t op, int mode);
+  int OpCgRect(uint8_t op, int mode);
+  int OpCgBlit(uint8_t op, int mode);
+  int OpFont(uint8_t op, int mode);
+  int OpAntiAliasSet(uint8_t op, int mode);
+  int OpTextInit(uint8_t op, int mode);
   int OpTextOutSet(uint8_t op, int mode);
+  int OpTextOut(uint8_t op, int mode);
+  int OpTextDraw(uint8_t op, int mode);
+  int OpMovie(uint8_t op, int mode);
+  int OpMovieControl(uint8_t op, int mode);
   int OpMessageLine(uint8_t op, int mode);
   int OpSelect(uint8_t op, int mode);
   int OpCase(uint8_t op, int mode);
   void Call(int32_t target, int32_t return_position);
   void ReturnFromCall();
   void RecordReplayScene(int n);
+  // Picture helpers (scenario_vm_picture.cpp).
+  bool PictureReady() const { return picture_.HasSurfaces(); }
+  void ClearLayerRecords();
+  void ResetDrawOrder();
+  void PlaceInDrawOrder(int l);
+  void RemoveFromDrawOrder(int l);
+  // Background, colour modes and the layers in their draw order on the work surface.
+  void ComposeScene();
+  // Background and every layer by number, without colour modes.
+  void DrawLayersPlain();
+  int VerticalOffset(const char* name, int32_t picture_height) const;
+  // The work surface to the screen by transition e; the weather follows.
+  void PlayWork(int effect, const EffectParams* params, const SurfaceRect* rect = nullptr);
+  void RebuildPicture();
+  void RecordFill(uint8_t red, uint8_t green, uint8_t blue);
+  void ShowFreeText(int32_t x, int32_t y, int32_t w, int32_t h, const char* text);
+  void PresentClipped(int64_t x, int64_t y, int64_t w, int64_t h);
+  DefineTable* Defines() const { return compiler_.define_table(); }
   bool Skipping() { return vm_host().GetSceneMode() == kGameModeSkip; }
 
   // Or-ed into a handler's result: the step returns at once, without its tail.
@@ -268,6 +333,7 @@ class ScenarioVM {
   static constexpr int kLineMapLimit = 50000;
   static constexpr int kSourceLineLimit = 50000;
   static constexpr int kEventAreaLimit = 20;
+  static constexpr int kHitAreaLimit = 550;  // the input state's hit areas
   static constexpr int kDebugLineCount = 26;
 
   VmHost* vm_host_ = nullptr;
@@ -284,7 +350,10 @@ class ScenarioVM {
   EventArea event_areas_[kEventAreaLimit] = {};
   int event_area_count_ = 0;
   int32_t text_rect_[4] = {};
-  LayerRecord layers_[kLayerCount] = {};
+  PictureState picture_;
+  EffectParams effect_params_ = {};
+  TextLayout text_layout_;
+  TextStyle text_style_ = {};
   std::unordered_map<int32_t, int32_t> line_map_table_;
   std::vector<std::string> source_lines_;
   bool source_limit_shown_ = false;

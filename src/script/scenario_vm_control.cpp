@@ -1,10 +1,10 @@
 // scenario_vm_control.cpp: jumps, subroutine calls, the replay markers and
-// the replay start, Program, the picture rebuild after a load, the event areas
-// and the alias log.
+// the replay start, Program, the event areas and the alias log.
 #include <cstdio>
 #include <cstring>
 
 #include "base/scene_index.h"
+#include "graphics/draw_surface.h"
 #include "platform/sj_literal.h"
 #include "script/opcodes.h"
 #include "script/scenario_vm.h"
@@ -91,14 +91,8 @@ int ScenarioVM::StartReplay(int i) {
   const int music = System().replay_music[i];
   host.ClearCurrentRecord();
   Play().position = position;
-  std::memset(Play().background, 0, sizeof Play().background);
-  Play().colour_background = 0;
-  Play().layer_order_count = 0;
-  Play().colour_mode_count = 0;
-  for (int k = 0; k < kLayerCount; ++k) {
-    Play().layer_order[k] = -1;
-    Play().colour_mode_types[k] = -1;
-  }
+  if (DrawSurface* work = WorkSurface()) work->Fill(0, nullptr);
+  ClearBackground();
   Seek(position);
   if (music != 0)
     host.PlayBgm(music, 1, 1);
@@ -142,49 +136,6 @@ int ScenarioVM::OpProgram(uint8_t op, int mode) {
   return op;
 }
 
-// ---- Rebuild after a load.
-
-void ScenarioVM::RebuildScreenFromSave() {
-  VmHost& host = vm_host();
-  PlayState& play = Play();
-  for (LayerRecord& layer : layers_) layer = LayerRecord{};
-  host.DestroyLayerPictures();
-  host.StopBlinkAnimations();
-  host.StopMouthAnimations();
-
-  if (play.colour_background) {
-    // A colour fill records its colour in the first bytes of layer 0's name.
-    const auto* rgb = reinterpret_cast<const uint8_t*>(play.layer_names[0]);
-    host.FillBackground(rgb[0], rgb[1], rgb[2]);
-  } else if (play.background[0] != 0) {
-    char name[kPathNameSize];
-    script_text::CopyToField(name, play.background, sizeof play.background);
-    if (!host.LoadBackground(name)) return;
-  }
-  host.DrawBackground();
-
-  const int count = play.layer_order_count;
-  for (int k = 0; k < kLayerCount; ++k) {
-    host.ApplyBlendMode(play.colour_mode_types[k], play.colour_mode_red[k], play.colour_mode_green[k],
-                        play.colour_mode_blue[k]);
-    if (k >= count) continue;
-    const int l = play.layer_order[k];
-    if (l < 0 || l >= kLayerCount) continue;
-    layers_[l].x = play.layer_x[l];
-    layers_[l].y = play.layer_y[l];
-    script_text::CopyToField(layers_[l].name, play.layer_names[l], kLayerNameSize);
-    host.PlaceLayer(l, play.layer_x[l], play.layer_y[l], layers_[l].name);
-  }
-  const uint32_t text_mode = System().text_mode;
-  if (text_mode < kTextModeCount) host.SetTextWindowMode(static_cast<int>(text_mode));
-  host.DrawGameHud();
-}
-
-void ScenarioVM::RebuildScreen() {
-  RebuildScreenFromSave();
-  vm_host().PlayRebuildTransition();
-}
-
 // ---- Event areas.
 
 int ScenarioVM::OpEvent(uint8_t op, int mode) {
@@ -192,14 +143,20 @@ int ScenarioVM::OpEvent(uint8_t op, int mode) {
     if (mode == STEP_MODE_RUN) event_area_count_ = 0;
     return op;
   }
-  EventArea area;
+  EventArea area{};
   area.x = static_cast<int32_t>(ReadU32());
   area.y = static_cast<int32_t>(ReadU32());
   area.width = static_cast<int32_t>(ReadU32());
   area.height = static_cast<int32_t>(ReadU32());
   area.hit_index = static_cast<int32_t>(ReadU32());
   area.extra = static_cast<int32_t>(ReadU32());
-  if (mode == STEP_MODE_RUN && event_area_count_ < kEventAreaLimit) event_areas_[event_area_count_++] = area;
+  // An area past the table, or naming no hit area, could never be restored.
+  if (mode != STEP_MODE_RUN) return op;
+  if (event_area_count_ >= kEventAreaLimit || area.hit_index < 0 || area.hit_index >= kHitAreaLimit) {
+    std::fprintf(stderr, "scenario: EventSet refused (area %d, hit area %d)\n", event_area_count_, area.hit_index);
+    return op;
+  }
+  event_areas_[event_area_count_++] = area;
   return op;
 }
 

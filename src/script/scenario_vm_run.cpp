@@ -83,7 +83,7 @@ constexpr ShapeRow kShapes[] = {
     {kOpTextOut, kOpTextOut, "dddds"},
     {kOpTextOutDefault, kOpTextOutDefault, "t"},
     {kOpTextDraw, kOpTextDraw, "dddd"},
-    {kOpTextDrawFlag, kOpTextDrawFlag, "vvdd"},
+    {kOpTextDrawFlag, kOpTextDrawFlag, "rrdd"},
     {kOpCgLoad, kOpCgLoad, "dt"},
     {kOpCgUnLoad, kOpCgUnLoad, "d"},
     {kOpCgInitRect, kOpCgInitRect, "vvvv"},
@@ -127,18 +127,41 @@ const ScenarioVM::HandlerRow ScenarioVM::kHandlerRows[] = {
     {kOpF2FRand, kOpF2FRand, &ScenarioVM::OpF2FRand},
     {kOpF2FCheck, kOpF2FCheckLast, &ScenarioVM::OpF2FCheck},
     {kOpAlias, kOpAlias, &ScenarioVM::OpAlias},
+    {kOpCgFull, kOpCgFullClear, &ScenarioVM::OpCgFull},
+    {kOpCgMid, kOpCgMidAuto, &ScenarioVM::OpCgMid},
+    {kOpCgMidMove, kOpCgMidXY, &ScenarioVM::OpCgMidMove},
+    {kOpCgMidClear, kOpCgMidClear, &ScenarioVM::OpCgMidClear},
+    {kOpEffect, kOpEffect, &ScenarioVM::OpEffect},
+    {kOpCModeFlash, kOpEffectShake, &ScenarioVM::OpEffectParams},
+    {kOpEffectPattern, kOpEffectPattern, &ScenarioVM::OpEffectPattern},
     {kOpEffectEnv, kOpEffectEnvStopNoCreate, &ScenarioVM::OpWeather},
+    {kOpColorFill, kOpColorFill, &ScenarioVM::OpColorFill},
+    {kOpColorMode, kOpColorMode, &ScenarioVM::OpColorMode},
     {kOpEffectEnvLoadAlpha, kOpEffectEnvLoadAlpha, &ScenarioVM::OpWeather},
     {kOpMusicPlay, kOpMusicStopFade, &ScenarioVM::OpMusic},
     {kOpSoundEffectPlay, kOpSoundEffectPlayLoopStop, &ScenarioVM::OpSoundEffect},
     {kOpSoundEffectPlayLoopABCD, kOpSoundEffectPlayLoopStopABCDALL, &ScenarioVM::OpAmbient},
     {kOpSleep, kOpSleep, &ScenarioVM::OpSleep},
     {kOpAnimeFullOn, kOpAnimeKutiOff, &ScenarioVM::OpFaceSwitch},
+    {kOpFontSize, kOpFontReset, &ScenarioVM::OpFont},
+    {kOpPlayCutMovie, kOpPlayCutMovieLoop, &ScenarioVM::OpMovie},
+    {kOpPlayMovieRateSet, kOpReleaseMovie, &ScenarioVM::OpMovieControl},
+    {kOpAntiAliasSet, kOpAntiAliasSet, &ScenarioVM::OpAntiAliasSet},
     {kOpMessageWindowSet, kOpMessageWindowSet, &ScenarioVM::OpMessageWindowSet},
     {kOpSetMepachiTime, kOpSetMepachiTime, &ScenarioVM::OpSetMepachiTime},
     {kOpEventInit, kOpEventSet, &ScenarioVM::OpEvent},
-    {kOpTextOutSet, kOpTextOutSet, &ScenarioVM::OpTextOutSet},
     {kOpTimeGetTime, kOpGetSEPPlayNow, &ScenarioVM::OpQuery},
+    {kOpLayerAuto, kOpLayerAt, &ScenarioVM::OpCgMid},
+    {kOpTextInit, kOpTextInit, &ScenarioVM::OpTextInit},
+    {kOpTextOutSet, kOpTextOutSet, &ScenarioVM::OpTextOutSet},
+    {kOpTextOut, kOpTextOutDefault, &ScenarioVM::OpTextOut},
+    {kOpTextDraw, kOpTextDrawFlag, &ScenarioVM::OpTextDraw},
+    {kOpCgLoad, kOpCgUnLoad, &ScenarioVM::OpCgSlot},
+    {kOpCgDrawInit, kOpCgDrawInit, &ScenarioVM::OpCgDrawInit},
+    {kOpCgInitRect, kOpCgInitRect, &ScenarioVM::OpCgRect},
+    {kOpCgDraw, kOpCgDraw, &ScenarioVM::OpEffect},
+    {kOpCgShow, kOpCgShow, &ScenarioVM::OpCgRect},
+    {kOpCgDrawKey, kOpCgDrawBlendPattern, &ScenarioVM::OpCgBlit},
     {kOpSaveGetDate, kOpSaveGetMemo, &ScenarioVM::OpSaveGet},
     {kOpConfigGetEffect, kOpSkipGet, &ScenarioVM::OpQuery},
     {kOpMemoryLoad, kOpMemoryLoad, &ScenarioVM::OpMemoryLoad},
@@ -165,8 +188,9 @@ ScenarioVM::Handler ScenarioVM::HandlerFor(uint8_t op) {
   return table.h[op];
 }
 
-// The instructions whose effects live in the picture, text and movie parts
-// are stepped over whole, so scenarios run and seek through them.
+// Bytes without a handler, and the instructions that change nothing
+// (EffectScroll, the two pitch instructions, DrawMessageWindow), only step
+// over their operands.
 int ScenarioVM::SkipOperands(uint8_t op, int) {
   SkipShape(ShapeFor(op));
   return op;
@@ -268,6 +292,8 @@ int ScenarioVM::LoadScenario(const char* name, int type) {
   if (!LoadPayload(payload.Data(), payload.Length())) return 0;
   load_outcome_ = LoadOutcome::kOk;
 
+  // The compiler's tests load without a host: there is nothing to draw with.
+  if (vm_host_ && !CreatePictureState()) return 0;
   debug_mode_ = (type == 1 || type == 5 || type == 6) ? 1 : 0;
   if (debug_mode_) LoadDebugFiles(folder + "modebug.bin", source_path);
   return 1;
@@ -315,7 +341,11 @@ void ScenarioVM::ReleaseTables() {
   compiler_.ForgetJumpRefs();
   source_lines_.clear();
   line_map_table_.clear();
-  vm_host().DestroyLayerPictures();
+  text_layout_.Release();
+  VmHost& host = vm_host();
+  picture_.DestroyLayers(host);
+  picture_.DestroyBackground(host);
+  picture_.Release();
 }
 
 // ---- Stepping.
@@ -414,14 +444,12 @@ int ScenarioVM::OpEndOfCode(uint8_t, int) {
 
 int ScenarioVM::Restart() {
   static constexpr int32_t kDefaultX[10] = {200, 400, 600, 200, 400, 200, 400, 600, 200, 400};
-  for (int l = 0; l < kLayerCount; ++l) {
-    layers_[l] = LayerRecord{};
-    if (l < 10) {
-      layers_[l].x = kDefaultX[l];
-      layers_[l].y = 300;
-    }
+  ClearLayerRecords();
+  for (int l = 0; l < 10; ++l) {
+    picture_.layer(l).x = kDefaultX[l];
+    picture_.layer(l).y = 300;
   }
-  vm_host().DestroyLayerPictures();
+  picture_.DestroyLayers(vm_host());
   Seek(kPayloadHeaderBytes);
   return 1;
 }

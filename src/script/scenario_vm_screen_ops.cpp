@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/draw_surface.h"
 #include "platform/sj_literal.h"
 #include "script/opcodes.h"
 #include "script/scenario_vm.h"
@@ -186,13 +187,6 @@ int ScenarioVM::OpMessageWindowSet(uint8_t op, int mode) {
   return op;
 }
 
-int ScenarioVM::OpTextOutSet(uint8_t op, int mode) {
-  int32_t rect[4];
-  for (int32_t& v : rect) v = static_cast<int32_t>(ReadU32());
-  if (mode == STEP_MODE_RUN) std::memcpy(text_rect_, rect, sizeof rect);
-  return op;
-}
-
 int ScenarioVM::OpMessageLine(uint8_t op, int mode) {
   PlayState& play = Play();
   play.message_position = play.position;
@@ -218,6 +212,7 @@ int ScenarioVM::OpMessageLine(uint8_t op, int mode) {
   return op;
 }
 
+// The menu holds six answers; the answers past them are read and not shown.
 int ScenarioVM::OpSelect(uint8_t op, int mode) {
   if (mode != STEP_MODE_RUN) return SkipOperands(op, mode);
   PlayState& play = Play();
@@ -225,6 +220,12 @@ int ScenarioVM::OpSelect(uint8_t op, int mode) {
   play.position = 0;
   const int n = ReadU8();
   VmHost& host = vm_host();
+  DrawSurface* screen = host.Screen();
+  if (screen && WorkSurface()) screen->Blt(0, 0, WorkSurface(), nullptr);
+  host.FinishMessagePage(screen);
+  const int scene_mode = host.GetSceneMode();
+  if (scene_mode == kGameModeSkip) host.DrawMenuButtons(screen, -1, 1, 0);
+  if (scene_mode == kGameModeAuto) host.DrawMenuButtons(screen, -1, 0, 1);
   const int shown = std::min(n, kChoiceLimit);
   host.OpenChoiceMenu(shown);
   for (int i = 0; i < n; ++i) {

@@ -8,10 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/surface_rect.h"
 #include "script/save_record.h"
 #include "script/system_data_layout.h"
 
+class DrawSurface;
+class Renderer;
 class Surface;
+struct EffectParams;
 
 // The state the interpreter works on.
 class VmStateHost {
@@ -70,9 +74,23 @@ class VmSoundHost {
   virtual void StopSe(uint32_t handle) = 0;
   virtual void PlayVoice(const char* name, int loop) = 0;
   virtual void StopVoice() = 0;
+  // Keeps the music stream fed while a step waits.
+  virtual void UpdateBgmStream() = 0;
+
+  // Movies; rect is x, y, width, height.
+  virtual void InitMovie() = 0;
+  virtual int PlayMovie(const char* name, const int32_t* rect, int slot) = 0;
+  virtual int PlayMovieRecorded(const char* name, const int32_t* rect, int slot) = 0;
+  // 1 while a movie plays.
+  virtual int PollMovie() = 0;
+  virtual void SetMovieRate(int slot, int tenths) = 0;
+  virtual void ToggleMoviePause() = 0;
+  virtual void StopMovies(int n) = 0;
+  virtual void CloseMovie() = 0;
 };
 
-// The pictures: animations, sprite layers and the picture rebuilt after a load.
+// The pictures: the surfaces the interpreter composes on, the screen they go
+// to, transitions, the game screen's HUD and the animations drawn over them.
 class VmPictureHost {
  public:
   virtual ~VmPictureHost() = default;
@@ -86,15 +104,26 @@ class VmPictureHost {
   // Before destroying a picture face slots may draw from: stops those slots.
   virtual void ReleaseAnimationSheet(const Surface* picture) = 0;
   virtual void StartSpeakerAnimation(const char* face) = 0;
-  virtual void DestroyLayerPictures() = 0;
-  // 1 when the background picture loaded.
-  virtual int LoadBackground(const char* name) = 0;
-  virtual void FillBackground(uint8_t red, uint8_t green, uint8_t blue) = 0;
-  virtual void DrawBackground() = 0;
-  virtual void ApplyBlendMode(int mode, uint8_t red, uint8_t green, uint8_t blue) = 0;
-  virtual void PlaceLayer(int layer, int x, int y, const char* name) = 0;
-  virtual void DrawGameHud() = 0;
-  virtual void PlayRebuildTransition() = 0;
+
+  // The renderer that owns the interpreter's surfaces and the screen surface;
+  // both null in a game without graphics.
+  virtual Renderer* PictureRenderer() = 0;
+  virtual DrawSurface* Screen() = 0;
+  // Loads the picture of that name into surface; 1 when it loaded (the loader
+  // tells the player of a missing one).
+  virtual int LoadPicture(Surface* surface, const char* name) = 0;
+  // Shows a rectangle of the screen surface in the window (null: all of it).
+  virtual void Present(const SurfaceRect* rect) = 0;
+  // A numbered transition from source to the screen; 1 once it is shown.
+  virtual int PlayEffect(DrawSurface* source, int effect, const EffectParams* params,
+                         const SurfaceRect* source_rect, const SurfaceRect* dest_rect) = 0;
+  // The game screen's HUD onto target; nothing when there is no game screen.
+  virtual void DrawStatusBar(DrawSurface* target) = 0;
+  virtual void DrawBottomPanel(int mode, DrawSurface* target, int background_kind) = 0;
+  virtual void DrawMenuButtons(DrawSurface* target, int hovered, uint8_t toggle0_on, uint8_t toggle1_on) = 0;
+  // 16 or 24, as the renderer was chosen; the glyph path's full-colour flag.
+  virtual int BitsPerPixel() = 0;
+  virtual void SetFullColour(int on) = 0;
 
   // Weather.
   virtual void StartWeather(int type) = 0;
@@ -115,9 +144,19 @@ class VmTextHost {
   // which mouth animations are looked up.
   virtual void PushMessage(const char* voice, const char* speaker, const char* message,
                            std::string* face) = 0;
+  // Lays the newest history line out and starts its page.
   virtual void BeginMessagePage() = 0;
+  // Draws what is left of the page onto target at once.
+  virtual void FinishMessagePage(DrawSurface* target) = 0;
   virtual void FreeMessageHistory() = 0;
   virtual void SetTextWindowMode(int mode) = 0;
+  // The message font: its size (the line template follows), its face, and a
+  // face added to the message fonts.
+  virtual void SetMessageFontSize(int size) = 0;
+  virtual void SetMessageFontFace(const char* face) = 0;
+  virtual void AddMessageFontFace(const char* face) = 0;
+  // The face message lines are drawn in.
+  virtual const char* MessageFace() = 0;
 };
 
 // The flag and scenario debug windows.

@@ -102,6 +102,8 @@ class SaveLoadScenarioTest : public ScenarioTest {
   // start-up leaves them, the scenario loaded again.
   void Restart() {
     g_choice_menu.Close();
+    // The interpreter's surfaces belong to the renderer that goes with the application.
+    g_scenario_vm.ReleaseTables();
     g_app.Release();
     ASSERT_EQ(g_app.InitGraphics(window_, kScreenWidth, kScreenHeight), 1);
     ASSERT_EQ(g_app.Init(nullptr, nullptr, "0", 1), 1);

@@ -39,6 +39,15 @@ class NullVmHost : public VmHost {
   void StopSe(uint32_t /*handle*/) override {}
   void PlayVoice(const char* /*name*/, int /*loop*/) override {}
   void StopVoice() override {}
+  void UpdateBgmStream() override {}
+  void InitMovie() override {}
+  int PlayMovie(const char* /*name*/, const int32_t* /*rect*/, int /*slot*/) override { return 1; }
+  int PlayMovieRecorded(const char* /*name*/, const int32_t* /*rect*/, int /*slot*/) override { return 1; }
+  int PollMovie() override { return 0; }
+  void SetMovieRate(int /*slot*/, int /*tenths*/) override {}
+  void ToggleMoviePause() override {}
+  void StopMovies(int /*n*/) override {}
+  void CloseMovie() override {}
 
   void StopMouthAnimations() override {}
   void StopBlinkAnimations() override {}
@@ -48,15 +57,20 @@ class NullVmHost : public VmHost {
   void SetMepachiTime(int32_t /*base*/, int32_t /*random*/, int32_t /*third*/) override {}
   void ReleaseAnimationSheet(const Surface* /*picture*/) override {}
   void StartSpeakerAnimation(const char* /*face*/) override {}
-  void DestroyLayerPictures() override {}
-  int LoadBackground(const char* /*name*/) override { return 1; }
-  void FillBackground(uint8_t /*red*/, uint8_t /*green*/, uint8_t /*blue*/) override {}
-  void DrawBackground() override {}
-  void ApplyBlendMode(int /*mode*/, uint8_t /*red*/, uint8_t /*green*/, uint8_t /*blue*/) override {
+  Renderer* PictureRenderer() override { return nullptr; }
+  DrawSurface* Screen() override { return nullptr; }
+  int LoadPicture(Surface* /*surface*/, const char* /*name*/) override { return 0; }
+  void Present(const SurfaceRect* /*rect*/) override {}
+  int PlayEffect(DrawSurface* /*source*/, int /*effect*/, const EffectParams* /*params*/,
+                 const SurfaceRect* /*source_rect*/, const SurfaceRect* /*dest_rect*/) override {
+    return 0;
   }
-  void PlaceLayer(int /*layer*/, int /*x*/, int /*y*/, const char* /*name*/) override {}
-  void DrawGameHud() override {}
-  void PlayRebuildTransition() override {}
+  void DrawStatusBar(DrawSurface* /*target*/) override {}
+  void DrawBottomPanel(int /*mode*/, DrawSurface* /*target*/, int /*background_kind*/) override {}
+  void DrawMenuButtons(DrawSurface* /*target*/, int /*hovered*/, uint8_t /*toggle0_on*/,
+                       uint8_t /*toggle1_on*/) override {}
+  int BitsPerPixel() override { return 24; }
+  void SetFullColour(int /*on*/) override {}
   void StartWeather(int /*type*/) override {}
   void StopWeather() override {}
   void RequestWeatherStop() override {}
@@ -66,8 +80,13 @@ class NullVmHost : public VmHost {
   void PushMessage(const char* /*voice*/, const char* /*speaker*/, const char* /*message*/,
                    std::string* /*face*/) override {}
   void BeginMessagePage() override {}
+  void FinishMessagePage(DrawSurface* /*target*/) override {}
   void FreeMessageHistory() override {}
   void SetTextWindowMode(int /*mode*/) override {}
+  void SetMessageFontSize(int /*size*/) override {}
+  void SetMessageFontFace(const char* /*face*/) override {}
+  void AddMessageFontFace(const char* /*face*/) override {}
+  const char* MessageFace() override { return ""; }
 
   void OnFlagChanged(uint8_t /*tag*/, int /*number*/) override {}
   bool SceneWindowOpen() override { return false; }

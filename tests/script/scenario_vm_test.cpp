@@ -362,33 +362,6 @@ TEST_F(ScenarioVMRun, SleepSetsTheWaitUnlessSkipping) {
   EXPECT_TRUE(vm_host_.Calls("ScriptWait").empty());
 }
 
-TEST_F(ScenarioVMRun, RebuildRestoresLayersInDrawOrderAndAColourFill) {
-  PlayState& play = vm_host_.record.play;
-  std::strcpy(play.background, "bg01");
-  play.layer_order_count = 2;
-  for (int k = 0; k < 20; ++k) play.layer_order[k] = -1;
-  play.layer_order[0] = 3;
-  play.layer_order[1] = 25;  // out of range from a damaged save
-  play.layer_x[3] = 120;
-  play.layer_y[3] = 40;
-  std::strcpy(play.layer_names[3], "chara");
-  vm_.RebuildScreen();
-  EXPECT_EQ(vm_host_.Calls("Background"), std::vector<std::string>{"Background bg01"});
-  EXPECT_EQ(vm_host_.Calls("Layer"), std::vector<std::string>{"Layer 3 120,40 chara"});
-  EXPECT_EQ(vm_host_.Calls("Transition").size(), 1u);
-  EXPECT_EQ(vm_.Layer(3).x, 120);
-
-  vm_host_.calls.clear();
-  play.colour_background = 1;
-  play.layer_names[0][0] = 10;
-  play.layer_names[0][1] = 20;
-  play.layer_names[0][2] = 30;
-  vm_.RebuildScreenFromSave();
-  EXPECT_EQ(vm_host_.Calls("Fill"), std::vector<std::string>{"Fill 10,20,30"});
-  EXPECT_TRUE(vm_host_.Calls("Background").empty());
-  EXPECT_TRUE(vm_host_.Calls("Transition").empty());
-}
-
 TEST_F(ScenarioVMRun, LoadScenarioCompilesOrLoadsByType) {
   struct Case {
     int type;

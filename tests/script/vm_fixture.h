@@ -5,14 +5,88 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "compiler_fixture.h"
+#include "graphics/draw_surface.h"
+#include "graphics/effect_player.h"
+#include "graphics/renderer16.h"
+#include "graphics/renderer32.h"
 #include "platform/clock.h"
 #include "script/null_vm_host.h"
 #include "script/opcodes.h"
+#include "text/text_rasterizer.h"
+
+// 0x00RRGGBB at a point of a test picture.
+using TestPictureColour = std::function<uint32_t(int32_t x, int32_t y)>;
+
+inline void PaintSurface(Surface* s, const TestPictureColour& colour) {
+  void* p = s->Lock();
+  const bool sixteen = s->PixelFormat() == PIXEL_FORMAT_RGB555;
+  for (int32_t y = 0; y < s->Height(); ++y) {
+    for (int32_t x = 0; x < s->Width(); ++x) {
+      const uint32_t rgb = colour(x, y) & 0xFFFFFFu;
+      const size_t at = static_cast<size_t>(y) * s->Pitch() + x;
+      if (sixteen)
+        static_cast<uint16_t*>(p)[at] =
+            static_cast<uint16_t>(((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F));
+      else
+        static_cast<uint32_t*>(p)[at] = rgb;
+    }
+  }
+}
+
+// The raw pixel (RGB555 or 0x00RRGGBB) at (x, y).
+inline uint32_t RawPixel(Surface* s, int32_t x, int32_t y) {
+  void* p = s->Lock();
+  const size_t at = static_cast<size_t>(y) * s->Pitch() + x;
+  if (s->PixelFormat() == PIXEL_FORMAT_RGB555) return static_cast<uint16_t*>(p)[at];
+  return static_cast<uint32_t*>(p)[at];
+}
+
+// FNV-1a over the visible pixels, row by row.
+inline uint64_t PictureChecksum(Surface* s) {
+  uint64_t h = 1469598103934665603ull;
+  for (int32_t y = 0; y < s->Height(); ++y)
+    for (int32_t x = 0; x < s->Width(); ++x) {
+      h ^= RawPixel(s, x, y);
+      h *= 1099511628211ull;
+    }
+  return h;
+}
+
+// Text drawn as one solid box per byte, so pictures with text do not depend on
+// the fonts installed.
+class BoxTextRasterizer : public TextRasterizer {
+ public:
+  BoxTextRasterizer() : scope_(this) {}
+  void TextOut(DeviceContext* dc, const LogFont& font, uint32_t colorref, int x, int y, const char*,
+               size_t n) override {
+    const platform::PixelTarget t = PixelTargetOf(*dc);
+    if (!t.pixels) return;
+    const uint32_t rgb = (colorref & 0xFF) << 16 | (colorref & 0xFF00) | (colorref >> 16 & 0xFF);
+    for (size_t i = 0; i < n; ++i) {
+      for (int row = 0; row < font.height - 4; ++row) {
+        for (int col = 0; col < 8; ++col) {
+          const int px = x + static_cast<int>(i) * 12 + col, py = y + 2 + row;
+          if (px < 0 || py < 0 || px >= t.width || py >= t.height) continue;
+          if (t.bits == 16)
+            static_cast<uint16_t*>(t.pixels)[py * t.pitch + px] =
+                static_cast<uint16_t>(((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F));
+          else
+            static_cast<uint32_t*>(t.pixels)[py * t.pitch + px] = rgb;
+        }
+      }
+    }
+  }
+
+ private:
+  ScopedTextRasterizer scope_;
+};
 
 class FakeVmHost : public NullVmHost {
  public:
@@ -83,18 +157,114 @@ class FakeVmHost : public NullVmHost {
   }
   void OpenChoiceMenu(int count) override { Note("Choices " + std::to_string(count)); }
   void SetChoice(int i, const char* text) override { Note("Choice " + std::to_string(i) + " " + platform::ToUtf8(text)); }
-  void LoadBackgroundNote(const char* name) { Note(std::string("Background ") + name); }
-  int LoadBackground(const char* name) override {
-    LoadBackgroundNote(name);
+  // ---- Pictures: off until EnablePictures; then a headless renderer of
+  // either depth, a 1024 x 768 screen, pictures painted on request, and
+  // transitions that cut the source onto the screen.
+  void EnablePictures(bool sixteen) {
+    if (sixteen)
+      renderer = std::make_unique<Renderer16>();
+    else
+      renderer = std::make_unique<Renderer32>();
+    const RendererDesc desc{kRendererDescSize, 0, 0, 1024, 768, sixteen ? 16 : 32, 0};
+    renderer->Init(&desc);
+    screen = renderer->CreateDrawSurface(SURFACE_KIND_HEAP);
+    screen->Create(1024, 768);
+    screen->Fill(0, nullptr);
+    bits = sixteen ? 16 : 24;
+  }
+  struct Picture {
+    int32_t width, height;
+    TestPictureColour colour;
+  };
+  void AddPicture(const std::string& name, int32_t w, int32_t h, TestPictureColour colour) {
+    pictures[name] = {w, h, std::move(colour)};
+  }
+  Renderer* PictureRenderer() override { return renderer.get(); }
+  DrawSurface* Screen() override { return screen; }
+  int LoadPicture(Surface* surface, const char* name) override {
+    Note(std::string("Load ") + name);
+    surface->Destroy();
+    const auto it = pictures.find(name);
+    if (it == pictures.end() || surface->Create(it->second.width, it->second.height) != 0) return 0;
+    PaintSurface(surface, it->second.colour);
     return 1;
   }
-  void FillBackground(uint8_t r, uint8_t g, uint8_t b) override {
-    Note("Fill " + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b));
+  void Present(const SurfaceRect* rect) override {
+    Note(rect ? "Present " + std::to_string(rect->x0) + "," + std::to_string(rect->y0) + "-" +
+                    std::to_string(rect->x1) + "," + std::to_string(rect->y1)
+              : std::string("Present all"));
+    if (screen) presented = PictureChecksum(screen);
   }
-  void PlaceLayer(int l, int x, int y, const char* name) override {
-    Note("Layer " + std::to_string(l) + " " + std::to_string(x) + "," + std::to_string(y) + " " + name);
+  int PlayEffect(DrawSurface* source, int effect, const EffectParams* p, const SurfaceRect* source_rect,
+                 const SurfaceRect*) override {
+    std::string note = "Transition " + std::to_string(effect);
+    if (p) {
+      for (int32_t v : {p->p0, p->p1, p->p2, p->p3, p->p4, p->p5, p->p6}) {
+        note += ' ';
+        note += std::to_string(v);
+      }
+      if (p->name[0]) {
+        note += ' ';
+        note += p->name;
+      }
+    }
+    Note(note);
+    if (!source || !screen) return 0;
+    const SurfaceRect rect = source_rect ? *source_rect : SurfaceRect{0, 40, 1024, 768};
+    screen->Blt(rect.x0, rect.y0, source, &rect);
+    presented = PictureChecksum(screen);
+    return 1;
   }
-  void PlayRebuildTransition() override { Note("Transition"); }
+  void DrawStatusBar(DrawSurface* target) override {
+    Note("StatusBar");
+    const SurfaceRect r{0, 0, 723, 40};
+    if (target) target->Fill(0x403020, &r);
+  }
+  void DrawBottomPanel(int mode, DrawSurface* target, int kind) override {
+    Note("Panel " + std::to_string(mode) + " " + std::to_string(kind));
+    const SurfaceRect r{0, 616, 1024, 768};
+    if (target) target->Fill(0x602020, &r);
+  }
+  void DrawMenuButtons(DrawSurface* target, int hovered, uint8_t t0, uint8_t t1) override {
+    Note("Buttons " + std::to_string(hovered) + " " + std::to_string(t0) + " " + std::to_string(t1));
+    const SurfaceRect r{723, 0, 1024, 40};
+    if (target) target->Fill(0x205050, &r);
+  }
+  int BitsPerPixel() override { return bits; }
+  void SetFullColour(int on) override { full_colour = on; }
+  void StopMouthAnimations() override { Note("StopMouth"); }
+  void StopBlinkAnimations() override { Note("StopBlink all"); }
+  void StopBlinkAnimation(int l) override { Note("StopBlink " + std::to_string(l)); }
+  void StopFullAnimations() override { Note("StopFull"); }
+  void StartBlinkTimer(int l, const char* name, Surface*, int32_t x) override {
+    Note("StartBlink " + std::to_string(l) + " " + name + " " + std::to_string(x));
+  }
+  void ReleaseAnimationSheet(const Surface*) override { ++sheets_released; }
+  void StartSpeakerAnimation(const char* face) override { Note(std::string("Speaker ") + face); }
+  void RefreshWeather() override { ++weather_refreshes; }
+  void UpdateBgmStream() override { ++music_services; }
+  void InitMovie() override { Note("MovieInit"); }
+  int PlayMovie(const char* name, const int32_t* r, int slot) override { return MovieNote("Movie", name, r, slot); }
+  int PlayMovieRecorded(const char* name, const int32_t* r, int slot) override {
+    return MovieNote("MovieRecorded", name, r, slot);
+  }
+  int PollMovie() override {
+    ++movie_polls;
+    return movie_starts_after_polls >= 0 && movie_polls >= movie_starts_after_polls ? 1 : 0;
+  }
+  void SetMovieRate(int slot, int tenths) override {
+    Note("MovieRate " + std::to_string(slot) + " " + std::to_string(tenths));
+  }
+  void ToggleMoviePause() override { Note("MoviePause"); }
+  void StopMovies(int n) override { Note("MovieStop " + std::to_string(n)); }
+  void CloseMovie() override { Note("MovieClose"); }
+  void BeginMessagePage() override { Note("BeginPage"); }
+  void FinishMessagePage(DrawSurface*) override { Note("FinishPage"); }
+  void SetTextWindowMode(int m) override { Note("WindowMode " + std::to_string(m)); }
+  void SetMessageFontSize(int size) override { Note("FontSize " + std::to_string(size)); }
+  void SetMessageFontFace(const char* face) override { Note(std::string("FontFace ") + face); }
+  void AddMessageFontFace(const char* face) override { Note(std::string("FontAdd ") + face); }
+
   void StartWeather(int type) override { Note("Weather " + std::to_string(type)); }
   void StopWeather() override { Note("WeatherStop"); }
   void RequestWeatherStop() override { Note("WeatherRunOut"); }
@@ -131,9 +301,25 @@ class FakeVmHost : public NullVmHost {
   std::string lines[26];
   std::vector<std::string> calls;
   std::vector<std::string> boxes;
+  std::unique_ptr<Renderer> renderer;
+  DrawSurface* screen = nullptr;
+  std::map<std::string, Picture> pictures;
+  uint64_t presented = 0;  // checksum of the screen at the last present or transition
+  int bits = 24;
+  int full_colour = -1;
+  int sheets_released = 0;
+  int weather_refreshes = 0;
+  int music_services = 0;
+  int movie_polls = 0;
+  int movie_starts_after_polls = -1;  // -1: the movie never reports playing
 
  private:
   void Note(const std::string& s) { calls.push_back(s); }
+  int MovieNote(const char* what, const char* name, const int32_t* r, int slot) {
+    Note(std::string(what) + " " + name + " " + std::to_string(r[0]) + "," + std::to_string(r[1]) + " " +
+         std::to_string(r[2]) + "x" + std::to_string(r[3]) + " slot " + std::to_string(slot));
+    return 0;
+  }
   static std::string Hex(uint32_t v) {
     char b[16];
     std::snprintf(b, sizeof b, "0x%X", v);
@@ -204,7 +390,14 @@ class VmTest : public CompilerTest {
   void LoadBytes(const PayloadAssembler& a) {
     const std::vector<uint8_t> p = a.Build();
     ASSERT_EQ(vm_.LoadPayload(p.data(), static_cast<int>(p.size())), 1);
+    ASSERT_EQ(vm_.CreatePictureState(), 1);
     vm_.Restart();
+  }
+  // The surfaces belong to the host's renderer, which goes before the VM.
+  void TearDown() override {
+    vm_.SetVmHost(&vm_host_);
+    vm_.ReleaseTables();
+    CompilerTest::TearDown();
   }
   int32_t& Local(int n) { return vm_host_.record.play.local_flags[n]; }
   int32_t& Global(int n) { return vm_host_.system.global_flags[n]; }

@@ -47,7 +47,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   # Clicks beside every button until the picture at a point is the expected one;
   # Return answers a choice with its first answer on the way.
   click_until() {
-    for _ in $(seq 80); do
+    for _ in $(seq 200); do
       click 500 700
       shoot wait.png
       near "$(pixel "$1" "$2")" "$3" && return 0

@@ -1,0 +1,144 @@
+// scenario_vm_rebuild_test.cpp: scenarios compiled by our compiler drawing
+// backgrounds, layers, colour modes and free text, checked by the presented
+// picture in both pixel formats, and the rebuild after a load drawing the
+// picture that was saved.
+#include <cstring>
+
+#include "picture_fixture.h"
+#include "platform/sj_literal.h"
+
+namespace {
+
+// Rows 40 to 767, the scene as transitions show it.
+uint64_t SceneChecksum(DrawSurface* s, Renderer* renderer) {
+  DrawSurface* rows = renderer->CreateDrawSurface(SURFACE_KIND_HEAP);
+  rows->Create(1024, 728);
+  const SurfaceRect scene{0, 40, 1024, 768};
+  rows->Blt(0, 0, s, &scene);
+  const uint64_t sum = PictureChecksum(rows);
+  renderer->DestroySurface(rows);
+  return sum;
+}
+
+constexpr const char* kScene =
+    "CgFull bg\n"
+    "ColorModeSepia\n"
+    "CgMid 0 300 w800\n"
+    "CgMid 4 700 short\n"
+    "ColorModeDark 64 128 255\n"
+    "CgMidAuto 2 w600\n"
+    "CgLoad 3 cg1\n"
+    "CgDrawKey 3 600 500 0 0 200 100\n"
+    "Effect 10\n"
+    "TextInit 300 40\n"
+    "TextOut 40 60 300 40 FreeText\n"
+    "TextDraw 40 60 300 40\n";
+
+class ScenarioVMScene : public PictureTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    PictureTest::SetUp();
+    UsePictures(GetParam());
+  }
+};
+
+// Golden checksums of the presented picture; a change to any drawing
+// operation the scene uses shows here first.
+TEST_P(ScenarioVMScene, BackgroundLayersColourModesAndFreeTextPresentTheExpectedPicture) {
+  Load(std::string(kScene) + Utf8(u8"太郎「やあ」\n"));
+  vm_.Run(STEP_MODE_RUN);
+  ASSERT_EQ(vm_.last_opcode(), kOpMessageSpeaker);
+  EXPECT_EQ(Transitions(), std::vector<std::string>{"Transition 10 0 0 0 0 0 0 0"});
+  EXPECT_EQ(vm_host_.Calls("Present"), std::vector<std::string>{"Present 40,60-340,100"});
+  const uint64_t golden = GetParam() ? 0xe0efb306e1e64574ull : 0x9e2e7c6dbebb7396ull;
+  EXPECT_EQ(vm_host_.presented, golden) << std::hex << vm_host_.presented;
+  if (vm_host_.presented != golden) Dump(vm_host_.screen, GetParam() ? "scene16" : "scene32");
+}
+
+// Saved after the picture was built, then another picture, then the load:
+// the rebuild shows the saved scene again, pixel for pixel.
+TEST_P(ScenarioVMScene, ALoadRebuildsTheSavedPicture) {
+  Load(std::string(kScene) + Utf8(u8"太郎「やあ」\nCgFull bg2\nCgMid 0 100 short\nCgUnLoad 3\nEffect 0\n花子「ええ」\n"));
+  vm_.Run(STEP_MODE_RUN);
+  const SaveRecord saved = vm_host_.record;
+  const uint64_t scene = SceneChecksum(vm_.WorkSurface(), vm_host_.renderer.get());
+  const uint64_t cg = PictureChecksum(vm_.CgSurface(3));
+  vm_.Run(STEP_MODE_RUN);
+  ASSERT_NE(SceneChecksum(vm_.WorkSurface(), vm_host_.renderer.get()), scene);
+
+  vm_host_.record = saved;
+  vm_host_.calls.clear();
+  vm_.RebuildScreen();
+  EXPECT_EQ(Transitions(), std::vector<std::string>{"Transition 0 0 0 0 0 0 0 0"});
+  EXPECT_EQ(SceneChecksum(vm_host_.screen, vm_host_.renderer.get()), scene) << "the presented scene";
+  EXPECT_EQ(PictureChecksum(vm_.CgSurface(3)), cg) << "the CG surfaces come back too";
+  EXPECT_EQ(RawPixel(vm_host_.screen, 10, 10), RawPixel(vm_.WorkSurface(), 10, 10))
+      << "the rebuild shows the whole screen, status strip included";
+  for (const char* call : {"StatusBar", "Panel 2 0", "Buttons -1 0 0"})
+    EXPECT_FALSE(vm_host_.Calls(call).empty()) << call;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, ScenarioVMScene, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "RGB555" : "XRGB32"; });
+
+using ScenarioVMRebuild = PictureTest;
+
+// A layer stands where it stood: CgMid records the y it computed.
+TEST_F(ScenarioVMRebuild, LayersComeBackWhereTheyStood) {
+  Load("CgFull bg\nCgMid 1 400 short\nCgMidXY 5 10 20\nEffect 0\n");
+  vm_.Run(STEP_MODE_RUN);
+  const uint64_t scene = SceneChecksum(vm_.WorkSurface(), vm_host_.renderer.get());
+  vm_.RebuildScreenFromSave();
+  EXPECT_EQ(vm_.Layer(1).y, 216);
+  EXPECT_EQ(SceneChecksum(vm_.WorkSurface(), vm_host_.renderer.get()), scene);
+}
+
+// The rebuild draws the layers of the draw order by their index, whatever the
+// recorded layer numbers say, and passes over damaged entries.
+TEST_F(ScenarioVMRebuild, TheDrawOrderIsRebuiltByLayerIndex) {
+  vm_host_.AddPicture("chara", 200, 576, SpriteSheet(200, 0x406080));
+  LoadBytes(PayloadAssembler());
+  PlayState& play = Play();
+  std::strcpy(play.background, "bg");
+  play.layer_order_count = 3;
+  for (int k = 0; k < 20; ++k) play.layer_order[k] = -1;
+  play.layer_order[0] = 3;
+  play.layer_order[1] = 25;  // out of range, from a damaged save
+  play.layer_order[2] = 0;
+  play.layer_x[3] = 120;
+  play.layer_y[3] = 40;
+  std::strcpy(play.layer_names[3], "chara");
+  play.layer_x[0] = 500;
+  play.layer_y[0] = 40;
+  play.layer_marks[0] = 12;  // what a colour fill leaves in layer 0's number
+  std::strcpy(play.layer_names[0], "chara");
+  vm_.RebuildScreen();
+  EXPECT_EQ(vm_host_.Calls("Load"), (std::vector<std::string>{"Load bg", "Load chara", "Load chara"}));
+  EXPECT_EQ(vm_.Layer(3).x, 120);
+  EXPECT_STREQ(vm_.Layer(0).name, "chara");
+  EXPECT_EQ(vm_.Layer(12).name[0], 0);
+  EXPECT_EQ(Transitions().size(), 1u);
+  EXPECT_STREQ(vm_.BackgroundName(), "bg");
+}
+
+TEST_F(ScenarioVMRebuild, AColourFillComesBackAndAMissingBackgroundLeavesBlack) {
+  Load("ColorFill 10 20 30 0 0\n");
+  vm_.Run(STEP_MODE_RUN);
+  const uint32_t fill = RawPixel(vm_.BackgroundSurface(), 5, 5);
+  vm_.BackgroundSurface()->Fill(0xFFFFFF, nullptr);
+  vm_host_.calls.clear();
+  vm_.RebuildScreenFromSave();
+  EXPECT_EQ(RawPixel(vm_.BackgroundSurface(), 5, 5), fill);
+  EXPECT_TRUE(vm_host_.Calls("Load").empty());
+  EXPECT_TRUE(Transitions().empty()) << "a game saved on another screen is rebuilt without a transition";
+
+  Play().colour_background = 0;
+  std::strcpy(Play().background, "gone");
+  vm_host_.calls.clear();
+  vm_.RebuildScreen();
+  EXPECT_EQ(vm_host_.Calls("Load"), std::vector<std::string>{"Load gone"});
+  EXPECT_EQ(RawPixel(vm_.BackgroundSurface(), 5, 5), 0u);
+  EXPECT_EQ(Transitions().size(), 1u) << "the HUD and the layers still show";
+}
+
+}  // namespace
