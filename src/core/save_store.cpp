@@ -89,16 +89,23 @@ int SaveStore::ReadFile() {
     platform::RemoveStaleTemporaries(ResolvedPath().c_str());
   }
   MemoryStream plain;
-  const StoredFile state = ReadScrambledFile(ResolvedPath(), kFileSlotBytes, &scrambler_, &plain);
-  damage_.NoteRead(ResolvedPath(), kSaveFileName, state);
-  if (state != StoredFile::kWhole && state != StoredFile::kWrongSize) return 0;
+  StoredFile state = ReadScrambledFile(ResolvedPath(), kFileSlotBytes, &scrambler_, &plain);
+  if (state != StoredFile::kWhole && state != StoredFile::kWrongSize) {
+    damage_.NoteRead(ResolvedPath(), kSaveFileName, state);
+    return 0;
+  }
   // Only whole records are taken: a record cut short by the file's end would
   // mix its saved head with whatever the slot held before.
   const int records = plain.Length() / kSlotBytes;
+  bool refused = false;
   for (int i = 0; i < records && i < kSaveSlotCount; ++i) {
     std::memcpy(&slots_[i], plain.Data() + static_cast<size_t>(i) * kSlotBytes, kSlotBytes);
-    slots_[i].Sanitize();
+    if (!slots_[i].Sanitize()) refused = true;
   }
+  // A refused record is emptied here and would be gone from the file after
+  // the next save: the file counts as damaged.
+  if (refused && state == StoredFile::kWhole) state = StoredFile::kUnusable;
+  damage_.NoteRead(ResolvedPath(), kSaveFileName, state);
   return 1;
 }
 

@@ -61,11 +61,13 @@ int32_t MoviePlayer::Play(const char* name, int /*full_screen*/) {
 int32_t MoviePlayer::PlayInRect(const char* name, const int32_t* rect, int slot) {
   if (!ValidSlot(slot) || !rect) return MOVIE_E_INVALIDARG;
   if (!slots_[slot].graph) return MOVIE_E_FAIL;
-  // A slot that holds a movie gives it up the way a stop does, without
-  // touching the loop flag its caller has just set.
+  // A slot that holds a movie gives it up through a stop, playing flag and
+  // all (the new one may fail to open), but keeps the loop flag its caller
+  // has just set.
   if (slots_[slot].opened && slots_[slot].graph->IsOpen()) {
-    slots_[slot].graph->SetVisible(false);
-    slots_[slot].graph->Stop();
+    const uint8_t loop = loop_;
+    Stop(slot);
+    loop_ = loop;
   }
   return Start(slot, name, rect[0], rect[1], rect[2], rect[3]);
 }

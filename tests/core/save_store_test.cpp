@@ -262,6 +262,27 @@ TEST_F(SaveStoreTest, ForgedRecordsAreTreatedAsEmpty) {
   }
 }
 
+// A record the loader refuses would vanish from the file at the next save:
+// the file is kept aside first and the player told, as for any damaged file.
+TEST_F(SaveStoreTest, AFileWithAForgedRecordIsKeptAsideBeforeASaveDropsIt) {
+  SaveSample(6, 10, 10);
+  auto forger = Reopened();
+  ASSERT_EQ(forger->ReadFile(), 1);
+  forger->slot(5)->used = 1;
+  forger->slot(5)->play.call_depth = 11;
+  ASSERT_EQ(forger->WriteFile(), 1);
+  const auto forged = ReadBytes(File());
+
+  auto loader = Reopened();
+  ASSERT_EQ(loader->ReadFile(), 1);
+  EXPECT_EQ(loader->slot(5)->used, 0);
+  EXPECT_EQ(loader->slot(6)->used, 1);
+  EXPECT_NE(loader->damage().TakeNotice(), "");
+  ASSERT_EQ(loader->damage().kept_name(), std::string(kSaveFileName) + ".damaged");
+  ASSERT_EQ(loader->SaveSlot(7), 1);
+  EXPECT_EQ(ReadBytes(dir_ / (std::string(kSaveFileName) + ".damaged")), forged);
+}
+
 TEST_F(SaveStoreTest, RecordsAtTheirLimitsLoad) {
   SaveRecord& c = store_->current();
   c.play.call_depth = GOSUB_STACK_DEPTH;

@@ -118,6 +118,18 @@ TEST_F(MoviePlayerTest, ABusySlotIsReplacedThroughAStopAndKeepsTheLoopFlag) {
   EXPECT_EQ(player_.loop(), 1);
 }
 
+// The old movie is gone once its slot is re-rendered, so a replacement that
+// cannot open leaves nothing playing and the caller's movie wait ends.
+TEST_F(MoviePlayerTest, AFailedReplacementOfABusySlotLeavesNothingPlaying) {
+  UseFakes();
+  player_.Init(window_);
+  ASSERT_EQ(player_.PlayInRect(clip_.c_str(), kRect, 4), MOVIE_S_OK);
+  player_.SetLoop(1);
+  EXPECT_NE(player_.PlayInRect((clip_ + ".missing").c_str(), kRect, 4), MOVIE_S_OK);
+  EXPECT_EQ(player_.loop(), 1);
+  EXPECT_EQ(PumpAndPoll(3000), 0);
+}
+
 TEST_F(MoviePlayerTest, SlotsOutsideTheTenAndBadVolumesAreRefused) {
   UseFakes();
   player_.Init(window_);
