@@ -59,10 +59,10 @@ class SdlWindowBackend : public WindowBackend {
     return true;
   }
 
-  void ShowNative(WindowHandle window) override {
+  void ShowNative(WindowHandle window, bool activate) override {
     if (Native* n = Find(window)) {
       SDL_ShowWindow(n->window);
-      SDL_RaiseWindow(n->window);
+      if (activate) SDL_RaiseWindow(n->window);
       // The engine reads keys, never typed text: keep the input method out of the way.
       SDL_StopTextInput();
     }
@@ -166,6 +166,42 @@ class SdlWindowBackend : public WindowBackend {
       mode = DisplayMode{m.w, m.h, bits > 16 ? 32 : bits, m.refresh_rate};
     }
     return mode;
+  }
+
+  bool PositionNative(WindowHandle window, Point* top_left) override {
+    Native* n = Find(window);
+    if (!n) return false;
+    SDL_GetWindowPosition(n->window, &top_left->x, &top_left->y);
+    return true;
+  }
+
+  void MoveNative(WindowHandle window, int x, int y) override {
+    if (Native* n = Find(window)) SDL_SetWindowPosition(n->window, x, y);
+  }
+
+  // A new texture of the new size: the old one cannot be resized.
+  bool ResizeNative(WindowHandle window, int width, int height) override {
+    Native* n = Find(window);
+    if (!n) return false;
+    SDL_Texture* texture =
+        SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+      SDL_Log("window: %s", SDL_GetError());
+      return false;
+    }
+    SDL_DestroyTexture(n->texture);
+    n->texture = texture;
+    n->width = width;
+    n->height = height;
+    ClearTexture(*n);
+    SDL_SetWindowSize(n->window, width, height);
+    return true;
+  }
+
+  Rect DesktopBounds() override {
+    SDL_Rect r{0, 0, kClientWidth, kClientHeight};
+    if (Start() && SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
+    return Rect{r.x, r.y, r.x + r.w, r.y + r.h};
   }
 
   // Over its owner the box stays above a full-screen window.
