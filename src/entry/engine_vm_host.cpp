@@ -5,10 +5,13 @@
 #include "screens/screens_globals.h"
 #include "core/scene.h"
 #include "platform/clock.h"
+#include "platform/dialog.h"
 #include "platform/window.h"
 #include "script/fatal_exit.h"
 
 namespace {
+
+platform::WindowHandle g_scenario_debug_window = 0;
 
 class EngineHost : public VmHost {
  public:
@@ -104,13 +107,18 @@ class EngineHost : public VmHost {
   void FreeMessageHistory() override { g_text_system.FreeLines(); }
   void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }
 
-  void OnFlagChanged(uint8_t, int) override {}
-  bool SceneWindowOpen() override { return false; }
-  void SetSceneWindowLine(int, const char*) override {}
-  void SetSoundLabel(int, const char*) override {}
+  void OnFlagChanged(uint8_t tag, int number) override { g_flag_debug_window.OnFlagChanged(tag, number); }
+  // Closed by the scenario writer, it stays closed: the lines go nowhere.
+  bool SceneWindowOpen() override { return platform::IsDialog(g_scenario_debug_window); }
+  void SetSceneWindowLine(int control_id, const char* text) override {
+    platform::SetDlgItemText(g_scenario_debug_window, control_id, text);
+  }
+  void SetSoundLabel(int index, const char* text) override { g_flag_debug_window.SetLabel(index, text); }
 };
 
 }  // namespace
+
+void SetScenarioDebugWindow(platform::WindowHandle dialog) { g_scenario_debug_window = dialog; }
 
 VmHost& EngineVmHost() {
   static EngineHost host;

@@ -22,8 +22,14 @@ constexpr int kVkShift = 16;
 // Shared owners: a procedure may end its dialog while the dialog's window
 // procedure still works on the record.
 std::map<WindowHandle, std::shared_ptr<DialogRecord>> g_dialogs;
-std::map<BrushHandle, uint32_t> g_brushes;
 BrushHandle g_next_brush = 1;
+
+// Never destroyed: a global object's destructor may delete its brush after
+// this file's statics are gone.
+std::map<BrushHandle, uint32_t>& Brushes() {
+  static auto* brushes = new std::map<BrushHandle, uint32_t>;
+  return *brushes;
+}
 
 std::shared_ptr<DialogRecord> Find(WindowHandle dialog) {
   auto it = g_dialogs.find(dialog);
@@ -327,6 +333,14 @@ bool SelectDlgItemText(WindowHandle dialog, int id, int first, int last) {
   return true;
 }
 
+bool RedrawDlgItem(WindowHandle dialog, int id) {
+  std::shared_ptr<DialogRecord> d;
+  const ControlRecord* c = Control(dialog, id, &d);
+  if (!c) return false;
+  if (c->visible) MarkDirty(*d, c->rect);
+  return true;
+}
+
 void UpdateDialog(WindowHandle dialog) {
   if (const auto d = Find(dialog)) Flush(*d, Rect{});
 }
@@ -334,15 +348,15 @@ void UpdateDialog(WindowHandle dialog) {
 BrushHandle CreateSolidBrush(uint32_t colorref) {
   const uint32_t xrgb = ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
   const BrushHandle brush = g_next_brush++;
-  g_brushes[brush] = xrgb;
+  Brushes()[brush] = xrgb;
   return brush;
 }
 
-bool DeleteObject(BrushHandle brush) { return g_brushes.erase(brush) != 0; }
+bool DeleteObject(BrushHandle brush) { return Brushes().erase(brush) != 0; }
 
 bool BrushColour(BrushHandle brush, uint32_t* xrgb) {
-  const auto it = g_brushes.find(brush);
-  if (it == g_brushes.end()) return false;
+  const auto it = Brushes().find(brush);
+  if (it == Brushes().end()) return false;
   if (xrgb) *xrgb = it->second;
   return true;
 }

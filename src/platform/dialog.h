@@ -87,6 +87,8 @@ bool SetDlgItemFocus(WindowHandle dialog, int id);
 int DlgItemFocus(WindowHandle dialog);
 // An edit's selection from first to last (-1: the end); EM_SETSEL.
 bool SelectDlgItemText(WindowHandle dialog, int id, int first, int last);
+// Draws the control again (its brush may have changed) with the next paint.
+bool RedrawDlgItem(WindowHandle dialog, int id);
 // Draws what changed now and presents it, instead of waiting for the paint timer.
 void UpdateDialog(WindowHandle dialog);
 

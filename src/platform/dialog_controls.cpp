@@ -22,17 +22,14 @@ constexpr uint32_t kSelection = 0x3399FF;
 constexpr uint32_t kSelectedText = 0xFFFFFF;
 
 constexpr int kEditMargin = 3;      // frame and padding left of an edit's text
-constexpr int kBorderedMargin = 2;  // the same in a bordered static
+constexpr int kBorderedMargin = 3;  // the same in a bordered static
 constexpr int kGroupCaptionLeft = 8;
 constexpr int kTabColumns = 8;
+constexpr uint32_t kFullCoverage = 64;
 
 Rect Intersect(const Rect& a, const Rect& b) {
   return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
               std::min(a.bottom, b.bottom)};
-}
-
-constexpr uint32_t ToColorref(uint32_t xrgb) {
-  return ((xrgb & 0xFF) << 16) | (xrgb & 0xFF00) | ((xrgb >> 16) & 0xFF);
 }
 
 // Control characters draw nothing (a source line keeps its CR); a tab moves
@@ -76,15 +73,17 @@ class Painter {
     Fill(Rect{r.right - 1, r.top, r.right, r.bottom}, bottom_right);
   }
 
+  // Text blended by the glyphs' 65-level coverage: at dialog sizes the
+  // bilevel text loses thin strokes.
   void Text(int x, int y, const std::string& text, uint32_t colour) {
     if (clip_.Empty() || text.empty()) return;
-    PixelTarget t;
-    t.pixels = d_.picture.data() + static_cast<size_t>(clip_.top) * d_.picture_width + clip_.left;
-    t.pitch = d_.picture_width;
-    t.width = clip_.right - clip_.left;
-    t.height = clip_.bottom - clip_.top;
-    t.bits = 32;
-    d_.font->DrawText(t, x - clip_.left, y - clip_.top, text.data(), text.size(), ToColorref(colour));
+    const int baseline = y + d_.font->Metrics().ascent;
+    int pen = x;
+    for (size_t i = 0; i < text.size();) {
+      const GlyphBitmap& g = d_.font->Glyph(NextCharCode(text.data(), text.size(), &i));
+      if (!g.coverage.empty()) Blend(g, pen + g.origin_x, baseline - g.origin_y, colour);
+      pen += g.advance;
+    }
   }
 
   // The same picture with the clip narrowed to r.
@@ -94,6 +93,28 @@ class Painter {
   int LineHeight() const { return d_.font->Metrics().height; }
 
  private:
+  void Blend(const GlyphBitmap& g, int left, int top, uint32_t colour) {
+    const int x0 = std::max(left, clip_.left), x1 = std::min(left + g.width, clip_.right);
+    const int y0 = std::max(top, clip_.top), y1 = std::min(top + g.height, clip_.bottom);
+    for (int y = y0; y < y1; ++y) {
+      uint32_t* row = d_.picture.data() + static_cast<size_t>(y) * d_.picture_width;
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t a = g.At(x - left, y - top);
+        if (a != 0) row[x] = Mix(row[x], colour, a);
+      }
+    }
+  }
+
+  // a of kFullCoverage parts of over on under, per channel.
+  static uint32_t Mix(uint32_t under, uint32_t over, uint32_t a) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const uint32_t u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
+      out |= ((u * (kFullCoverage - a) + o * a + kFullCoverage / 2) / kFullCoverage) << shift;
+    }
+    return out;
+  }
+
   DialogRecord& d_;
   Rect clip_;
 };
