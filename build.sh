@@ -12,7 +12,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libpng-dev zlib1g-dev libogg-dev libvorbis-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
-  xvfb xauth x11-utils imagemagick libx11-dev
+  xvfb xauth x11-utils xdotool imagemagick libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 

@@ -119,6 +119,7 @@ class EngineHost : public VmHost {
 }  // namespace
 
 void SetScenarioDebugWindow(platform::WindowHandle dialog) { g_scenario_debug_window = dialog; }
+platform::WindowHandle ScenarioDebugWindow() { return g_scenario_debug_window; }
 
 VmHost& EngineVmHost() {
   static EngineHost host;

@@ -8,3 +8,4 @@ VmHost& EngineVmHost();
 // The running-scenario window the interpreter writes its source lines into
 // (0: none).
 void SetScenarioDebugWindow(platform::WindowHandle dialog);
+platform::WindowHandle ScenarioDebugWindow();

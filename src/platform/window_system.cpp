@@ -306,6 +306,14 @@ class SdlWindowBackend : public WindowBackend {
     SDL_RenderPresent(n.renderer);
   }
 
+  // A click gives its window the keyboard as it does on Windows; a window
+  // manager usually does this itself, but without one the keys would stay
+  // with the window that had them (a debug window's edit could not be typed in).
+  void TakeFocusOnClick(WindowHandle window) {
+    Native* n = Find(window);
+    if (n && SDL_GetKeyboardFocus() != n->window) SDL_SetWindowInputFocus(n->window);
+  }
+
   WindowHandle HandleOf(Uint32 sdl_window_id) const {
     auto it = ids_.find(sdl_window_id);
     return it == ids_.end() ? 0 : it->second;
@@ -324,6 +332,7 @@ class SdlWindowBackend : public WindowBackend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        if (e.type == SDL_MOUSEBUTTONDOWN) TakeFocusOnClick(HandleOf(e.button.windowID));
         for (const SdlButton& b : kSdlButtons)
           if (b.sdl == e.button.button)
             queue.OnButton(HandleOf(e.button.windowID), b.vk, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
