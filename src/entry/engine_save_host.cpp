@@ -52,7 +52,11 @@ void EngineSaveHost::ClearHover() {
 
 void EngineSaveHost::Seek(int32_t position) { g_scenario_vm.Seek(position); }
 void EngineSaveHost::Run() { g_scenario_vm.Run(0); }
-void EngineSaveHost::RefreshFlagWindow() { g_flag_debug_window.Refresh(); }
+// The local page only in debug mode, the global page in any case.
+void EngineSaveHost::RefreshFlagWindow() {
+  if (g_scenario_vm.debug_mode()) g_flag_debug_window.ShowLocalPage();
+  g_flag_debug_window.ShowGlobalPage();
+}
 
 void EngineSaveHost::ReportLoadFailure() {
   platform::MessageBox(g_app.window(), u8"セーブデータを読み込めませんでした。"_sj, g_app.title().CStr(),

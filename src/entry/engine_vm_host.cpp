@@ -6,6 +6,7 @@
 #include "core/scene.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
+#include "platform/dialog.h"
 #include "platform/window.h"
 #include "script/fatal_exit.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr int kGlyphStepLimit = 100000;
 
 Scene* GameScene() { return g_app.GetScene(SCENE_GAME); }
+
+platform::WindowHandle g_scenario_debug_window = 0;
 
 class EngineHost : public VmHost {
  public:
@@ -146,13 +149,19 @@ class EngineHost : public VmHost {
   void AddMessageFontFace(const char* face) override { g_text_system.AddFontFace(face); }
   const char* MessageFace() override { return g_text_system.message_font(0).CStr(); }
 
-  void OnFlagChanged(uint8_t, int) override {}
-  bool SceneWindowOpen() override { return false; }
-  void SetSceneWindowLine(int, const char*) override {}
-  void SetSoundLabel(int, const char*) override {}
+  void OnFlagChanged(uint8_t tag, int number) override { g_flag_debug_window.OnFlagChanged(tag, number); }
+  // Closed by the scenario writer, it stays closed: the lines go nowhere.
+  bool SceneWindowOpen() override { return platform::IsDialog(g_scenario_debug_window); }
+  void SetSceneWindowLine(int control_id, const char* text) override {
+    platform::SetDlgItemText(g_scenario_debug_window, control_id, text);
+  }
+  void SetSoundLabel(int index, const char* text) override { g_flag_debug_window.SetLabel(index, text); }
 };
 
 }  // namespace
+
+void SetScenarioDebugWindow(platform::WindowHandle dialog) { g_scenario_debug_window = dialog; }
+platform::WindowHandle ScenarioDebugWindow() { return g_scenario_debug_window; }
 
 VmHost& EngineVmHost() {
   static EngineHost host;

@@ -12,6 +12,7 @@
 #include "entry/engine_face_anime_host.h"
 #include "entry/engine_vm_host.h"
 #include "platform/clock.h"
+#include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 #include "platform/sj_literal.h"
@@ -20,6 +21,8 @@
 #include "screens/screens_globals.h"
 #include "script/compile_messages.h"
 #include "script/fatal_exit.h"
+#include "script/flag_debug_dialog.h"
+#include "script/scenario_debug_dialog.h"
 
 namespace {
 
@@ -70,6 +73,7 @@ int SystemShellSteps::InitApplication(const char* command_line) {
   g_scenario_vm.SetDefineTable(&g_define_table);
   g_define_table.SetScenarioVM(&g_scenario_vm);
   g_define_table.SetFaceAnimeHost(&EngineFaceAnimeHost());
+  g_flag_debug_window.SetHost(&flag_window_host_);
   g_app.SetGameFrameDrawer(DrawGameFrame);
   return result;
 }
@@ -170,14 +174,18 @@ void SystemShellSteps::ApplyTextSettings() {
   g_text_system.SetMode(static_cast<int>(p.text_mode));
 }
 
-// The debug windows have no dialog of their own yet: the flag window keeps
-// working on its state without one.
+// Without a window of its own (no display) the flag window keeps its state.
 void SystemShellSteps::OpenFlagWindow() {
+  flag_dialog_ = platform::CreateDialog(FlagDebugDialog(), FlagDebugDlgProc, window_,
+                                        reinterpret_cast<intptr_t>(&g_flag_debug_window));
   g_flag_debug_window.Init(flag_dialog_);
   g_flag_debug_window.Refresh();
 }
 
-void SystemShellSteps::OpenScenarioWindow() {}
+void SystemShellSteps::OpenScenarioWindow() {
+  scenario_dialog_ = platform::CreateDialog(ScenarioDebugDialog(), SceDebugDlgProc, window_, 0);
+  SetScenarioDebugWindow(scenario_dialog_);
+}
 
 void SystemShellSteps::StartFrameTimer() { platform::SetTimer(window_, kFrameTimerId, kFrameTimerPeriodMs); }
 void SystemShellSteps::NoteStartTime() { *g_app.start_time() = platform::TimeGetTime(); }

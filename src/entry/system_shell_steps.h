@@ -10,6 +10,7 @@
 #include "core/engine_text_host.h"
 #include "core/engine_effect_host.h"
 #include "core/shell_steps.h"
+#include "entry/engine_flag_window_host.h"
 #include "entry/engine_save_host.h"
 #include "platform/window.h"
 #include "script/load_outcome.h"
@@ -73,5 +74,6 @@ class SystemShellSteps : public ShellSteps {
   EngineCompilerHost compiler_host_;
   EngineGraphicsHost graphics_host_;
   EngineEffectHost effect_host_;
+  EngineFlagWindowHost flag_window_host_;
   int exit_code_ = 0;
 };

@@ -113,14 +113,28 @@ WindowHandle MessageQueue::Create(const char* class_name, const char* caption, i
   return handle;
 }
 
-void MessageQueue::Show(WindowHandle window) {
+void MessageQueue::Show(WindowHandle window, bool activate) {
   WindowRecord* w = Find(window);
   if (!w) return;
   w->visible = true;
-  backend_->ShowNative(window);
+  backend_->ShowNative(window, activate);
   backend_->ShowPicture(window);
   Invalidate(window, nullptr);
-  SetActive(window);
+  if (activate) SetActive(window);
+}
+
+bool MessageQueue::Resize(WindowHandle window, int width, int height) {
+  WindowRecord* w = Find(window);
+  if (!w || width < 1 || height < 1 || width > kMaxWindowSide || height > kMaxWindowSide) return false;
+  if (w->width == width && w->height == height) return true;
+  if (!backend_->ResizeNative(window, width, height)) return false;
+  w->width = width;
+  w->height = height;
+  w->mouse_known = false;
+  w->invalid = Rect{};
+  Invalidate(window, nullptr);
+  if (w->visible) backend_->ShowPicture(window);
+  return true;
 }
 
 void MessageQueue::Destroy(WindowHandle window) {

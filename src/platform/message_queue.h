@@ -39,7 +39,11 @@ class MessageQueue {
 
   bool RegisterClass(const char* class_name, WindowProc proc);
   WindowHandle Create(const char* class_name, const char* caption, int width, int height);
-  void Show(WindowHandle window);
+  // Shows the window; activate makes it the active window as well.
+  void Show(WindowHandle window, bool activate = true);
+  // A new client size: the picture starts black and the whole window waits
+  // for a paint. False for an unknown window or a size out of range.
+  bool Resize(WindowHandle window, int width, int height);
   void Destroy(WindowHandle window);
   bool Exists(WindowHandle window) const { return windows_.count(window) != 0; }
   void DestroyAll();

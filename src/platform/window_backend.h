@@ -20,7 +20,8 @@ class WindowBackend {
   virtual ~WindowBackend() = default;
 
   virtual bool CreateNative(WindowHandle window, const std::string& caption_utf8, int width, int height) = 0;
-  virtual void ShowNative(WindowHandle window) = 0;
+  // Shows the window; activate also raises it and asks for the input focus.
+  virtual void ShowNative(WindowHandle window, bool activate) = 0;
   virtual void DestroyNative(WindowHandle window) = 0;
 
   // Turns waiting native events into calls on the queue's input side.
@@ -50,6 +51,13 @@ class WindowBackend {
   // The cursor relative to the window's top-left corner, in screen pixels.
   virtual bool CursorInWindow(WindowHandle window, Point* point) = 0;
   virtual DisplayMode Desktop() = 0;
+
+  // Placement in screen pixels: the client area's top-left corner, and a new
+  // client size whose picture starts black. The desktop's usable area.
+  virtual bool PositionNative(WindowHandle window, Point* top_left) = 0;
+  virtual void MoveNative(WindowHandle window, int x, int y) = 0;
+  virtual bool ResizeNative(WindowHandle window, int width, int height) = 0;
+  virtual Rect DesktopBounds() = 0;
 
   // A modal box over the owner (0: none); false when it could not be shown.
   virtual bool ShowMessageBox(WindowHandle owner, uint32_t style, const std::string& caption_utf8,

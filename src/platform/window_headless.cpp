@@ -23,6 +23,7 @@ class HeadlessWindowBackend : public WindowBackend {
     int height = 0;
     bool full_screen = false;
     Point cursor;
+    Point position;
     int shown = 0;
     Rect last_shown;
     bool cursor_shown = true;
@@ -41,7 +42,7 @@ class HeadlessWindowBackend : public WindowBackend {
     n.picture.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     return true;
   }
-  void ShowNative(WindowHandle) override {}
+  void ShowNative(WindowHandle, bool) override {}
   void DestroyNative(WindowHandle window) override {
     if (window == sound_window_) StopSoundTimer();
     windows_.erase(window);
@@ -95,6 +96,24 @@ class HeadlessWindowBackend : public WindowBackend {
     return true;
   }
   DisplayMode Desktop() override { return g_desktop; }
+  bool PositionNative(WindowHandle window, Point* top_left) override {
+    Native* n = Find(window);
+    if (!n) return false;
+    *top_left = n->position;
+    return true;
+  }
+  void MoveNative(WindowHandle window, int x, int y) override {
+    if (Native* n = Find(window)) n->position = Point{x, y};
+  }
+  bool ResizeNative(WindowHandle window, int width, int height) override {
+    Native* n = Find(window);
+    if (!n) return false;
+    n->width = width;
+    n->height = height;
+    n->picture.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    return true;
+  }
+  Rect DesktopBounds() override { return Rect{0, 0, g_desktop.width, g_desktop.height}; }
   bool ShowMessageBox(WindowHandle, uint32_t, const std::string&, const std::string&) override { return false; }
 
   void ShowCursor(WindowHandle window, bool shown) override {

@@ -59,10 +59,10 @@ class SdlWindowBackend : public WindowBackend {
     return true;
   }
 
-  void ShowNative(WindowHandle window) override {
+  void ShowNative(WindowHandle window, bool activate) override {
     if (Native* n = Find(window)) {
       SDL_ShowWindow(n->window);
-      SDL_RaiseWindow(n->window);
+      if (activate) SDL_RaiseWindow(n->window);
       // The engine reads keys, never typed text: keep the input method out of the way.
       SDL_StopTextInput();
     }
@@ -168,6 +168,42 @@ class SdlWindowBackend : public WindowBackend {
     return mode;
   }
 
+  bool PositionNative(WindowHandle window, Point* top_left) override {
+    Native* n = Find(window);
+    if (!n) return false;
+    SDL_GetWindowPosition(n->window, &top_left->x, &top_left->y);
+    return true;
+  }
+
+  void MoveNative(WindowHandle window, int x, int y) override {
+    if (Native* n = Find(window)) SDL_SetWindowPosition(n->window, x, y);
+  }
+
+  // A new texture of the new size: the old one cannot be resized.
+  bool ResizeNative(WindowHandle window, int width, int height) override {
+    Native* n = Find(window);
+    if (!n) return false;
+    SDL_Texture* texture =
+        SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+      SDL_Log("window: %s", SDL_GetError());
+      return false;
+    }
+    SDL_DestroyTexture(n->texture);
+    n->texture = texture;
+    n->width = width;
+    n->height = height;
+    ClearTexture(*n);
+    SDL_SetWindowSize(n->window, width, height);
+    return true;
+  }
+
+  Rect DesktopBounds() override {
+    SDL_Rect r{0, 0, kClientWidth, kClientHeight};
+    if (Start() && SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
+    return Rect{r.x, r.y, r.x + r.w, r.y + r.h};
+  }
+
   // Over its owner the box stays above a full-screen window.
   bool ShowMessageBox(WindowHandle owner, uint32_t style, const std::string& caption_utf8,
                       const std::string& text_utf8) override {
@@ -270,6 +306,14 @@ class SdlWindowBackend : public WindowBackend {
     SDL_RenderPresent(n.renderer);
   }
 
+  // A click gives its window the keyboard as it does on Windows; a window
+  // manager usually does this itself, but without one the keys would stay
+  // with the window that had them (a debug window's edit could not be typed in).
+  void TakeFocusOnClick(WindowHandle window) {
+    Native* n = Find(window);
+    if (n && SDL_GetKeyboardFocus() != n->window) SDL_SetWindowInputFocus(n->window);
+  }
+
   WindowHandle HandleOf(Uint32 sdl_window_id) const {
     auto it = ids_.find(sdl_window_id);
     return it == ids_.end() ? 0 : it->second;
@@ -288,6 +332,7 @@ class SdlWindowBackend : public WindowBackend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        if (e.type == SDL_MOUSEBUTTONDOWN) TakeFocusOnClick(HandleOf(e.button.windowID));
         for (const SdlButton& b : kSdlButtons)
           if (b.sdl == e.button.button)
             queue.OnButton(HandleOf(e.button.windowID), b.vk, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);

@@ -19,7 +19,11 @@
 #include "core/shell_fixture.h"
 #include "script/compile_messages.h"
 #include "script/compiler_host.h"
+#include "entry/engine_vm_host.h"
+#include "platform/dialog.h"
 #include "script/fatal_exit.h"
+#include "script/flag_debug_dialog.h"
+#include "script/scenario_debug_dialog.h"
 #include "script/scenario_vm.h"
 
 namespace {
@@ -309,6 +313,74 @@ TEST_F(SystemShellTest, ASystemDataWriteThatFailsAtExitIsReported) {
   EXPECT_NE(log.back().text.find("tv2_system.dat"), std::string::npos);
   EXPECT_EQ(save_test::ReadBytes(folder_ / kSystemDataFileName), before) << "the old file is intact";
   EXPECT_FALSE(std::filesystem::exists(folder_ / "tv2_system.dat.tmp"));
+}
+
+// In debug mode: the interpreter's first run, what the two debug windows
+// show of it, then the FLAG WINDOW closed by the writer while the game goes on.
+class DebugRunScene : public Scene {
+ public:
+  void Enter() override {}
+  void Unload() override {}
+  int Run() override {
+    ++runs;
+    if (runs == 1) {
+      g_scenario_vm.Restart();
+      g_scenario_vm.Run(0);
+      const platform::WindowHandle flags = g_flag_debug_window.dialog();
+      flag_value = platform::DlgItemText(flags, FlagLocalValueId(10));
+      highlighted = g_flag_debug_window.highlighted_local();
+      // The run ended at the Sleep: its line beside the marker, the FlagSet above.
+      running_line = platform::DlgItemText(ScenarioDebugWindow(), kSceneFirstLineId + kSceneMarkedLine);
+      line_above = platform::DlgItemText(ScenarioDebugWindow(), kSceneFirstLineId + kSceneMarkedLine - 1);
+      platform::headless::Close(flags);
+    } else if (runs == 3) {
+      flag_window_open = platform::IsWindow(g_flag_debug_window.dialog());
+      scenario_window_open = platform::IsWindow(ScenarioDebugWindow());
+      platform::DestroyWindow(g_app.window());
+    }
+    return 0;
+  }
+  static int runs, highlighted;
+  static bool flag_window_open, scenario_window_open;
+  static std::string flag_value, running_line, line_above;
+};
+int DebugRunScene::runs = 0;
+int DebugRunScene::highlighted = 0;
+bool DebugRunScene::flag_window_open = true;
+bool DebugRunScene::scenario_window_open = false;
+std::string DebugRunScene::flag_value;
+std::string DebugRunScene::running_line;
+std::string DebugRunScene::line_above;
+
+Scene* MakeDebugRun(int index) { return index == SCENE_LOGO ? new DebugRunScene : nullptr; }
+
+TEST_F(SystemShellTest, NumberSixOpensBothDebugWindowsWhichCloseApartFromTheGame) {
+  const std::string source = "CompileLevel 1\nCgFullClear\nFlagSet f10 7\nSleep 10\n";
+  std::ofstream(folder_ / "tv2_sce.txt") << source;
+  std::ofstream(folder_ / "tv2_define.txt") << "";
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  {
+    SystemShellSteps compile;
+    ASSERT_EQ(RunShell(compile, "2"), 0);
+  }
+  std::filesystem::current_path(cwd);
+  ASSERT_TRUE(std::filesystem::exists(folder_ / "modebug.bin"));
+  FreshProcessState();
+  g_app.SetSceneFactory(MakeDebugRun);
+  SystemShellSteps steps;
+  EXPECT_EQ(RunShell(steps, "6"), 0);
+  EXPECT_EQ(DebugRunScene::runs, 3) << "closing the FLAG WINDOW ended the game";
+  EXPECT_EQ(DebugRunScene::flag_value, "7");
+  EXPECT_EQ(DebugRunScene::highlighted, FlagLocalValueId(10));
+  EXPECT_EQ(DebugRunScene::running_line.rfind("4 Sleep 10", 0), 0u) << DebugRunScene::running_line;
+  EXPECT_EQ(DebugRunScene::line_above.rfind("3 FlagSet f10 7", 0), 0u) << DebugRunScene::line_above;
+  EXPECT_FALSE(DebugRunScene::flag_window_open);
+  EXPECT_TRUE(DebugRunScene::scenario_window_open);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / kFlagWindowSettingName));
+  EXPECT_TRUE(std::filesystem::exists(folder_ / kSceneWindowSettingName)) << "the exit did not close the window";
+  EXPECT_FALSE(platform::IsWindow(ScenarioDebugWindow()));
+  EXPECT_TRUE(SystemDataWritten());
 }
 
 bool g_cleaned = false;
