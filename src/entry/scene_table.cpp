@@ -2,7 +2,9 @@
 #include "entry/scene_table.h"
 
 #include "core/application.h"
+#include "screens/config_scene.h"
 #include "screens/game_scene.h"
+#include "screens/volume_scene.h"
 
 namespace {
 
@@ -12,6 +14,7 @@ using MakeScene = Scene* (*)();
 // empty, which the tick treats as a screen that never runs.
 constexpr MakeScene kSceneTable[SCENE_COUNT] = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NewGameScene,
+    nullptr, nullptr, nullptr, NewConfigScene, NewVolumeScene,
 };
 
 }  // namespace
