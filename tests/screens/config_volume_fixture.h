@@ -23,6 +23,24 @@ constexpr uint32_t kPageColour = 0x00402010, kPagePixel = 0x00102040;
 constexpr uint32_t kStateColour = 0x0000C000, kStatePixel = 0x0000C000;
 constexpr uint32_t kHoverColour = 0x000000C0, kHoverPixel = 0x00C00000;
 
+// The screens' sheets: every picture of a row's buttons selected (x 656 on the
+// configuration sheet, the muted column on the volume sheet) and lit.
+struct ConfigVolumeSheet {
+  const char* name;
+  int w, h;
+  uint32_t colour;
+  struct {
+    SurfaceRect r;
+    uint32_t colour;
+  } patches[2];
+};
+inline const ConfigVolumeSheet kConfigVolumeSheets[] = {
+    {"p_config", 1024, 1312, kPageColour, {{{656, 768, 768, 1312}, kStateColour}, {{544, 768, 656, 1312}, kHoverColour}}},
+    {"p_volume", 1024, 1844, kPageColour, {{{648, 768, 720, 1290}, kStateColour}, {{720, 768, 864, 1290}, kHoverColour}}},
+    {"p_volume2", 496, 260, kHoverColour, {}},
+    {"p_PleaseWait", 1024, 768, 0, {}},
+};
+
 inline Scene* MakeConfigVolumeScene(int index) {
   switch (index) {
     case SCENE_GAME: return new GameScene(g_fake_hosts->hosts());
@@ -41,7 +59,9 @@ class ConfigVolumeTest : public ScreenTest {
     ScreenTest::SetUp();
     static bool written = false;
     if (!written) {
-      WriteScreenSheets();
+      for (const ConfigVolumeSheet& sheet : kConfigVolumeSheets)
+        WriteSheet(sheet.name, sheet.w, sheet.h, sheet.colour,
+                   {{sheet.patches[0].r, sheet.patches[0].colour}, {sheet.patches[1].r, sheet.patches[1].colour}});
       written = true;
     }
     g_app.SetSceneFactory(MakeConfigVolumeScene);
@@ -146,16 +166,6 @@ class ConfigVolumeTest : public ScreenTest {
     for (const char* track : {"05", "07", "99"}) WriteSound(std::string("bgm/") + track + ".wav");
   }
 
- private:
-  void WriteScreenSheets() {
-    // Every picture of a row's buttons: the selected states at x 656, the lit ones at x 544.
-    WriteSheet("p_config", 1024, 1312, kPageColour,
-               {{{656, 768, 768, 1312}, kStateColour}, {{544, 768, 656, 1312}, kHoverColour}});
-    WriteSheet("p_volume", 1024, 1844, kPageColour,
-               {{{648, 768, 720, 1290}, kStateColour}, {{720, 768, 864, 1290}, kHoverColour}});
-    WriteSheet("p_volume2", 496, 260, kHoverColour);
-    WriteSheet("p_PleaseWait", 1024, 768, 0);
-  }
 };
 
 }  // namespace screen_test
