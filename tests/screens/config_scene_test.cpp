@@ -307,4 +307,30 @@ TEST_F(ConfigSceneTest, ReturningGivesTheGameItsFrameBackAndFromTheTitleNothing)
   EXPECT_FALSE(hosts_.Called("Transition 20 whole"));
 }
 
+TEST_F(ConfigSceneTest, OnASixteenBitScreenTheNamesAreKeyedText) {
+  g_app.Release();
+  platform::headless::SetDesktop({1024, 768, 16, 60});
+  ASSERT_EQ(g_app.InitGraphics(window_, 1024, 768), 1);
+  ASSERT_EQ(g_app.Init(nullptr, nullptr, "0", 1), 1);
+  ASSERT_EQ(g_app.screen()->PixelFormat(), PIXEL_FORMAT_RGB555);
+  SetFaces({"Face A"});
+  SaveFace("Face A");
+  Enter();
+  Config().Redraw();
+  // White glyph pixels in the preview and in each row of the list (one face, four rows).
+  auto white_in = [](int x0, int y0, int x1, int y1) {
+    DrawSurface* s = g_app.screen();
+    const auto* p = static_cast<const uint16_t*>(s->Lock());
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += (p[static_cast<ptrdiff_t>(y) * s->Pitch() + x] & 0x7FFF) == 0x7FFF;
+    s->Unlock();
+    return n;
+  };
+  EXPECT_GT(white_in(584, 192, 982, 222), 20) << "the preview";
+  for (int r = 0; r < 4; ++r) EXPECT_GT(white_in(586, 274 + 24 * r, 936, 298 + 24 * r), 10) << "row " << r;
+  EXPECT_EQ(white_in(40, 100, 500, 180), 0) << "the key colour never shows";
+  EXPECT_EQ(white_in(586, 226, 936, 270), 0);
+}
+
 }  // namespace
