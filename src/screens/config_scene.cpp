@@ -231,7 +231,7 @@ int ConfigScene::Run() {
       phase_ = CONFIG_PHASE_DRAW;
       [[fallthrough]];
     case CONFIG_PHASE_DRAW:
-      Enter1();
+      BeginVisit();
       break;
     case CONFIG_PHASE_INPUT:
       Input();
@@ -259,7 +259,7 @@ int ConfigScene::Run() {
   return 0;
 }
 
-void ConfigScene::Enter1() {
+void ConfigScene::BeginVisit() {
   // Once per visit: a second snapshot (after the defaults, or a box) would
   // find the music number already cleared by the first.
   if (!snapshot_taken_) {

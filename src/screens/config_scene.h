@@ -69,7 +69,7 @@ class ConfigScene : public ScreenScene {
   void Load();
   // Phase 1: the game's sounds remembered once per visit, the list on the
   // saved face, then the page rebuilt.
-  void Enter1();
+  void BeginVisit();
   // Hit areas, the page composed and shown with transition 20; interactive.
   void Rebuild();
   void SetupHitAreas();
