@@ -62,6 +62,9 @@ class Application {
   void SetChannelVolume(SoundHandle handle, int volume, uint8_t use_given_mute, uint8_t given_mute);
   void ApplyPendingFrequency(SoundHandle handle, int hz);
   int LoadVoiceChannel(const char* name);
+  // The sound lookup into any channel, without playing it or asking the
+  // speaker switches (the volume screen's test sounds).
+  int LoadSoundChannel(SoundHandle handle, const char* name) { return LoadByLookup(handle, name); }
   void PlayVoice(const char* name, int loop);
   void StopVoice();
   void PlayEffectSound(const char* name, int second_channel);

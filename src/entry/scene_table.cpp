@@ -8,6 +8,8 @@
 #include "screens/save_load_scene.h"
 #include "screens/map_scene.h"
 #include "screens/part_menu_scene.h"
+#include "screens/config_scene.h"
+#include "screens/volume_scene.h"
 
 namespace {
 
@@ -17,7 +19,8 @@ using MakeScene = Scene* (*)();
 // empty, which the tick treats as a screen that never runs.
 constexpr MakeScene kSceneTable[SCENE_COUNT] = {
     NewLogoScene, NewEntranceScene, nullptr, nullptr, nullptr, nullptr, nullptr, NewGameScene,
-    nullptr, nullptr, nullptr, nullptr, nullptr, NewSaveLoadScene, nullptr, NewMapScene, NewPartMenuScene,
+    nullptr, nullptr, nullptr, NewConfigScene, NewVolumeScene, NewSaveLoadScene, nullptr, NewMapScene,
+    NewPartMenuScene,
 };
 
 }  // namespace
