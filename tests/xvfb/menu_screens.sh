@@ -45,12 +45,13 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   click() { xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.2; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; sleep 0.3; }
   press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.4; }
   # Clicks beside every button until the picture at a point is the expected one;
-  # Return answers a choice with its first answer on the way.
+  # Down and Return answer a choice with its first answer on the way.
   click_until() {
     for _ in $(seq 200); do
       click 500 700
       shoot wait.png
       near "$(pixel "$1" "$2")" "$3" && return 0
+      press Down
       press Return
       shoot wait.png
       near "$(pixel "$1" "$2")" "$3" && return 0
