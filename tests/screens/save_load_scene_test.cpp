@@ -665,7 +665,6 @@ TEST_F(SaveLoadSceneTest, AFailedSaveIsToldAndTheSlotKeepsWhatItHeld) {
 }
 
 TEST_F(SaveLoadSceneTest, AFailedDeletionIsToldAndTheSlotsFollowTheFile) {
-  constexpr int kFileHidden = 128;
   UseSlot(5, 10);
   const auto before = save_test::ReadBytes(SaveFile());
   System().confirmations = 0;
@@ -673,7 +672,7 @@ TEST_F(SaveLoadSceneTest, AFailedDeletionIsToldAndTheSlotsFollowTheFile) {
   const char* told = u8"セーブデータの削除を書き込めませんでした。\r\nセーブデータは以前のままです。"_sj;
   const int result = save_test::InReadOnlyFolder(folder_, [&] {
     // The re-read needs the file: a parent folder closed to others hides it from the child.
-    if (access(SaveFile().c_str(), R_OK) != 0) return kFileHidden;
+    if (access(SaveFile().c_str(), R_OK) != 0) return 128;
     platform::ClearMessageBoxLog();
     ClickAt(DeletePoint(5));
     int faults = 0;
@@ -683,7 +682,7 @@ TEST_F(SaveLoadSceneTest, AFailedDeletionIsToldAndTheSlotsFollowTheFile) {
     if (g_save_store.slot(5)->used != 1) faults |= 4;
     return faults;
   });
-  if (result == kFileHidden) GTEST_SKIP() << "the save file cannot be read from the read-only child here";
+  if (result == 128) GTEST_SKIP() << "the save file cannot be read from the read-only child here";
   EXPECT_EQ(result, 0) << "1: not told, 2: one slot shown deleted, 4: all shown deleted";
   EXPECT_EQ(save_test::ReadBytes(SaveFile()), before);
 }
