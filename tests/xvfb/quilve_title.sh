@@ -46,22 +46,23 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
       import -window root -crop "1024x768+$x+$y" +repage "$got"
       diff=$(compare -metric AE "$want" "$got" null: 2>&1 || true)
       [ "$diff" = "0" ] && { echo "$1: as the headless run shows it"; return 0; }
-      sleep 0.5
+      # Off the wait cursor's 1.2 s cycle, so successive looks meet each of its levels.
+      sleep 0.37
     done
     fail "$1: $diff pixels differ from the headless frame (see $got and $want)"
   }
   # The logo stands 3 s and the warning 8 s.
-  expect title 60
+  expect title 120
   xdotool mousemove $((x + 100)) $((y + 286))
-  expect title_lit 20
+  expect title_lit 40
   # Pressed and released as a hand does: a press and release in one batch of
   # messages would reach no frame.
   click() { xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
   click
-  expect page 20
+  expect page 40
   # Reading on: the next line.
   click
-  expect next_page 20
+  expect next_page 40
   "$close" "Ver 1.00" || fail "close request not delivered"
   timeout 10 tail --pid="$pid" -f /dev/null || fail "still running after the close request"
   wait "$pid" || fail "exit code $? after closing"
