@@ -46,7 +46,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
       import -window root -crop "1024x768+$x+$y" +repage "$got"
       diff=$(compare -metric AE "$want" "$got" null: 2>&1 || true)
       [ "$diff" = "0" ] && { echo "$1: as the headless run shows it"; return 0; }
-      # Off the wait cursor's 1.2 s cycle, so successive looks meet each of its levels.
+      # Off the wait cursor 1.2 s cycle, so successive looks meet each of its levels.
       sleep 0.37
     done
     fail "$1: $diff pixels differ from the headless frame (see $got and $want)"
