@@ -144,7 +144,7 @@ int SaveStore::LoadSlot(int i) {
   host.RestoreWeather(loaded->weather);
   RestoreSounds(*loaded);
   host.HideCursor();
-  host.SetGameMode(kGameModeRead);
+  host.SetGameMode(GAME_MODE_READ);
   host.SetGameToggle(0);
   const int result = ResumePosition(*loaded);
   host.RefreshFlagWindow();

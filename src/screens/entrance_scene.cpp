@@ -216,7 +216,7 @@ void EntranceScene::NewGame() {
   sound.StopBgm(1);
   g_app.SetScene(SCENE_GAME);
   game->Enter();
-  game->SetMode(kGameModeRead);
+  game->SetMode(GAME_MODE_READ);
   phase_ = TITLE_PHASE_RETURN;
   sound.FadeBgm(1);
   g_input.ClearKey();

@@ -326,7 +326,7 @@ class ScenarioVM {
   void ShowFreeText(int32_t x, int32_t y, int32_t w, int32_t h, const char* text);
   void PresentClipped(int64_t x, int64_t y, int64_t w, int64_t h);
   DefineTable* Defines() const { return compiler_.define_table(); }
-  bool Skipping() { return vm_host().GetSceneMode() == kGameModeSkip; }
+  bool Skipping() { return vm_host().GetSceneMode() == GAME_MODE_SKIP; }
 
   // Or-ed into a handler's result: the step returns at once, without its tail.
   static constexpr int kNoTail = 0x100;

@@ -101,7 +101,7 @@ int ScenarioVM::StartReplay(int i) {
   host.FreeMessageHistory();
   SetReplayMode(1);
   host.SetScene(SCENE_GAME, true);
-  host.SetSceneMode(kGameModeReplay);
+  host.SetSceneMode(GAME_MODE_REPLAY_STARTED);
   return 1;
 }
 

@@ -265,7 +265,7 @@ int ScenarioVM::OpQuery(uint8_t op, int mode) {
     case kOpGetSEPPlayNow: *f.slot = host.IsSoundEffectPlaying() ? 1 : 0; break;
     case kOpConfigGetEffect: *f.slot = System().effect_mode; break;
     case kOpCtrlGet: *f.slot = host.GetKey() == kKeyControl ? 1 : 0; break;
-    default: *f.slot = host.GetSceneMode() == kGameModeSkip ? 1 : 0; break;
+    default: *f.slot = host.GetSceneMode() == GAME_MODE_SKIP ? 1 : 0; break;
   }
   return op;
 }

@@ -32,7 +32,7 @@ int ScenarioVM::OpMovie(uint8_t op, int mode) {
     host.UpdateBgmStream();
     platform::Sleep(kMoviePollMs);
   }
-  if (op == kOpPlayCutMovie) host.SetSceneMode(kGameModeMovie);
+  if (op == kOpPlayCutMovie) host.SetSceneMode(GAME_MODE_CUT_MOVIE);
   return op;
 }
 

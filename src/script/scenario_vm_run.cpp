@@ -402,7 +402,7 @@ void ScenarioVM::StepTail(uint8_t op) {
   last_opcode_ = op;
   host.PumpOneMessage();
   host.UpdateInput();
-  if (host.HasKey() && host.GetSceneMode() == kGameModeSkip) host.SetSceneMode(kGameModeRead);
+  if (host.HasKey() && host.GetSceneMode() == GAME_MODE_SKIP) host.SetSceneMode(GAME_MODE_READ);
 }
 
 int ScenarioVM::Run(int mode) {

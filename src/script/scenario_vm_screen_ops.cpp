@@ -36,26 +36,26 @@ int ScenarioVM::OpSleep(uint8_t op, int mode) {
 }
 
 int ScenarioVM::OpSkipStop(uint8_t op, int) {
-  vm_host().SetSceneMode(kGameModeRead);
+  vm_host().SetSceneMode(GAME_MODE_READ);
   return op;
 }
 
 // Acts while seeking too; the step then returns at once.
 int ScenarioVM::OpHandOver(uint8_t op, int) {
   Play().resume_flag = 1;
-  vm_host().SetSceneMode(op == kOpMapLoad ? kGameModeMap : kGameModePartMenu);
+  vm_host().SetSceneMode(op == kOpMapLoad ? GAME_MODE_MAP : GAME_MODE_PART_MENU);
   return kStepHandOver | kNoTail;
 }
 
 int ScenarioVM::OpEventStart(uint8_t op, int mode) {
   if (mode != STEP_MODE_RUN) return op;
   Play().local_flags[kAreaSelectFlag] = -1;
-  vm_host().SetSceneMode(kGameModeAreaSelect);
+  vm_host().SetSceneMode(GAME_MODE_AREA_SELECT);
   return op;
 }
 
 int ScenarioVM::OpKeyWait(uint8_t op, int) {
-  vm_host().SetSceneMode(op == kOpKeyWaitMovie ? kGameModeKeyWaitMovie : kGameModeKeyWait);
+  vm_host().SetSceneMode(op == kOpKeyWaitMovie ? GAME_MODE_MOVIE : GAME_MODE_CLICK_WAIT);
   return op;
 }
 
@@ -224,8 +224,8 @@ int ScenarioVM::OpSelect(uint8_t op, int mode) {
   if (screen && WorkSurface()) screen->Blt(0, 0, WorkSurface(), nullptr);
   host.FinishMessagePage(screen);
   const int scene_mode = host.GetSceneMode();
-  if (scene_mode == kGameModeSkip) host.DrawMenuButtons(screen, -1, 1, 0);
-  if (scene_mode == kGameModeAuto) host.DrawMenuButtons(screen, -1, 0, 1);
+  if (scene_mode == GAME_MODE_SKIP) host.DrawMenuButtons(screen, -1, 1, 0);
+  if (scene_mode == GAME_MODE_AUTO) host.DrawMenuButtons(screen, -1, 0, 1);
   const int shown = std::min(n, kChoiceLimit);
   host.OpenChoiceMenu(shown);
   for (int i = 0; i < n; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/game_mode.h"
 #include "graphics/draw_surface.h"
 #include "graphics/pixel_format.h"
 #include "platform/encoding.h"
@@ -18,8 +19,6 @@ constexpr uint32_t kOldShadowColour = 0x00FF0000;
 constexpr uint32_t kOldFaceColour = 0x00FFFF00;
 constexpr uint32_t kCoverageOpaque = 0xFF000000;
 constexpr int kCursorHeight = 24;
-constexpr int kModePageWait = 13;
-constexpr int kModePageEnd = 14;
 
 platform::CharCode CodeAt(const char* ch, int single_byte) {
   const auto lead = static_cast<uint8_t>(ch[0]);
@@ -150,7 +149,7 @@ int TextSystem::DrawQueuedGlyphs(DrawSurface* target, int index, int) {
   const int cursor_x = text_rect_.x0 + g.dest_x + g.width;
   const int cursor_y = text_rect_.y0 + g.dest_y + g.height - kCursorHeight;
   if (index == 0 && g.code == GLYPH_CODE_WAIT) {
-    host_->SetSceneMode(kModePageWait);
+    host_->SetSceneMode(GAME_MODE_PAGE_WAIT);
     host_->SetCursorPos(cursor_x, cursor_y);
     host_->RestartCursor();
   }
@@ -159,7 +158,7 @@ int TextSystem::DrawQueuedGlyphs(DrawSurface* target, int index, int) {
     return 1;
   }
   if (index == 0) {
-    host_->SetSceneMode(kModePageEnd);
+    host_->SetSceneMode(GAME_MODE_PAGE_END);
     host_->SetCursorPos(cursor_x, cursor_y);
     host_->ShowCursor();
   }
