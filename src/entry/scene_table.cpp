@@ -2,7 +2,10 @@
 #include "entry/scene_table.h"
 
 #include "core/application.h"
+#include "screens/cg_gallery_scene.h"
 #include "screens/game_scene.h"
+#include "screens/music_room_scene.h"
+#include "screens/play_data_scene.h"
 
 namespace {
 
@@ -11,7 +14,17 @@ using MakeScene = Scene* (*)();
 // Filled by index as the screens are built; an empty entry leaves the slot
 // empty, which the tick treats as a screen that never runs.
 constexpr MakeScene kSceneTable[SCENE_COUNT] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NewGameScene,
+    nullptr,            // 0
+    nullptr,            // 1
+    nullptr,            // 2
+    nullptr,            // 3
+    nullptr,            // 4
+    nullptr,            // 5
+    NewPlayDataScene,   // 6
+    NewGameScene,       // 7
+    NewCgGalleryScene,  // 8
+    nullptr,            // 9
+    NewMusicRoomScene,  // 10
 };
 
 }  // namespace

@@ -61,6 +61,9 @@ class EngineSoundHost final : public ScreenSoundHost {
   void CloseMovie() override { g_app.CloseMovie(); }
   void UpdateBgmStream() override { g_app.UpdateBgmStream(); }
   void BgmService(int force) override { g_app.BgmService(force); }
+  void PlayBgm(int number, int loop, int force_record) override { g_app.PlayBgm(number, loop, force_record); }
+  void FadeBgm(int seconds) override { g_app.FadeBgm(seconds); }
+  void StopBgm(int force) override { g_app.StopBgm(force); }
 };
 
 class EnginePictureHost final : public ScreenPictureHost {

@@ -62,6 +62,9 @@ class ScreenSoundHost {
   virtual void CloseMovie() = 0;
   virtual void UpdateBgmStream() = 0;
   virtual void BgmService(int force) = 0;
+  virtual void PlayBgm(int number, int loop, int force_record) = 0;
+  virtual void FadeBgm(int seconds) = 0;
+  virtual void StopBgm(int force) = 0;
 };
 
 class ScreenPictureHost {

@@ -44,6 +44,9 @@ class ScreenScene : public Scene {
     std::function<void()> activate;         // left button, Enter
     std::function<void()> back;             // right button, Esc
     std::function<void(int key)> move_focus;  // an arrow key (37..40)
+    // Keys of the screen's own, asked before the default; true when it took
+    // the key. Empty: none.
+    std::function<bool(int key)> own_key;
   };
   // One frame of input: a mouse move only follows the mouse; otherwise the
   // fired key acts.

@@ -120,6 +120,11 @@ class FakeHosts final : public ScreenScriptHost,
   void CloseMovie() override { Note("CloseMovie"); }
   void UpdateBgmStream() override {}
   void BgmService(int force) override { Note("BgmService " + std::to_string(force)); }
+  void PlayBgm(int number, int loop, int force_record) override {
+    Note("PlayBgm " + std::to_string(number) + " " + std::to_string(loop) + " " + std::to_string(force_record));
+  }
+  void FadeBgm(int seconds) override { Note("FadeBgm " + std::to_string(seconds)); }
+  void StopBgm(int force) override { Note("StopBgm " + std::to_string(force)); }
 
   // Pictures.
   int transitions = 0;
