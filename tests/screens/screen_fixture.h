@@ -128,8 +128,11 @@ class FakeHosts final : public ScreenScriptHost,
 
   // Pictures.
   int transitions = 0;
-  void PlayTransition(DrawSurface*, int effect, const SurfaceRect* rect) override {
+  // Set: a transition leaves its source on the screen, as the real one ends.
+  bool transitions_draw = false;
+  void PlayTransition(DrawSurface* source, int effect, const SurfaceRect* rect) override {
     ++transitions;
+    if (transitions_draw && source && g_app.screen()) g_app.screen()->Blt(0, 0, source, rect);
     Note("Transition " + std::to_string(effect) + (rect ? " whole" : " default"));
   }
   void ShowCursor(DrawSurface*) override { Note("ShowCursor"); }
