@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "screens/screen_fixture.h"
 
@@ -28,11 +28,10 @@ class MenuScreenTest : public ScreenTest {
     g_input.HitTest(window_);
   }
 
-  // Writes the sheet once per process (the game folder lives as long).
-  void Sheet(const char* name, int w, int h, uint32_t colour, std::initializer_list<Patch> patches) {
+  // WriteSheet once per process (the game folder lives as long).
+  void Sheet(const char* name, int w, int h, uint32_t colour, const std::vector<Patch>& patches) {
     static std::set<std::string> written;
-    if (!written.insert(name).second) return;
-    WriteSheet(name, w, h, colour, patches);
+    if (written.insert(name).second) WriteSheet(name, w, h, colour, patches);
   }
   void RemoveSheet(const char* name) {
     std::filesystem::remove(folder_ / "cg" / (std::string(name) + ".bmp"));

@@ -295,7 +295,7 @@ class ScreenTest : public ::testing::Test {
     SurfaceRect r;
     uint32_t colour;
   };
-  void WriteSheet(const char* name, int w, int h, uint32_t colour, std::initializer_list<Patch> patches = {}) {
+  void WriteSheet(const char* name, int w, int h, uint32_t colour, const std::vector<Patch>& patches = {}) {
     DrawSurface* s = g_app.renderer()->CreateDrawSurface(SURFACE_KIND_HEAP);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->Create(w, h), 0);
