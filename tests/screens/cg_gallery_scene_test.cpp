@@ -4,52 +4,23 @@
 // picture folder.
 #include "screens/cg_gallery_scene.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "screens/menu_screen_fixture.h"
+#include "screens/cg_gallery_fixture.h"
 
 namespace {
 
-using screen_test::MenuScreenTest;
+using namespace screen_test::cg;
+using screen_test::CgGalleryFixture;
 
 constexpr int kEsc = 27, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-constexpr uint32_t kBackground = 0x00201000, kTabCurrent = 0x0000C0C0, kTabHover = 0x00C0C000;
-constexpr uint32_t kBackLit = 0x000080FF, kMark = 0x00FF8080, kPercent = 0x000000FF;
-constexpr uint32_t kCount = 0x0000FF00, kSlash = 0x00FF00FF, kLocked = 0x00505050;
-constexpr uint32_t kWhite = 0x00FFFFFF;
-
-constexpr uint32_t Thumb(int slot) { return 0x00400000 + 0x0C00 * slot + 0x40; }
-constexpr uint32_t Picture(int n) { return 0x00003000 + 0x100000 * n; }
-
-int SlotX(int slot) { return 54 + 232 * (slot % 4); }
-int SlotY(int slot) { return 131 + 136 * (slot / 4); }
-
-// The picture list of the define table, as tv2_define.dat's records give it.
-void LoadNames(const std::vector<std::string>& names) {
-  std::vector<uint8_t> records;
-  const auto put = [&](int32_t v) {
-    for (int i = 0; i < 4; ++i) records.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  for (size_t i = 0; i < names.size(); ++i) {
-    put(2);
-    put(static_cast<int32_t>(i));
-    records.insert(records.end(), names[i].begin(), names[i].end());
-    records.push_back(0);
-  }
-  BinaryBuffer& out = g_define_table.Output();
-  out.Alloc(static_cast<int>(records.size()));
-  if (!records.empty()) std::memcpy(out.Data(), records.data(), records.size());
-  g_define_table.Load();
-}
-
-class CgGalleryTest : public MenuScreenTest {
+class CgGalleryTest : public CgGalleryFixture {
  protected:
   void SetUp() override {
-    MenuScreenTest::SetUp();
+    CgGalleryFixture::SetUp();
     WriteGallerySheets();
     std::fill(std::begin(Seen()), std::end(Seen()), 0);
     g_app.SetScene(SCENE_CG_GALLERY);
@@ -58,55 +29,9 @@ class CgGalleryTest : public MenuScreenTest {
   }
   void TearDown() override {
     LoadNames({});
-    MenuScreenTest::TearDown();
+    CgGalleryFixture::TearDown();
   }
 
-  void WriteGallerySheets() {
-    std::vector<Patch> p = {
-        {{0, 0, 1024, 768}, kBackground},
-        {{448, 768, 496, 1048}, kTabCurrent}, {{400, 768, 448, 1048}, kTabHover},
-        {{176, 768, 352, 803}, kBackLit}, {{848, 768, 992, 812}, kMark},
-        {{496, 768, 528, 816}, kPercent}, {{528, 768, 848, 816}, 0},
-        {{496, 816, 656, 843}, kCount}, {{656, 816, 672, 843}, kSlash}, {{672, 816, 832, 843}, 0},
-        {{832, 816, 848, 843}, kWhite},
-        // The frame: white with a clear border four pixels wide, backdrop and mask at once.
-        {{712, 843, 928, 965}, 0}, {{716, 847, 924, 961}, kWhite},
-        {{496, 843, 712, 965}, kLocked}, {{712, 965, 928, 1087}, kWhite},
-    };
-    // Digit d's mask: one column lit, so the column tells the digit.
-    for (int d = 0; d < 10; ++d) {
-      p.push_back({{528 + 32 * d + 3 * d, 768, 528 + 32 * d + 3 * d + 1, 816}, kWhite});
-      p.push_back({{672 + 16 * d + d, 816, 672 + 16 * d + d + 1, 843}, kWhite});
-    }
-    Sheet("p_cg", 1024, 1087, 0, p);
-    std::vector<Patch> cells;
-    for (int s = 0; s < 16; ++s)
-      cells.push_back({{216 * (s % 4), 122 * (s / 4), 216 * (s % 4) + 216, 122 * (s / 4) + 122}, Thumb(s)});
-    Sheet("p_cgtn01", 864, 488, 0, cells);
-    const char* pictures[] = {"op_title", "ev01a", "ev01b", "ev01c", "ev02a", "ev03A", "ev03b"};
-    for (int i = 0; i < 7; ++i) Sheet(pictures[i], 1024, 768, Picture(i), {});
-  }
-  static int32_t (&Seen())[kCgSeenCount] { return g_system_data.payload().cg_seen; }
-  // Digits by the lit column of their masks: completion digits are 32 wide
-  // with column 3d lit; count digits 16 wide with column d lit.
-  static int PercentDigitAt(int x) {
-    for (int d = 0; d < 10; ++d)
-      if (Shows(x + 3 * d, 51 + 20, kPercent)) return d;
-    return -1;
-  }
-  static std::string CountAt(int slot) {
-    std::string out;
-    const int y = SlotY(slot) + 94 + 13;
-    for (int off = 134; off <= 198; off += 16) {
-      char c = ' ';
-      if (Shows(SlotX(slot) + off + 8, y, kSlash)) c = '/';
-      for (int d = 0; d < 10; ++d)
-        if (Shows(SlotX(slot) + off + d, y, kCount)) c = static_cast<char>('0' + d);
-      out += c;
-    }
-    // Trim the unused places at the left.
-    return out.substr(out.find_first_not_of(' '));
-  }
   void Open() {
     gallery_.Enter();
     RunFrame(gallery_);

@@ -44,8 +44,10 @@ class MenuScreenTest : public ScreenTest {
     s->Unlock();
     return p & 0x00FFFFFF;
   }
-  // The screen at (x, y) shows the sheet colour, allowing for masked blending.
-  static bool Shows(int x, int y, uint32_t colour) { return Near(ScreenPixel(x, y), PixelOf(colour)); }
+  // The picture the checks look at: the screen surface, or what a test says.
+  virtual uint32_t PixelAt(int x, int y) const { return ScreenPixel(x, y); }
+  // The picture at (x, y) shows the sheet colour, allowing for masked blending.
+  bool Shows(int x, int y, uint32_t colour) const { return Near(PixelAt(x, y), PixelOf(colour)); }
   static int MessageBoxes() { return static_cast<int>(platform::MessageBoxLog().size()); }
 
   // A frame of a scene as the tick runs it, with a key fired in it.

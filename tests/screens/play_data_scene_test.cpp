@@ -84,7 +84,7 @@ class PlayDataTest : public MenuScreenTest {
   static int32_t& Local(int n) { return g_save_store.current().play.local_flags[n]; }
   static int32_t& Global(int n) { return g_system_data.payload().global_flags[n]; }
   // The digit drawn with its top left at (x, y): the column its shape lit; -1 for none.
-  static int DigitAt(int x, int y) {
+  int DigitAt(int x, int y) const {
     for (int c = 0; c < 10; ++c)
       if (Shows(x + c, y + 7, kDigit)) return c;
     return -1;
