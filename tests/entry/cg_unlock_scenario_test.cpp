@@ -70,28 +70,7 @@ class CgUnlockScenarioTest : public screen_test::CgGalleryFixture {
     CgGalleryFixture::TearDown();
   }
 
-  // The presented picture, as the player sees it.
-  uint32_t PixelAt(int x, int y) const override {
-    int w = 0, h = 0;
-    const uint32_t* image = platform::WindowImage(window_, &w, &h);
-    return image && x < w && y < h ? image[y * w + x] & 0xFFFFFF : 0;
-  }
-  uint64_t PictureChecksum() const {
-    int w = 0, h = 0;
-    const uint32_t* image = platform::WindowImage(window_, &w, &h);
-    uint64_t sum = 1469598103934665603ull;
-    for (int i = 0; image && i < w * h; ++i) sum = (sum ^ image[i]) * 1099511628211ull;
-    return sum;
-  }
-  void Tick() {
-    platform::Message msg{};
-    while (platform::PeekMessage(&msg, true)) platform::DispatchMessage(msg);
-    g_app.Tick();
-    clock_->Advance(10);
-  }
-  void Ticks(int n) {
-    for (int i = 0; i < n; ++i) Tick();
-  }
+  uint32_t PixelAt(int x, int y) const override { return PresentedPixel(x, y); }
   void Click(int x, int y) {
     MouseTo(x, y);
     Ticks(2);
