@@ -144,7 +144,7 @@ void CgGalleryScene::LoadThumbnailPage(int k) {
   thumbs_.get()->Destroy();
   // A page without groups shows no thumbnail: its sheet need not exist.
   if (groups_.GroupAt(k - 1, 0) < 0) return;
-  const std::string name = kThumbnailPrefix + std::string(k < 10 ? "0" : "") + std::to_string(k);
+  const std::string name = NumberedSheet(kThumbnailPrefix, k);
   g_app.LoadImage(thumbs_.get(), name.c_str());
 }
 
@@ -280,24 +280,22 @@ void CgGalleryScene::LeaveToTitle() {
 void CgGalleryScene::ViewerInput() {
   const platform::WindowHandle window = g_app.window();
   g_input.Update();
-  if (g_input.MouseMoved(window)) {
+  const bool moved = g_input.MouseMoved(window) != 0;
+  const int key = moved ? 0 : g_input.GetKey();
+  if (moved) {
     hover_ = focus_ = g_input.HitTest(window);
-  } else {
-    const int key = g_input.GetKey();
-    if (OneOf(kViewerNextKeys, key)) {
-      current_ = NextVariant(g_system_data.payload().cg_seen, PictureCount(), current_);
-      phase_ = CG_PHASE_SHOW;
-    } else if (OneOf(kViewerAgainKeys, key)) {
-      phase_ = CG_PHASE_SHOW;
-    } else if (key == KEY_RBUTTON || key == kKeyEsc) {
-      // Back on the picture's page; pictures of groups past the last page
-      // (or before the first group) open the nearest page there is.
-      phase_ = CG_PHASE_REBUILD;
-      page_ = std::clamp(groups_.GroupOf(current_) / CgGroups::kSlotsPerPage, 0, kLastPage);
-    } else if (DisplayKey(key)) {
-    } else if (focus_ < 0) {
-      hover_ = focus_ = g_input.HitTest(window);
-    }
+  } else if (OneOf(kViewerNextKeys, key)) {
+    current_ = NextVariant(g_system_data.payload().cg_seen, PictureCount(), current_);
+    phase_ = CG_PHASE_SHOW;
+  } else if (OneOf(kViewerAgainKeys, key)) {
+    phase_ = CG_PHASE_SHOW;
+  } else if (key == KEY_RBUTTON || key == kKeyEsc) {
+    // Back on the picture's page; pictures of groups past the last page
+    // (or before the first group) open the nearest page there is.
+    phase_ = CG_PHASE_REBUILD;
+    page_ = std::clamp(groups_.GroupOf(current_) / CgGroups::kSlotsPerPage, 0, kLastPage);
+  } else if (!DisplayKey(key) && focus_ < 0) {
+    hover_ = focus_ = g_input.HitTest(window);
   }
   g_input.ClearKey();
 }

@@ -185,7 +185,7 @@ bool PlayDataScene::LoadProfile(int page) {
   if (profile_loaded_ == page) return true;
   const uint32_t bit = 1u << (page - 1);
   if ((profile_missing_ & bit) != 0 || !profile_.Ensure(SURFACE_KIND_HEAP)) return false;
-  const std::string name = kProfilePrefix + std::string(page < 10 ? "0" : "") + std::to_string(page);
+  const std::string name = NumberedSheet(kProfilePrefix, page);
   if (g_app.LoadImage(profile_.get(), name.c_str())) {
     profile_loaded_ = page;
     return true;

@@ -1,6 +1,9 @@
 // sheet_draw.h: copying elements of a screen's picture sheet, plain or
-// through a mask stored on the same sheet; a missing surface draws nothing.
+// through a mask stored on the same sheet (a missing surface draws nothing),
+// and the names of numbered sheets.
 #pragma once
+
+#include <string>
 
 #include "graphics/draw_surface.h"
 
@@ -23,3 +26,10 @@ inline void SheetRestore(DrawSurface* target, DrawSurface* sheet, const SurfaceR
 
 // A w x h rectangle at (x, y).
 constexpr SurfaceRect SheetRect(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+
+// The name of a numbered sheet: the prefix and the number in two digits.
+inline std::string NumberedSheet(const char* prefix, int n) {
+  std::string name(prefix);
+  if (n >= 0 && n < 10) name += '0';
+  return name + std::to_string(n);
+}

@@ -1,7 +1,6 @@
 // sheets_anime.cpp: the wait cursor, the weather sheets and their mask, a
 // speaker with eye and mouth frames, and a background whose lamp is a
 // full-face animation (its frames stored below the visible picture).
-#include <cmath>
 #include <cstdint>
 
 #include "demo_paint.h"
@@ -11,15 +10,6 @@
 using namespace demo_colour;
 
 namespace {
-
-// A filled ellipse with radii rx, ry about (cx, cy).
-void Ellipse(DrawSurface* s, int cx, int cy, int rx, int ry, uint32_t colour) {
-  for (int dy = -ry; dy <= ry; ++dy) {
-    const double t = 1.0 - static_cast<double>(dy * dy) / (ry * ry + 0.5);
-    const int half = t > 0 ? static_cast<int>(rx * std::sqrt(t) + 0.5) : 0;
-    Fill(s, cx - half, cy + dy, cx + half + 1, cy + dy + 1, colour);
-  }
-}
 
 // The wait cursor: a white arrowhead on the message window's colour.
 void DrawCursor(DrawSurface* s) {
