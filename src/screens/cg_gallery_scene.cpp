@@ -173,8 +173,10 @@ void CgGalleryScene::ShowCg() {
       g_app.LoadImage(picture_.get(), name);
     } else {
       picture_.get()->Destroy();  // shown black
-      const std::string text = std::string(kRefusedName) + name;
-      platform::MessageBox(0, text.c_str(), g_app.title().CStr(), platform::kMbIconWarning);
+      if (name[0] != '\0') {
+        const std::string text = std::string(kRefusedName) + name;
+        platform::MessageBox(0, text.c_str(), g_app.title().CStr(), platform::kMbIconWarning);
+      }
     }
   }
   if (DrawSurface* work = work_.get()) {
