@@ -96,7 +96,10 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" env -u SDL_VIDEODRIVER -u QUILVE_HEA
   start 8 1
   hover 10 700
   shot cg_gallery.png
-  expect cg_gallery.png 538 151 283038 "the third group locked"
+  expect cg_gallery.png 538 151 1F2833 "the third group locked"
+  hover 600 180
+  shot cg_gallery_hover.png
+  expect cg_gallery_hover.png 538 151 283038 "the locked tile whole under the hover"
   click 154 150
   shot cg_viewer.png
   expect cg_viewer.png 500 20 000000 "the viewer: black above the picture"
@@ -107,7 +110,7 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" env -u SDL_VIDEODRIVER -u QUILVE_HEA
   key Escape
   hover 12 700
   shot cg_gallery_back.png
-  expect cg_gallery_back.png 538 151 283038 "back on the grid"
+  expect cg_gallery_back.png 538 151 1F2833 "back on the grid"
   stop
 
   # The music room: the row clicked plays.

@@ -142,12 +142,13 @@ void DrawGallerySheet(DrawSurface* s) {
   Fill(s, 656, 816, 672, 843, kWhite);
   Fill(s, 832, 816, 848, 843, 0);
   CentredLabel(s, 832, 816, 848, 843, 27, kWhite, "/");
-  // The frame, backdrop and mask at once: white inside, fading out at the edge.
+  // The frame, backdrop and mask at once: light inside, fading out at the
+  // edge, so a tile is a little paler than when the hover shows it whole.
   for (int i = 0; i < 6; ++i) {
-    const uint32_t v = static_cast<uint32_t>(0x30 + 0x28 * i);
+    const uint32_t v = static_cast<uint32_t>(0x30 + 0x1C * i);
     Fill(s, 712 + i, 843 + i, 928 - i, 965 - i, v * 0x010101);
   }
-  Fill(s, 718, 849, 922, 959, kWhite);
+  Fill(s, 718, 849, 922, 959, 0x00C0C0C0);
   // The locked tile, and the hover mask that shows it whole.
   Fill(s, 496, 843, 712, 965, 0x00383028);
   CentredLabel(s, 496, 843, 712, 935, 48, kGrey, u8"？"_sj);
