@@ -39,6 +39,7 @@ void ScreenScene::StepInput(const InputActions& actions) {
   } else if (key == KEY_RBUTTON || key == kKeyEsc) {
     actions.back();
   } else if (DisplayKey(key)) {
+  } else if (actions.own_key && actions.own_key(key)) {
   } else if (key >= kKeyLeft && key <= kKeyDown) {
     actions.move_focus(key);
     hover_ = focus_;

@@ -78,7 +78,8 @@ class DemoPlayTest : public ::testing::Test {
     EXPECT_EQ(g_system_data.payload().play_count, plays + 1);
     EXPECT_EQ(g_system_data.payload().read_marks[0] & 1, 1) << "the first line ran at once";
     d.Ticks(5);
-    const uint64_t status_strip = d.Checksum(0, 0, kScreenWidth, 40);
+    // Left of the global counters, which the first game's album sets for good.
+    const uint64_t status_strip = d.Checksum(0, 0, 340, 40);
     if (status_strip_ != 0) {
       EXPECT_EQ(status_strip, status_strip_) << "the same status bar in every game";
     }

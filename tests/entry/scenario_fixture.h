@@ -58,17 +58,6 @@ class ScenarioTest : public screen_test::ScreenTest {
     g_scenario_vm.Restart();
     g_scenario_vm.Run(0);
   }
-  // Delivers what is queued to the window procedure, then one tick; the loop
-  // is woken every 10 ms.
-  void Tick() {
-    platform::Message msg{};
-    while (platform::PeekMessage(&msg, true)) platform::DispatchMessage(msg);
-    g_app.Tick();
-    clock_->Advance(10);
-  }
-  void Ticks(int n) {
-    for (int i = 0; i < n; ++i) Tick();
-  }
   void Click() {
     platform::headless::MouseButton(window_, platform::kVkLButton, true);
     Tick();
@@ -88,18 +77,6 @@ class ScenarioTest : public screen_test::ScreenTest {
   }
   static int32_t Local(int n) { return g_save_store.current().play.local_flags[n]; }
   static bool Read(int serial) { return (g_system_data.payload().read_marks[serial] & 1) != 0; }
-  uint64_t PictureChecksum() const {
-    int w = 0, h = 0;
-    const uint32_t* image = platform::WindowImage(window_, &w, &h);
-    uint64_t sum = 1469598103934665603ull;
-    for (int i = 0; image && i < w * h; ++i) sum = (sum ^ image[i]) * 1099511628211ull;
-    return sum;
-  }
-  uint32_t PresentedPixel(int x, int y) const {
-    int w = 0, h = 0;
-    const uint32_t* image = platform::WindowImage(window_, &w, &h);
-    return image && x < w && y < h ? image[y * w + x] & 0xFFFFFF : 0;
-  }
 
   FakeHost compiler_host_;  // the compiler's host, in the game folder
   std::filesystem::path game_;

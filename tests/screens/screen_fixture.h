@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/message_box.h"
+#include "platform/present.h"
 #include "screens/choice_menu.h"
 #include "screens/game_frame.h"
 #include "screens/game_scene.h"
@@ -318,6 +319,30 @@ class ScreenTest : public ::testing::Test {
     g_input.SetCode(code);
   }
   void MouseTo(int x, int y) { platform::headless::MouseMove(window_, x, y); }
+  // Delivers what is queued to the window procedure, then one application
+  // tick; the loop is woken every 10 ms.
+  void Tick() {
+    platform::Message msg{};
+    while (platform::PeekMessage(&msg, true)) platform::DispatchMessage(msg);
+    g_app.Tick();
+    clock_->Advance(10);
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) Tick();
+  }
+  // The presented picture, as the player sees it.
+  uint64_t PictureChecksum() const {
+    int w = 0, h = 0;
+    const uint32_t* image = platform::WindowImage(window_, &w, &h);
+    uint64_t sum = 1469598103934665603ull;
+    for (int i = 0; image && i < w * h; ++i) sum = (sum ^ image[i]) * 1099511628211ull;
+    return sum;
+  }
+  uint32_t PresentedPixel(int x, int y) const {
+    int w = 0, h = 0;
+    const uint32_t* image = platform::WindowImage(window_, &w, &h);
+    return image && x < w && y < h ? image[y * w + x] & 0xFFFFFF : 0;
+  }
 
   // A sheet of one colour with rectangles of others, as a .bmp in the cg folder.
   struct Patch {

@@ -19,14 +19,6 @@ void Fill(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t colour) {
   s->Fill(colour, &r);
 }
 
-void Ellipse(DrawSurface* s, int cx, int cy, int rx, int ry, uint32_t colour) {
-  for (int dy = -ry; dy <= ry; ++dy) {
-    const double t = 1.0 - static_cast<double>(dy * dy) / (ry * ry + 0.5);
-    const int half = t > 0 ? static_cast<int>(rx * std::sqrt(t) + 0.5) : 0;
-    Fill(s, cx - half, cy + dy, cx + half + 1, cy + dy + 1, colour);
-  }
-}
-
 void VerticalBlend(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t from, uint32_t to) {
   auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
   for (int y = y0; y < y1; ++y) {
@@ -43,6 +35,26 @@ void Box(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t fill, uint32_t
   Fill(s, x0 + 1, y0 + 1, x1 - 1, y1 - 1, fill);
 }
 
+void Gradient(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t top, uint32_t bottom) {
+  const int h = y1 - y0;
+  for (int y = y0; y < y1; ++y) {
+    uint32_t c = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int a = static_cast<int>((top >> shift) & 0xFF), b = static_cast<int>((bottom >> shift) & 0xFF);
+      c |= static_cast<uint32_t>(a + (b - a) * (y - y0) / (h > 1 ? h - 1 : 1)) << shift;
+    }
+    Fill(s, x0, y, x1, y + 1, c);
+  }
+}
+
+void Ellipse(DrawSurface* s, int cx, int cy, int rx, int ry, uint32_t colour) {
+  for (int dy = -ry; dy <= ry; ++dy) {
+    const double t = 1.0 - static_cast<double>(dy * dy) / (ry * ry + 0.5);
+    const int half = t > 0 ? static_cast<int>(rx * std::sqrt(t) + 0.5) : 0;
+    Fill(s, cx - half, cy + dy, cx + half + 1, cy + dy + 1, colour);
+  }
+}
+
 void Digit(DrawSurface* s, int x, int y, int w, int h, int d) {
   using demo_colour::kWhite;
   // Segments a..g as bits: top, upper right, lower right, bottom, lower left, upper left, middle.
@@ -57,6 +69,12 @@ void Digit(DrawSurface* s, int x, int y, int w, int h, int d) {
   if (on & 0x10) Fill(s, x + 1, mid, x + 1 + t, y + h - 1, kWhite);
   if (on & 0x20) Fill(s, x + 1, y + 1, x + 1 + t, mid, kWhite);
   if (on & 0x40) Fill(s, x + t, mid - t / 2, x + w - t, mid + t - t / 2, kWhite);
+}
+
+void GlyphDigit(DrawSurface* s, int x, int y, int w, int h, int d) {
+  const char text[2] = {static_cast<char>('0' + d % 10), '\0'};
+  Fill(s, x, y, x + w, y + h, 0);
+  CentredLabel(s, x, y, x + w, y + h, h, demo_colour::kWhite, text);
 }
 
 void Label(DrawSurface* s, int x, int y, int size, uint32_t colour, const char* cp932) {

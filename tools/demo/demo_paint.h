@@ -28,8 +28,12 @@ void Ellipse(DrawSurface* s, int cx, int cy, int rx, int ry, uint32_t colour);
 void VerticalBlend(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t from, uint32_t to);
 // A filled box with a one-pixel border.
 void Box(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t fill, uint32_t border);
+// Rows shading from the top colour to the bottom one.
+void Gradient(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t top, uint32_t bottom);
 // A white seven-segment digit on black in a w x h cell: the sheets' digit masks.
 void Digit(DrawSurface* s, int x, int y, int w, int h, int d);
+// The same from the font's own digit, white on black, as tall as the cell.
+void GlyphDigit(DrawSurface* s, int x, int y, int w, int h, int d);
 // CP932 text (write it as u8"..."_sj) with its top left at x, y. The surface
 // must be of a kind with a device context (the generator's surfaces are).
 void Label(DrawSurface* s, int x, int y, int size, uint32_t colour, const char* cp932);
