@@ -2,7 +2,9 @@
 #include "entry/scene_table.h"
 
 #include "core/application.h"
+#include "screens/flow_chart_scene.h"
 #include "screens/game_scene.h"
+#include "screens/memory_scene.h"
 
 namespace {
 
@@ -11,7 +13,8 @@ using MakeScene = Scene* (*)();
 // Filled by index as the screens are built; an empty entry leaves the slot
 // empty, which the tick treats as a screen that never runs.
 constexpr MakeScene kSceneTable[SCENE_COUNT] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NewGameScene,
+    nullptr, nullptr, nullptr, NewFlowChartScene, nullptr, nullptr, nullptr, NewGameScene,
+    nullptr, NewMemoryScene,
 };
 
 }  // namespace

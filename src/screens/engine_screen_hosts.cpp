@@ -14,6 +14,8 @@ class EngineScriptHost final : public ScreenScriptHost {
   void RestoreEventAreas() override { g_scenario_vm.RestoreEventAreas(); }
   // The interpreter composes no picture of its own yet.
   DrawSurface* WorkSurface() override { return nullptr; }
+  int StartReplay(int n) override { return g_scenario_vm.StartReplay(n); }
+  void RefreshFlagWindow() override { g_flag_debug_window.Refresh(); }
 };
 
 class EngineTextHost final : public ScreenTextHost {
@@ -61,6 +63,12 @@ class EngineSoundHost final : public ScreenSoundHost {
   void CloseMovie() override { g_app.CloseMovie(); }
   void UpdateBgmStream() override { g_app.UpdateBgmStream(); }
   void BgmService(int force) override { g_app.BgmService(force); }
+  void StopEffectA() override { g_app.StopEffectA(); }
+  void StopEffectB() override { g_app.StopEffectB(); }
+  void StopAllSe() override { g_app.StopAllSe(); }
+  void ClearNextBgm() override { g_app.ClearNextBgm(); }
+  void StopBgm(int force) override { g_app.StopBgm(force); }
+  void FadeBgm(int seconds) override { g_app.FadeBgm(seconds); }
 };
 
 class EnginePictureHost final : public ScreenPictureHost {

@@ -20,6 +20,10 @@ class ScreenScriptHost {
   virtual void RestoreEventAreas() = 0;
   // The interpreter's composed picture, null while it has none.
   virtual DrawSurface* WorkSurface() = 0;
+  // ScenarioVM::StartReplay: 1 when replay scene n started.
+  virtual int StartReplay(int n) = 0;
+  // The FLAG WINDOW's pages shown again (the local one in debug mode).
+  virtual void RefreshFlagWindow() = 0;
 };
 
 class ScreenTextHost {
@@ -62,6 +66,12 @@ class ScreenSoundHost {
   virtual void CloseMovie() = 0;
   virtual void UpdateBgmStream() = 0;
   virtual void BgmService(int force) = 0;
+  virtual void StopEffectA() = 0;
+  virtual void StopEffectB() = 0;
+  virtual void StopAllSe() = 0;
+  virtual void ClearNextBgm() = 0;
+  virtual void StopBgm(int force) = 0;
+  virtual void FadeBgm(int seconds) = 0;
 };
 
 class ScreenPictureHost {

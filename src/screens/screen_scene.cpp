@@ -43,6 +43,7 @@ void ScreenScene::StepInput(const InputActions& actions) {
     actions.move_focus(key);
     hover_ = focus_;
     actions.redraw(hover_);
+  } else if (actions.other_key && actions.other_key(key)) {
   } else if (focus_ >= 0) {
     drawn_ = focus_;  // the keyboard's choice stays until the mouse moves
   } else {

@@ -44,6 +44,8 @@ class ScreenScene : public Scene {
     std::function<void()> activate;         // left button, Enter
     std::function<void()> back;             // right button, Esc
     std::function<void(int key)> move_focus;  // an arrow key (37..40)
+    // A key of the screen's own (page keys, wheel); true when it acted.
+    std::function<bool(int key)> other_key;
   };
   // One frame of input: a mouse move only follows the mouse; otherwise the
   // fired key acts.

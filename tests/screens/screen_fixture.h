@@ -58,7 +58,16 @@ class FakeHosts final : public ScreenScriptHost,
   int ReplayFlag() override { return replay; }
   int UnreadFlag() override { return unread; }
   void RestoreEventAreas() override { Note("RestoreEventAreas"); }
-  DrawSurface* WorkSurface() override { return nullptr; }
+  DrawSurface* WorkSurface() override { return work_surface; }
+  DrawSurface* work_surface = nullptr;
+  // The interpreter's replay start: noted, then what the test makes of it.
+  std::function<void(int n)> on_start_replay;
+  int StartReplay(int n) override {
+    Note("StartReplay " + std::to_string(n));
+    if (on_start_replay) on_start_replay(n);
+    return 1;
+  }
+  void RefreshFlagWindow() override { Note("RefreshFlagWindow"); }
 
   // Message window: a page of glyph steps; each call draws one.
   int page_ready = 1;
@@ -120,6 +129,12 @@ class FakeHosts final : public ScreenScriptHost,
   void CloseMovie() override { Note("CloseMovie"); }
   void UpdateBgmStream() override {}
   void BgmService(int force) override { Note("BgmService " + std::to_string(force)); }
+  void StopEffectA() override { Note("StopEffectA"); }
+  void StopEffectB() override { Note("StopEffectB"); }
+  void StopAllSe() override { Note("StopAllSe"); }
+  void ClearNextBgm() override { Note("ClearNextBgm"); }
+  void StopBgm(int force) override { Note("StopBgm " + std::to_string(force)); }
+  void FadeBgm(int seconds) override { Note("FadeBgm " + std::to_string(seconds)); }
 
   // Pictures.
   int transitions = 0;
