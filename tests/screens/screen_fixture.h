@@ -25,8 +25,10 @@
 #include "platform/headless.h"
 #include "platform/message_box.h"
 #include "screens/choice_menu.h"
+#include "screens/flow_chart_scene.h"
 #include "screens/game_frame.h"
 #include "screens/game_scene.h"
+#include "screens/memory_scene.h"
 #include "screens/screen_hosts.h"
 
 namespace screen_test {
@@ -138,8 +140,11 @@ class FakeHosts final : public ScreenScriptHost,
 
   // Pictures.
   int transitions = 0;
-  void PlayTransition(DrawSurface*, int effect, const SurfaceRect* rect) override {
+  // When set, a transition ends as the real one does: its source on the screen.
+  bool show_transitions = false;
+  void PlayTransition(DrawSurface* source, int effect, const SurfaceRect* rect) override {
     ++transitions;
+    if (show_transitions && source && g_app.screen()) g_app.screen()->Blt(0, 0, source, rect);
     Note("Transition " + std::to_string(effect) + (rect ? " whole" : " default"));
   }
   void ShowCursor(DrawSurface*) override { Note("ShowCursor"); }
@@ -272,7 +277,11 @@ class ScreenTest : public ::testing::Test {
   }
 
   // The engine's screens as the entry's scene table makes them.
-  static Scene* MakeEngineScene(int index) { return index == SCENE_GAME ? NewGameScene() : nullptr; }
+  static Scene* MakeEngineScene(int index) {
+    if (index == SCENE_GAME) return NewGameScene();
+    if (index == SCENE_FLOW_CHART) return NewFlowChartScene();
+    return index == SCENE_MEMORY ? NewMemoryScene() : nullptr;
+  }
 
   // The scenario tests run the engine's own screens and hosts.
   virtual bool UseEngineScreens() const { return false; }
@@ -296,6 +305,18 @@ class ScreenTest : public ::testing::Test {
     g_input.SetCode(code);
   }
   void MouseTo(int x, int y) { platform::headless::MouseMove(window_, x, y); }
+  // A pixel of a surface (the screen when null) as 0x00RRGGBB.
+  static uint32_t Pixel(int x, int y, DrawSurface* s = nullptr) {
+    if (!s) s = g_app.screen();
+    const auto* bits = static_cast<const uint32_t*>(s->Lock());
+    const uint32_t p = bits[static_cast<size_t>(y) * s->Pitch() + x];
+    s->Unlock();
+    return p & 0x00FFFFFF;
+  }
+  // The pixel a sheet's COLORREF becomes.
+  static constexpr uint32_t PixelOf(uint32_t colorref) {
+    return ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
+  }
 
   // A sheet of one colour with rectangles of others, as a .bmp in the cg folder.
   struct Patch {
@@ -303,6 +324,9 @@ class ScreenTest : public ::testing::Test {
     uint32_t colour;
   };
   void WriteSheet(const char* name, int w, int h, uint32_t colour, std::initializer_list<Patch> patches = {}) {
+    WriteSheet(name, w, h, colour, std::vector<Patch>(patches));
+  }
+  void WriteSheet(const char* name, int w, int h, uint32_t colour, const std::vector<Patch>& patches) {
     DrawSurface* s = g_app.renderer()->CreateDrawSurface(SURFACE_KIND_HEAP);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->Create(w, h), 0);
