@@ -2,26 +2,17 @@
 // game screen through Application::Tick with input injected into the main
 // window as the player gives it: three lines are read, a choice is answered,
 // and the flags and the presented picture are checked.
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
 
 #include <gtest/gtest.h>
 
-#include "entry/engine_vm_host.h"
+#include "entry/scenario_fixture.h"
 #include "platform/sj_literal.h"
-#include "platform/present.h"
-#include "screens/screen_fixture.h"
-#include "script/compiler_fixture.h"
 
 namespace {
 
 using screen_test::Near;
-using screen_test::ScreenTest;
+using screen_test::ScenarioTest;
 
 constexpr int kDown = 40, kEnter = 13;
 
@@ -30,84 +21,9 @@ constexpr int kDown = 40, kEnter = 13;
 constexpr const char* kScenario =
     u8"CompileLevel 1\nFlagSet f10 0\nユイ「一行目です。」\nカイ「二行目です。」\nユイ「三行目です。」\nSelect\ncase はい\nFlagSet f10 1\nbreak\ncase いいえ\nFlagSet f10 2\nbreak\nendselect\nFlagSet f11 7\nKeyWait\n"_sj;
 
-class GameScenarioTest : public ScreenTest {
+class GameScenarioTest : public ScenarioTest {
  protected:
-  bool UseEngineScreens() const override { return true; }
-
-  void SetUp() override {
-    ScreenTest::SetUp();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    game_ = std::filesystem::path(QUILVE_BUILD_DIR) / "screens_scratch" / info->name();
-    std::filesystem::remove_all(game_);
-    std::filesystem::create_directories(game_);
-    std::ofstream(game_ / "tv2_sce.txt", std::ios::binary) << kScenario;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    std::filesystem::current_path(game_);  // compile.log lands here
-    compiler_host_.folder = game_.string() + "/";
-    g_scenario_vm.SetCompilerHost(&compiler_host_);
-    g_scenario_vm.SetVmHost(&EngineVmHost());
-    ASSERT_EQ(g_scenario_vm.LoadScenario("tv2_sce", 3), 1) << "see compile.log in " << game_;
-  }
-  void TearDown() override {
-    g_scenario_vm.SetCompilerHost(nullptr);
-    g_scenario_vm.ReleaseTables();
-    std::filesystem::current_path(old_cwd_);
-    ScreenTest::TearDown();
-  }
-
-  // What the title screen does for a new game.
-  void NewGame() {
-    g_save_store.ClearCurrent();
-    std::fill(std::begin(g_system_data.payload().read_marks), std::end(g_system_data.payload().read_marks), 0);
-    g_app.GetScene(SCENE_GAME)->Enter();
-    g_app.SetScene(SCENE_GAME);
-    g_scenario_vm.Restart();
-    g_scenario_vm.Run(0);
-  }
-  // Delivers what is queued to the window procedure, then one tick; the loop
-  // is woken every 10 ms.
-  void Tick() {
-    platform::Message msg{};
-    while (platform::PeekMessage(&msg, true)) platform::DispatchMessage(msg);
-    g_app.Tick();
-    clock_->Advance(10);
-  }
-  void Ticks(int n) {
-    for (int i = 0; i < n; ++i) Tick();
-  }
-  void Click() {
-    platform::headless::MouseButton(window_, platform::kVkLButton, true);
-    Tick();
-    platform::headless::MouseButton(window_, platform::kVkLButton, false);
-    Ticks(3);
-  }
-  void Press(int vk) {
-    platform::headless::KeyDown(window_, vk);
-    Tick();
-    platform::headless::KeyUp(window_, vk);
-    Ticks(3);
-  }
-  // Clicks on until the condition holds; a typed page takes two clicks.
-  bool ClickUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 20 && !done(); ++i) Click();
-    return done();
-  }
-  static int32_t Local(int n) { return g_save_store.current().play.local_flags[n]; }
-  static bool Read(int serial) { return (g_system_data.payload().read_marks[serial] & 1) != 0; }
-  uint64_t PictureChecksum() const {
-    int w = 0, h = 0;
-    const uint32_t* image = platform::WindowImage(window_, &w, &h);
-    uint64_t sum = 1469598103934665603ull;
-    for (int i = 0; image && i < w * h; ++i) sum = (sum ^ image[i]) * 1099511628211ull;
-    return sum;
-  }
-  uint32_t PresentedPixel(int x, int y) const {
-    int w = 0, h = 0;
-    const uint32_t* image = platform::WindowImage(window_, &w, &h);
-    return image && x < w && y < h ? image[y * w + x] & 0xFFFFFF : 0;
-  }
+  const char* Scenario() const override { return kScenario; }
 
   // One whole play: the checksum of the picture with the choice up.
   uint64_t Play() {
@@ -138,10 +54,6 @@ class GameScenarioTest : public ScreenTest {
     EXPECT_EQ(g_app.current_scene(), SCENE_GAME);
     return with_choice;
   }
-
-  FakeHost compiler_host_;  // the compiler's host, in the game folder
-  std::filesystem::path game_;
-  std::string old_cwd_;
 };
 
 TEST_F(GameScenarioTest, ReadsThreeLinesAndAnswersAChoice) {
