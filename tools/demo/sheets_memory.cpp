@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kPageDigits[] = {u8"１"_sj, u8"２"_sj, u8"３"_sj, u8"４"_sj, u8"５"_sj,
                                        u8"６"_sj, u8"７"_sj, u8"８"_sj, u8"９"_sj};
+constexpr const char* kScenePrefix = u8"場面　"_sj;
 constexpr uint32_t kPanel = 0x00301C14;
 constexpr uint32_t kTextPanel = 0x00201008;
 
@@ -71,7 +72,7 @@ void DrawThumbnail(DrawSurface* s, int page, int i) {
   }
   Fill(s, x + 30, y + 70, x + 186, y + 110, 0x00203040);  // a floor
   Fill(s, x + 140, y + 24, x + 180, y + 70, 0x0060C0F0);  // a lamp
-  const std::string label = std::string(u8"場面　"_sj) + std::to_string(n / 10) + std::to_string(n % 10);
+  const std::string label = std::string(kScenePrefix) + std::to_string(n / 10) + std::to_string(n % 10);
   Label(s, x + 12, y + 10, 20, kWhite, label.c_str());
 }
 
