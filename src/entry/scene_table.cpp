@@ -5,9 +5,11 @@
 #include "screens/cg_gallery_scene.h"
 #include "screens/config_scene.h"
 #include "screens/entrance_scene.h"
+#include "screens/flow_chart_scene.h"
 #include "screens/game_scene.h"
 #include "screens/logo_scene.h"
 #include "screens/map_scene.h"
+#include "screens/memory_scene.h"
 #include "screens/music_room_scene.h"
 #include "screens/part_menu_scene.h"
 #include "screens/play_data_scene.h"
@@ -24,13 +26,13 @@ constexpr MakeScene kSceneTable[SCENE_COUNT] = {
     NewLogoScene,       // 0
     NewEntranceScene,   // 1
     nullptr,            // 2
-    nullptr,            // 3
+    NewFlowChartScene,  // 3
     nullptr,            // 4
     nullptr,            // 5
     NewPlayDataScene,   // 6
     NewGameScene,       // 7
     NewCgGalleryScene,  // 8
-    nullptr,            // 9
+    NewMemoryScene,     // 9
     NewMusicRoomScene,  // 10
     NewConfigScene,     // 11
     NewVolumeScene,     // 12

@@ -19,6 +19,7 @@ class EngineScriptHost final : public ScreenScriptHost {
   void Restart() override { g_scenario_vm.Restart(); }
   void SetReplayMode(int flag) override { g_scenario_vm.SetReplayMode(static_cast<uint8_t>(flag)); }
   int PictureNameCount() override { return g_define_table.PictureNameCount(); }
+  int StartReplay(int n) override { return g_scenario_vm.StartReplay(n); }
 };
 
 class EngineTextHost final : public ScreenTextHost {

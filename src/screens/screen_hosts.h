@@ -26,6 +26,8 @@ class ScreenScriptHost {
   virtual void SetReplayMode(int flag) = 0;
   // How many CG pictures the define table names.
   virtual int PictureNameCount() = 0;
+  // ScenarioVM::StartReplay: 1 when replay scene n started.
+  virtual int StartReplay(int n) = 0;
 };
 
 class ScreenTextHost {

@@ -39,12 +39,11 @@ void ScreenScene::StepInput(const InputActions& actions) {
   } else if (key == KEY_RBUTTON || key == kKeyEsc) {
     actions.back();
   } else if (DisplayKey(key)) {
-  } else if (actions.own_key && actions.own_key(key)) {
+  } else if (key != 0 && actions.own_key && actions.own_key(key)) {
   } else if (key >= kKeyLeft && key <= kKeyDown) {
     actions.move_focus(key);
     hover_ = focus_;
     actions.redraw(hover_);
-  } else if (key != 0 && actions.own_key && actions.own_key(key)) {
   } else if (focus_ >= 0) {
     drawn_ = focus_;  // the keyboard's choice stays until the mouse moves
   } else {

@@ -54,7 +54,8 @@ class ScreenScene : public Scene {
     std::function<void()> activate;         // left button, Enter
     std::function<void()> back;             // right button, Esc
     std::function<void(int key)> move_focus;  // an arrow key (37..40)
-    // Any other fired key first goes here when set; true when the screen acted on it.
+    // Any other fired key (page keys, wheel) first goes here when set; true when
+    // the screen acted on it.
     std::function<bool(int key)> own_key;
   };
   // One frame of input: a mouse move only follows the mouse; otherwise the

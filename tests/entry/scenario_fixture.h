@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/engine_effect_host.h"
 #include "entry/engine_vm_host.h"
 #include "platform/present.h"
+#include "screens/define_records.h"
 #include "screens/screen_fixture.h"
 #include "script/compiler_fixture.h"
 
@@ -22,8 +24,11 @@ namespace scenario_test {
 
 class ScenarioTest : public screen_test::ScreenTest {
  protected:
-  // The scenario source, CP932 as a scenario writer saves it.
+  // The scenario source, CP932 as a scenario writer saves it; no define text by default.
   virtual const char* Scenario() const = 0;
+  virtual const char* DefineText() const { return nullptr; }
+  // Set: transitions run as in the program, each ending with its picture on the screen.
+  virtual bool PlayTransitions() const { return false; }
 
   void SetUp() override {
     ScreenTest::SetUp();
@@ -32,6 +37,7 @@ class ScenarioTest : public screen_test::ScreenTest {
     std::filesystem::remove_all(game_);
     std::filesystem::create_directories(game_);
     std::ofstream(game_ / "tv2_sce.txt", std::ios::binary) << Scenario();
+    if (DefineText()) std::ofstream(game_ / "tv2_define.txt", std::ios::binary) << DefineText();
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     old_cwd_ = cwd;
@@ -39,9 +45,20 @@ class ScenarioTest : public screen_test::ScreenTest {
     compiler_host_.folder = game_.string() + "/";
     g_scenario_vm.SetCompilerHost(&compiler_host_);
     g_scenario_vm.SetVmHost(&EngineVmHost());
+    if (PlayTransitions()) {
+      g_effect_player.SetHost(&effect_host_);
+      ASSERT_EQ(g_effect_player.Init(), 1);
+    }
+    if (DefineText()) {
+      g_define_table.SetScenarioVM(&g_scenario_vm);
+      ASSERT_EQ(g_define_table.LoadDefine("tv2_define", 3), 1) << "see compile.log in " << game_;
+    }
     LoadScenario();
   }
   void TearDown() override {
+    if (DefineText()) screen_test::DefineRecords().LoadInto(&g_define_table);
+    g_scenario_vm.SetReplayMode(0);
+    if (PlayTransitions()) g_effect_player.SetHost(nullptr);
     g_scenario_vm.SetCompilerHost(nullptr);
     g_scenario_vm.ReleaseTables();
     std::filesystem::current_path(old_cwd_);
@@ -79,6 +96,7 @@ class ScenarioTest : public screen_test::ScreenTest {
   static bool Read(int serial) { return (g_system_data.payload().read_marks[serial] & 1) != 0; }
 
   FakeHost compiler_host_;  // the compiler's host, in the game folder
+  EngineEffectHost effect_host_;
   std::filesystem::path game_;
   std::string old_cwd_;
 };

@@ -20,13 +20,6 @@ class ChoiceMenuTest : public ScreenTest {
     g_choice_menu.Open(g_app.screen(), &whole, count, 0);
     for (int i = 0; i < count; ++i) g_choice_menu.SetChoice(i, "choice");
   }
-  static uint32_t Pixel(int x, int y) {
-    DrawSurface* s = g_app.screen();
-    const auto* bits = static_cast<const uint32_t*>(s->Lock());
-    const uint32_t p = bits[static_cast<size_t>(y) * s->Pitch() + x];
-    s->Unlock();
-    return p & 0x00FFFFFF;
-  }
   static void Paint(int x, int y, uint32_t colour) {
     const SurfaceRect r{x, y, x + 1, y + 1};
     g_app.screen()->Fill(colour, &r);

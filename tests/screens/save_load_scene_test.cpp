@@ -52,10 +52,6 @@ constexpr uint32_t kDateColour = 0x0000F000;
 constexpr uint32_t kDetailColour = 0x00F00000;
 constexpr uint32_t kRowLitColour = 0x00808000;
 
-uint32_t Pixel(uint32_t colorref) {
-  return ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
-}
-
 // The strips: a colour cell, and for digit d a black cell with a white
 // column at d, so the drawn digit is read back from where its colour lies.
 struct Strip {
@@ -170,7 +166,7 @@ class SaveLoadSceneTest : public ScreenTest {
   int DigitAt(const Strip& s, int x, int y) const {
     int found = -1;
     for (int d = 0; d < s.width; ++d) {
-      if (Near(ScreenPixel(x + d, y + s.height / 2), Pixel(s.colour))) {
+      if (Near(ScreenPixel(x + d, y + s.height / 2), PixelOf(s.colour))) {
         if (found >= 0) return -1;
         found = d;
       }
@@ -426,10 +422,10 @@ TEST_F(SaveLoadSceneTest, ArrowTable) {
 
 TEST_F(SaveLoadSceneTest, ModeSwitchesByButtonAndLetter) {
   Open(SAVELOAD_MODE_SAVE);
-  EXPECT_TRUE(Near(ScreenPixel(600, 740), Pixel(kSavePage)));
+  EXPECT_TRUE(Near(ScreenPixel(600, 740), PixelOf(kSavePage)));
   ClickAt(kSwitchPoint);
   EXPECT_EQ(Screen().mode(), SAVELOAD_MODE_LOAD);
-  EXPECT_TRUE(Near(ScreenPixel(600, 740), Pixel(kLoadPage)));
+  EXPECT_TRUE(Near(ScreenPixel(600, 740), PixelOf(kLoadPage)));
   EXPECT_EQ(g_input.area(SAVELOAD_HIT_TO_SAVE).enabled, 1);
   EXPECT_NE(g_input.area(SAVELOAD_HIT_TO_LOAD).enabled, 1);
   Press(kKeyS);
@@ -544,19 +540,19 @@ TEST_F(SaveLoadSceneTest, SlotThirtySevenWritesItsThumbnailFromTheCallersFrame) 
   const auto* bits = static_cast<const uint32_t*>(back->Lock());
   for (int q = 0; q < 4; ++q) {
     const int x = 384 * (q % 2) + 100, y = 288 * (q / 2) + 100;
-    EXPECT_EQ(bits[y * back->Pitch() + x] & 0xFFFFFF, Pixel(quadrant[q])) << q;
+    EXPECT_EQ(bits[y * back->Pitch() + x] & 0xFFFFFF, PixelOf(quadrant[q])) << q;
   }
   back->Unlock();
   g_app.renderer()->DestroySurface(back);
 
   // The hovered slot shows it, with its number.
   HoverAt(RowPoint(7));
-  EXPECT_EQ(ScreenPixel(235 + 100, 118 + 100), Pixel(quadrant[0]));
-  EXPECT_EQ(ScreenPixel(235 + 700, 118 + 500), Pixel(quadrant[3]));
+  EXPECT_EQ(ScreenPixel(235 + 100, 118 + 100), PixelOf(quadrant[0]));
+  EXPECT_EQ(ScreenPixel(235 + 700, 118 + 500), PixelOf(quadrant[3]));
   EXPECT_EQ(Digits(kDetail, {328, 344, 360}, 80), "038");
-  EXPECT_TRUE(Near(ScreenPixel(13 + 100, 114 + 59 * 7 + 45), Pixel(kRowLitColour)));
+  EXPECT_TRUE(Near(ScreenPixel(13 + 100, 114 + 59 * 7 + 45), PixelOf(kRowLitColour)));
   HoverAt(RowPoint(6));  // empty: no detail
-  EXPECT_TRUE(Near(ScreenPixel(235 + 100, 118 + 100), Pixel(kSavePage)));
+  EXPECT_TRUE(Near(ScreenPixel(235 + 100, 118 + 100), PixelOf(kSavePage)));
 }
 
 TEST_F(SaveLoadSceneTest, ASixteenBitScreenLeavesNoOlderThumbnailBehind) {
@@ -624,7 +620,7 @@ TEST_F(SaveLoadSceneTest, CommentsWrapInsideWhatIsShownAndStayInTheirField) {
   auto drawn_between = [&](int y0, int y1) {
     for (int x = 519; x < 919; ++x)
       for (int y = y0; y < y1; ++y)
-        if (!Near(ScreenPixel(x, y), Pixel(kLoadPage))) return true;
+        if (!Near(ScreenPixel(x, y), PixelOf(kLoadPage))) return true;
     return false;
   };
   UseSlot(2, 1);

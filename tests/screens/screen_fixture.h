@@ -26,9 +26,11 @@
 #include "platform/message_box.h"
 #include "platform/present.h"
 #include "screens/choice_menu.h"
+#include "screens/flow_chart_scene.h"
 #include "screens/game_frame.h"
 #include "screens/game_scene.h"
 #include "screens/save_load_scene.h"
+#include "screens/memory_scene.h"
 #include "screens/screen_hosts.h"
 
 namespace screen_test {
@@ -61,11 +63,19 @@ class FakeHosts final : public ScreenScriptHost,
   int UnreadFlag() override { return unread; }
   void RestoreEventAreas() override { Note("RestoreEventAreas"); }
   void RefreshFlagWindow() override { Note("RefreshFlagWindow"); }
-  DrawSurface* WorkSurface() override { return nullptr; }
+  DrawSurface* WorkSurface() override { return work_surface; }
+  DrawSurface* work_surface = nullptr;
   int picture_names = 0;
   void Restart() override { Note("Restart"); }
   void SetReplayMode(int flag) override { Note("SetReplayMode " + std::to_string(flag)); }
   int PictureNameCount() override { return picture_names; }
+  // The interpreter's replay start: noted, then what the test makes of it.
+  std::function<void(int n)> on_start_replay;
+  int StartReplay(int n) override {
+    Note("StartReplay " + std::to_string(n));
+    if (on_start_replay) on_start_replay(n);
+    return 1;
+  }
 
   // Message window: a page of glyph steps; each call draws one.
   int page_ready = 1;
@@ -292,6 +302,8 @@ class ScreenTest : public ::testing::Test {
   // The engine's screens as the entry's scene table makes them.
   static Scene* MakeEngineScene(int index) {
     if (index == SCENE_GAME) return NewGameScene();
+    if (index == SCENE_FLOW_CHART) return NewFlowChartScene();
+    if (index == SCENE_MEMORY) return NewMemoryScene();
     return index == SCENE_SAVE_LOAD ? NewSaveLoadScene() : nullptr;
   }
 
@@ -343,13 +355,28 @@ class ScreenTest : public ::testing::Test {
     const uint32_t* image = platform::WindowImage(window_, &w, &h);
     return image && x < w && y < h ? image[y * w + x] & 0xFFFFFF : 0;
   }
+  // A pixel of a surface (the screen when null) as 0x00RRGGBB.
+  static uint32_t Pixel(int x, int y, DrawSurface* s = nullptr) {
+    if (!s) s = g_app.screen();
+    const auto* bits = static_cast<const uint32_t*>(s->Lock());
+    const uint32_t p = bits[static_cast<size_t>(y) * s->Pitch() + x];
+    s->Unlock();
+    return p & 0x00FFFFFF;
+  }
+  // The pixel a sheet's COLORREF becomes.
+  static constexpr uint32_t PixelOf(uint32_t colorref) {
+    return ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
+  }
 
   // A sheet of one colour with rectangles of others, as a .bmp in the cg folder.
   struct Patch {
     SurfaceRect r;
     uint32_t colour;
   };
-  void WriteSheet(const char* name, int w, int h, uint32_t colour, const std::vector<Patch>& patches = {}) {
+  void WriteSheet(const char* name, int w, int h, uint32_t colour, std::initializer_list<Patch> patches = {}) {
+    WriteSheet(name, w, h, colour, std::vector<Patch>(patches));
+  }
+  void WriteSheet(const char* name, int w, int h, uint32_t colour, const std::vector<Patch>& patches) {
     DrawSurface* s = g_app.renderer()->CreateDrawSurface(SURFACE_KIND_HEAP);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->Create(w, h), 0);
