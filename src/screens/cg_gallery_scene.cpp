@@ -238,13 +238,9 @@ void CgGalleryScene::Input() {
     focus_ = FocusAfter(key, focus_, page_);
   };
   actions.own_key = [this](int key) {
-    if (key == kKeyPageUp || key == KEY_WHEEL_UP) {
-      --page_;
-    } else if (key == kKeyPageDown || key == KEY_WHEEL_DOWN) {
-      ++page_;
-    } else {
-      return false;
-    }
+    const int step = PageStep(key);
+    if (step == 0) return false;
+    page_ += step;
     WrapPage();
     g_input.ClearKey();
     DrawHover(g_app.screen(), hover_);

@@ -264,13 +264,9 @@ void MemoryScene::Input() {
 }
 
 bool MemoryScene::PageKey(int key) {
-  if (key == kKeyPageUp || key == KEY_WHEEL_UP) {
-    --page_;
-  } else if (key == kKeyPageDown || key == KEY_WHEEL_DOWN) {
-    ++page_;
-  } else {
-    return false;
-  }
+  const int step = PageStep(key);
+  if (step == 0) return false;
+  page_ += step;
   WrapPage();
   g_input.ClearKey();
   Redraw(hover_);

@@ -53,6 +53,12 @@ void ScreenScene::StepInput(const InputActions& actions) {
   }
 }
 
+int ScreenScene::PageStep(int key) {
+  constexpr int kKeyPageUp = 33, kKeyPageDown = 34;
+  if (key == kKeyPageUp || key == KEY_WHEEL_UP) return -1;
+  return key == kKeyPageDown || key == KEY_WHEEL_DOWN ? 1 : 0;
+}
+
 bool ScreenScene::DisplayKey(int key) {
   if (key == kKeyF) {
     // The byte follows the display: a switch that failed stores nothing.

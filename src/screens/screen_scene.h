@@ -63,6 +63,8 @@ class ScreenScene : public Scene {
   void StepInput(const InputActions& actions);
   // F and W on every screen: true when the key was one of them.
   bool DisplayKey(int key);
+  // -1 for Page Up or the wheel turned up, 1 for Page Down or down, else 0.
+  static int PageStep(int key);
 
   // Hands over to the target: snapshot first when asked, then the switch,
   // the save-and-load mode when given (0 save, 1 load) and this screen as the
