@@ -278,8 +278,11 @@ TEST_F(PlayDataTest, AProfilePreviewIsLoadedOnceAndAMissingOneWarnsOnce) {
   EXPECT_TRUE(Shows(first.x0 + 5, first.y0 + 5, kIconHover));
   EXPECT_TRUE(Shows(100, 100, kPreview));
   EXPECT_EQ(scene_.profile_loaded(), 1);
+  // The file changes under the open page: a preview read again would show it.
+  WriteSheet("p_profile01", 688, 768, kPage);
   for (int i = 0; i < 5; ++i) RunFrame(scene_);
-  EXPECT_TRUE(Shows(100, 100, kPreview));
+  EXPECT_TRUE(Shows(100, 100, kPreview)) << "the preview is read once, not every frame";
+  WriteSheet("p_profile01", 688, 768, kPreview, {{{344, 0, 688, 768}, kProfilePage}});
   for (int round = 0; round < 2; ++round) {
     HoverFrame(scene_, fifth.x0 + 5, fifth.y0 + 5);
     for (int i = 0; i < 5; ++i) RunFrame(scene_);
