@@ -167,9 +167,13 @@ TEST_F(MemorySceneTest, TheHoveredSceneShowsItsTextAndALockedOneItsLitTile) {
   MemoryScene scene(hosts_.hosts());
   scene.Run();
   EXPECT_FALSE(TextShown());
+  const int corner_x = 54 + 232 * 3 + 1, corner_y = 131 + 1;  // entry 3's corner, outside the mask
+  EXPECT_FALSE(Near(Pixel(corner_x, corner_y), PixelOf(ThumbnailColour(0))));
   HoverEntry(scene, 3);
   EXPECT_EQ(scene.hover(), 3);
+  EXPECT_TRUE(Near(Pixel(corner_x, corner_y), PixelOf(ThumbnailColour(0)))) << "the lit thumbnail, unmasked";
   EXPECT_TRUE(TextShown()) << "title and text of scene 3";
+  EXPECT_EQ(Pixel(900, 670), PixelOf(kBackground)) << "the layout's key colour is left out";
   EXPECT_EQ(MemoryScene::EntryText(3), "title 3@n@nhtext 3");
   const int border_x = 54 + 232 * 0 + 1, border_y = 131 + 136 * 1 + 1;  // entry 4's corner
   EXPECT_EQ(Pixel(border_x, border_y), PixelOf(kBackground));
