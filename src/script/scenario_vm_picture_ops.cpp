@@ -53,7 +53,8 @@ int ScenarioVM::OpCgFull(uint8_t op, int mode) {
 
 // CgMid, CgMidAuto and the extended set's forms of both. The play state keeps
 // at most 19 bytes of a layer's name, so a longer name could not come back
-// after a load and is refused.
+// after a load and is refused. The y recorded is the one the sprite stands at,
+// so a load puts it back there.
 int ScenarioVM::OpCgMid(uint8_t op, int mode) {
   const int l = ReadU8();
   const int32_t x = op == kOpCgMid ? static_cast<int32_t>(ReadU32()) : 0;
@@ -76,7 +77,7 @@ int ScenarioVM::OpCgMid(uint8_t op, int mode) {
   play.layer_marks[l] = static_cast<uint8_t>(l);
   script_text::CopyToField(play.layer_names[l], name.c_str());
   play.layer_x[l] = layer.x;
-  play.layer_y[l] = preset ? kSceneTop : layer.y;
+  play.layer_y[l] = layer.y;
   PlaceInDrawOrder(l);
   return op;
 }
@@ -161,7 +162,7 @@ int ScenarioVM::OpEffectParams(uint8_t op, int mode) {
   return op;
 }
 
-// The pattern wipe draws every layer by number, without colour modes.
+// The pattern wipe draws the layers by number, without colour modes.
 int ScenarioVM::OpEffectPattern(uint8_t op, int mode) {
   const char* pattern = Text(static_cast<int>(ReadU32()));
   if (mode != STEP_MODE_RUN) return op;
