@@ -334,6 +334,9 @@ TEST_F(ScenarioVMPicture, LayerIndexesNamesAndColourModesOutOfRangeArePassedOver
   a.Op(kOpCgMid).U8(3).I32(100).Text("a_name_of_twenty_byt");  // 20 bytes: refused
   vm_host_.AddPicture("a_name_of_twenty_by", 200, 400, SpriteSheet(200, 0x808080));
   vm_host_.AddPicture("a_name_of_twenty_byt", 200, 400, SpriteSheet(200, 0x808080));
+  const std::string long_name(260, 'n');  // one byte more than the record holds
+  vm_host_.AddPicture(long_name, 1024, 768, BackgroundColour);
+  a.Op(kOpCgFull).Text(long_name).Op(kOpCgLoad).I32(4).Text(long_name);
   a.Op(kOpFlagSet).Local(1).I32(1);
   RunBytes(a);
   EXPECT_EQ(Local(1), 1);
@@ -341,6 +344,8 @@ TEST_F(ScenarioVMPicture, LayerIndexesNamesAndColourModesOutOfRangeArePassedOver
   EXPECT_STREQ(Play().layer_names[2], "a_name_of_twenty_by");
   EXPECT_EQ(Play().layer_names[3][0], 0);
   EXPECT_EQ(vm_host_.Calls("Load a_name_of_twenty_byt").size(), 0u) << "refused before loading";
+  EXPECT_EQ(vm_host_.Calls("Load " + long_name).size(), 0u) << "background and CG names too";
+  EXPECT_EQ(Play().background[0], 0);
 
   // Place and remove until the colour-mode index passes the table.
   PayloadAssembler b;
