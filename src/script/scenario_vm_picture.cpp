@@ -320,7 +320,10 @@ void ScenarioVM::ColorFill(uint8_t red, uint8_t green, uint8_t blue, int fade_ms
   if (!work) return;
   const uint32_t colour = ColourOf(red, green, blue);
   work->Fill(colour, nullptr);
+  // A colour has no face animations: the old picture's name would start them
+  // on the fill, where a load starts none.
   picture_.FillBackground(host, colour);
+  picture_.SetBackgroundName("");
   const EffectParams none{};
   if (Skipping()) {
     PlayWork(kFillEffect, &none);
@@ -367,8 +370,9 @@ void ScenarioVM::RecordFill(uint8_t red, uint8_t green, uint8_t blue) {
 // The saved picture from the play state: a clean work surface, the background
 // (a missing file leaves it black so the layers and the HUD still show), the
 // layers by their index in the draw order, the CG surfaces and the HUD. A fill
-// that nothing composed over before the save is shown alone, as it was; its
-// layers are loaded for the next Effect all the same.
+// that nothing composed over before the save is shown alone, as it was, even
+// when a new background or CgFullClear came after it; the layers are loaded
+// for the next Effect all the same.
 void ScenarioVM::RebuildPicture() {
   VmHost& host = vm_host();
   const PlayState& play = Play();
@@ -380,7 +384,7 @@ void ScenarioVM::RebuildPicture() {
   if (work) work->Fill(kBlack, nullptr);
 
   RestoreBackground();
-  const bool fill_shown = play.colour_background && play.fill_shown;
+  const bool fill_shown = play.fill_shown && play.fill_kept;
   if (fill_shown) {
     host.StopFullAnimations();
     if (work) work->Fill(SavedFillColour(play), nullptr);

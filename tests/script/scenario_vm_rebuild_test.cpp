@@ -97,6 +97,10 @@ TEST_P(ScenarioVMScene, EveryPictureStateComesBackFromALoad) {
        "CgMid 2 400 short\nEffect 0\n"},
       {"a fill with nothing composed since", "CgFull bg\nCgMid 4 700 short\nColorModeSepia\nEffect 0\nColorFill 0 0 90 0 0\n",
        "Effect 0\n"},
+      {"a fill still shown after CgFullClear",
+       "CgFull bg\nCgMid 4 700 short\nEffect 0\nColorFill 250 250 250 0 0\nCgFullClear\n", "CgMid 2 300 short\nEffect 0\n"},
+      {"a fill still shown after a new background", "ColorFill 250 250 250 0 0\nCgFull bg\nCgMid 2 300 short\n",
+       "Effect 0\n"},
       {"the layers CgFullClear took out, pattern",
        "CgFull bg\nCgMid 1 300 short\nEffect 0\nCgFullClear\nCgMid 5 700 w600\nEffectPattern p\n",
        "CgMidMove 1 200\nEffectPattern p\n"},
@@ -174,13 +178,15 @@ TEST_F(ScenarioVMRebuild, TheDrawOrderIsRebuiltByLayerIndex) {
 }
 
 TEST_F(ScenarioVMRebuild, AColourFillComesBackAndAMissingBackgroundLeavesBlack) {
-  Load("ColorFill 10 20 30 0 0\n");
+  Load("CgFull bg\nColorFill 10 20 30 0 0\n");
   vm_.Run(STEP_MODE_RUN);
+  EXPECT_STREQ(vm_.BackgroundName(), "") << "a colour is no picture of the define table";
   const uint32_t fill = RawPixel(vm_.BackgroundSurface(), 5, 5);
   vm_.BackgroundSurface()->Fill(0xFFFFFF, nullptr);
   vm_host_.calls.clear();
   vm_.RebuildScreenFromSave();
   EXPECT_EQ(RawPixel(vm_.BackgroundSurface(), 5, 5), fill);
+  EXPECT_STREQ(vm_.BackgroundName(), "");
   EXPECT_TRUE(vm_host_.Calls("Load").empty());
   EXPECT_TRUE(Transitions().empty()) << "a game saved on another screen is rebuilt without a transition";
 
