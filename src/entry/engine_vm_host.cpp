@@ -122,8 +122,8 @@ class EngineHost : public VmHost {
                  const SurfaceRect* dest_rect) override {
     return g_effect_player.Play(source, effect, params, source_rect, dest_rect);
   }
-  void DrawStatusBar(DrawSurface* target) override {
-    if (Scene* game = GameScene()) game->DrawStatusBar(0, target);
+  void DrawStatusBar(int kind, DrawSurface* target) override {
+    if (Scene* game = GameScene()) game->DrawStatusBar(kind, target);
   }
   void DrawBottomPanel(int mode, DrawSurface* target, int background_kind) override {
     if (Scene* game = GameScene()) game->DrawBottomPanel(mode, nullptr, target, background_kind);

@@ -64,7 +64,13 @@ struct PlayState {
   uint8_t colour_mode_blue[kColourModeCount];
   int32_t local_flags[FLAG_COUNT];
   char string_flags[kStringFlagCount][kStringFlagSize];
-  uint8_t reserved3[7];
+  // The last colour fill, kept apart from layer 0's name, which a layer placed
+  // on layer 0 takes over: its colour, 1 in fill_kept once written here, and
+  // 1 in fill_shown while nothing has composed the picture again since.
+  uint8_t fill_colour[kColourBackgroundBytes];
+  uint8_t fill_kept;
+  uint8_t fill_shown;
+  uint8_t reserved3[2];
   int32_t full_face_animation;  // 1 = on
   PlayStateReservedEntry reserved_table[kReservedEntryCount];
 };
@@ -96,7 +102,10 @@ static_assert(offsetof(PlayState, colour_mode_green) == 15480 - kPlayStateOffset
 static_assert(offsetof(PlayState, colour_mode_blue) == 15500 - kPlayStateOffset);
 static_assert(offsetof(PlayState, local_flags) == 15520 - kPlayStateOffset);
 static_assert(offsetof(PlayState, string_flags) == 18720 - kPlayStateOffset);
-static_assert(offsetof(PlayState, reserved3) == 30941 - kPlayStateOffset);
+static_assert(offsetof(PlayState, fill_colour) == 30941 - kPlayStateOffset);
+static_assert(offsetof(PlayState, fill_kept) == 30944 - kPlayStateOffset);
+static_assert(offsetof(PlayState, fill_shown) == 30945 - kPlayStateOffset);
+static_assert(offsetof(PlayState, reserved3) == 30946 - kPlayStateOffset);
 static_assert(offsetof(PlayState, full_face_animation) == 30948 - kPlayStateOffset);
 static_assert(offsetof(PlayState, reserved_table) == 30952 - kPlayStateOffset);
 static_assert(sizeof(PlayState) == 33352 - kPlayStateOffset);

@@ -316,12 +316,15 @@ class ScenarioVM {
   void RemoveFromDrawOrder(int l);
   // Background, colour modes and the layers in their draw order on the work surface.
   void ComposeScene();
-  // Background and every layer by number, without colour modes.
+  // Background and the placed layers by number, without colour modes.
   void DrawLayersPlain();
   int VerticalOffset(const char* name, int32_t picture_height) const;
   // The work surface to the screen by transition e; the weather follows.
   void PlayWork(int effect, const EffectParams* params, const SurfaceRect* rect = nullptr);
   void RebuildPicture();
+  void RestoreBackground();
+  void RestoreLayers(bool draw);
+  void RestoreCgSurfaces();
   void RecordFill(uint8_t red, uint8_t green, uint8_t blue);
   void ShowFreeText(int32_t x, int32_t y, int32_t w, int32_t h, const char* text);
   void PresentClipped(int64_t x, int64_t y, int64_t w, int64_t h);

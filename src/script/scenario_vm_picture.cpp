@@ -59,6 +59,16 @@ int DrawOrderEntry(const PlayState& play, int l) {
   return -1;
 }
 
+// The colour of the fill a record was saved with. A record whose fill was not
+// kept apart has it only in layer 0's name, and only while no layer stands
+// there; otherwise the colour is lost and the fill is black.
+uint32_t SavedFillColour(const PlayState& play) {
+  if (play.fill_kept) return ColourOf(play.fill_colour[0], play.fill_colour[1], play.fill_colour[2]);
+  if (DrawOrderEntry(play, 0) >= 0) return kBlack;
+  const auto* rgb = reinterpret_cast<const uint8_t*>(play.layer_names[0]);
+  return ColourOf(rgb[0], rgb[1], rgb[2]);
+}
+
 void NoteRefused(const char* what, const char* name) {
   std::fprintf(stderr, "scenario: %s \"%s\" did not load; the picture shown stays\n", what, name ? name : "");
 }
@@ -172,16 +182,23 @@ int ScenarioVM::SetLayerPreset(int l, const char* name) {
   return 1;
 }
 
+// The picture is composed anew, so a colour fill is no longer all it shows.
+// Without a background picture the scene is black, as a load draws it, not
+// whatever an earlier picture left there.
 void ScenarioVM::DrawBackground() {
   VmHost& host = vm_host();
   if (DefineTable* defines = Defines()) defines->StartGroupAnime(picture_.background_name(), picture_.background());
+  Play().fill_shown = 0;
   DrawSurface* work = picture_.work();
   if (!work) return;
-  host.DrawStatusBar(work);
+  host.DrawStatusBar(0, work);
   host.DrawBottomPanel(0, work, 0);
   host.DrawMenuButtons(work, -1, 0, 0);
   DrawSurface* background = picture_.background();
-  if (background->Width() > 0) work->Blt(0, kSceneTop, background, nullptr);
+  if (background->Width() > 0)
+    work->Blt(0, kSceneTop, background, nullptr);
+  else
+    work->Fill(kBlack, &kSceneRows);
 }
 
 // The left half of a layer picture is the sprite, the right half its mask. A
@@ -278,9 +295,13 @@ void ScenarioVM::ComposeScene() {
   }
 }
 
+// Only the layers placed in the draw order: those CgFullClear took out stay
+// loaded but are drawn by nothing else, neither Effect nor a load.
 void ScenarioVM::DrawLayersPlain() {
   DrawBackground();
-  for (int l = 0; l < kLayerCount; ++l) DrawLayer(l, picture_.layer(l).x);
+  const PlayState& play = Play();
+  for (int l = 0; l < kLayerCount; ++l)
+    if (DrawOrderEntry(play, l) >= 0) DrawLayer(l, picture_.layer(l).x);
 }
 
 void ScenarioVM::PlayWork(int effect, const EffectParams* params, const SurfaceRect* rect) {
@@ -299,7 +320,10 @@ void ScenarioVM::ColorFill(uint8_t red, uint8_t green, uint8_t blue, int fade_ms
   if (!work) return;
   const uint32_t colour = ColourOf(red, green, blue);
   work->Fill(colour, nullptr);
+  // A colour has no face animations: the old picture's name would start them
+  // on the fill, where a load starts none.
   picture_.FillBackground(host, colour);
+  picture_.SetBackgroundName("");
   const EffectParams none{};
   if (Skipping()) {
     PlayWork(kFillEffect, &none);
@@ -322,11 +346,17 @@ void ScenarioVM::ColorFill(uint8_t red, uint8_t green, uint8_t blue, int fade_ms
   host.DrawBottomPanel(0, work, 0);
 }
 
-// The save format keeps a fill's colour in layer 0's name field; a layer 0 in
-// the draw order keeps its name, and a load then fills with black.
+// The record layout keeps a fill's colour in layer 0's name field, which a
+// layer 0 in the draw order needs for its own name; the colour is kept apart
+// too, so neither that layer nor a later CgMid 0 or CgMidClear 0 loses it.
 void ScenarioVM::RecordFill(uint8_t red, uint8_t green, uint8_t blue) {
   PlayState& play = Play();
   play.colour_background = 1;
+  play.fill_colour[0] = red;
+  play.fill_colour[1] = green;
+  play.fill_colour[2] = blue;
+  play.fill_kept = 1;
+  play.fill_shown = 1;
   if (DrawOrderEntry(play, 0) >= 0) return;
   play.layer_marks[0] = kFillLayerMark;
   std::memset(play.layer_names[0], 0, sizeof play.layer_names[0]);
@@ -339,10 +369,13 @@ void ScenarioVM::RecordFill(uint8_t red, uint8_t green, uint8_t blue) {
 
 // The saved picture from the play state: a clean work surface, the background
 // (a missing file leaves it black so the layers and the HUD still show), the
-// layers by their index in the draw order, the CG surfaces and the HUD.
+// layers by their index in the draw order, the CG surfaces and the HUD. A fill
+// that nothing composed over before the save is shown alone, as it was, even
+// when a new background or CgFullClear came after it; the layers are loaded
+// for the next Effect all the same.
 void ScenarioVM::RebuildPicture() {
   VmHost& host = vm_host();
-  PlayState& play = Play();
+  const PlayState& play = Play();
   ClearLayerRecords();
   picture_.DestroyLayers(host);
   host.StopBlinkAnimations();
@@ -350,12 +383,33 @@ void ScenarioVM::RebuildPicture() {
   DrawSurface* work = picture_.work();
   if (work) work->Fill(kBlack, nullptr);
 
+  RestoreBackground();
+  const bool fill_shown = play.fill_shown && play.fill_kept;
+  if (fill_shown) {
+    host.StopFullAnimations();
+    if (work) work->Fill(SavedFillColour(play), nullptr);
+  } else {
+    DrawBackground();
+  }
+  RestoreLayers(!fill_shown);
+  RestoreCgSurfaces();
+
+  const uint32_t text_mode = System().text_mode;
+  if (text_mode < kTextModeCount) host.SetTextWindowMode(static_cast<int>(text_mode));
+  if (!work) return;
+  host.DrawStatusBar(1, work);
+  host.DrawBottomPanel(2, work, 0);
+  host.DrawMenuButtons(work, -1, 0, 0);
+  picture_.scene_copy()->Blt(0, 0, work, &kSceneRows);
+}
+
+void ScenarioVM::RestoreBackground() {
+  VmHost& host = vm_host();
+  const PlayState& play = Play();
   char name[kPathNameSize];
   script_text::CopyToField(name, play.background, sizeof play.background);
   if (play.colour_background) {
-    const bool layer0_shown = DrawOrderEntry(play, 0) >= 0;
-    const auto* rgb = reinterpret_cast<const uint8_t*>(play.layer_names[0]);
-    picture_.FillBackground(host, layer0_shown ? kBlack : ColourOf(rgb[0], rgb[1], rgb[2]));
+    picture_.FillBackground(host, SavedFillColour(play));
   } else if (name[0] != 0) {
     if (!picture_.LoadBackground(host, name)) {
       NoteRefused("saved background", name);
@@ -365,13 +419,18 @@ void ScenarioVM::RebuildPicture() {
     picture_.DestroyBackground(host);
   }
   picture_.SetBackgroundName(play.colour_background ? "" : name);
-  DrawBackground();
+}
 
-  const int count = play.layer_order_count;
+// The layers of the draw order with the colour modes before each, as Effect
+// composes them; without draw only their pictures and places come back.
+void ScenarioVM::RestoreLayers(bool draw) {
+  const PlayState& play = Play();
+  DrawSurface* work = picture_.work();
   for (int k = 0; k < kLayerCount; ++k) {
-    ApplyBlendMode(work, play.colour_mode_types[k], play.colour_mode_red[k], play.colour_mode_green[k],
-                   play.colour_mode_blue[k]);
-    if (k >= count) continue;
+    if (draw)
+      ApplyBlendMode(work, play.colour_mode_types[k], play.colour_mode_red[k], play.colour_mode_green[k],
+                     play.colour_mode_blue[k]);
+    if (k >= play.layer_order_count) continue;
     const int l = play.layer_order[k];
     if (l < 0 || l >= kLayerCount) continue;
     LayerRecord& layer = picture_.layer(l);
@@ -380,22 +439,18 @@ void ScenarioVM::RebuildPicture() {
     char layer_name[kLayerNameSize];
     script_text::CopyToField(layer_name, play.layer_names[l], kLayerNameSize);
     SetLayer(l, layer.x, layer_name, 1);
-    DrawLayer(l, layer.x);
+    if (draw) DrawLayer(l, layer.x);
   }
+}
 
+void ScenarioVM::RestoreCgSurfaces() {
+  VmHost& host = vm_host();
+  const PlayState& play = Play();
   for (int i = 0; i < kCgSurfaceCount; ++i) {
     char cg[kPathNameSize];
     script_text::CopyToField(cg, play.picture_slot_names[i], sizeof play.picture_slot_names[i]);
     if (cg[0] == 0 || !PictureReady() || !picture_.LoadCg(host, i, cg)) picture_.DestroyCg(host, i);
   }
-
-  const uint32_t text_mode = System().text_mode;
-  if (text_mode < kTextModeCount) host.SetTextWindowMode(static_cast<int>(text_mode));
-  if (!work) return;
-  host.DrawStatusBar(work);
-  host.DrawBottomPanel(2, work, 0);
-  host.DrawMenuButtons(work, -1, 0, 0);
-  picture_.scene_copy()->Blt(0, 0, work, &kSceneRows);
 }
 
 void ScenarioVM::RebuildScreenFromSave() { RebuildPicture(); }

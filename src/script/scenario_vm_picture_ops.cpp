@@ -33,6 +33,14 @@ SurfaceRect RectOf(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 bool ValidLayer(int l) { return l >= 0 && l < kLayerCount; }
 
+// A name the play state cannot hold whole could not come back after a load.
+bool FitsRecord(const std::string& name, size_t field_size, const char* what) {
+  if (name.size() < field_size) return true;
+  std::fprintf(stderr, "scenario: %s name \"%s\" is longer than %zu bytes; refused\n", what, name.c_str(),
+               field_size - 1);
+  return false;
+}
+
 }  // namespace
 
 int ScenarioVM::OpCgFull(uint8_t op, int mode) {
@@ -43,7 +51,7 @@ int ScenarioVM::OpCgFull(uint8_t op, int mode) {
   const char* picture = Text(static_cast<int>(ReadU32()));
   if (mode != STEP_MODE_RUN) return op;
   const std::string name = ResolveTextReference(picture);
-  if (!LoadBackground(name.c_str())) return op;
+  if (!FitsRecord(name, sizeof Play().background, "background") || !LoadBackground(name.c_str())) return op;
   PlayState& play = Play();
   script_text::CopyToField(play.background, name.c_str());
   play.colour_background = 0;
@@ -52,8 +60,8 @@ int ScenarioVM::OpCgFull(uint8_t op, int mode) {
 }
 
 // CgMid, CgMidAuto and the extended set's forms of both. The play state keeps
-// at most 19 bytes of a layer's name, so a longer name could not come back
-// after a load and is refused.
+// at most 19 bytes of a layer's name. The y recorded is the one the sprite
+// stands at, so a load puts it back there.
 int ScenarioVM::OpCgMid(uint8_t op, int mode) {
   const int l = ReadU8();
   const int32_t x = op == kOpCgMid ? static_cast<int32_t>(ReadU32()) : 0;
@@ -64,11 +72,7 @@ int ScenarioVM::OpCgMid(uint8_t op, int mode) {
   const char* picture = Text(static_cast<int>(ReadU32()));
   if (mode != STEP_MODE_RUN || op == kOpLayerAt || !ValidLayer(l)) return op;
   const std::string name = ResolveTextReference(picture);
-  if (name.size() >= static_cast<size_t>(kLayerNameSize)) {
-    std::fprintf(stderr, "scenario: layer picture name \"%s\" is longer than %d bytes; refused\n", name.c_str(),
-                 kLayerNameSize - 1);
-    return op;
-  }
+  if (!FitsRecord(name, kLayerNameSize, "layer picture")) return op;
   const bool preset = op != kOpCgMid;
   if (!(preset ? SetLayerPreset(l, name.c_str()) : SetLayer(l, x, name.c_str(), 0))) return op;
   PlayState& play = Play();
@@ -76,7 +80,7 @@ int ScenarioVM::OpCgMid(uint8_t op, int mode) {
   play.layer_marks[l] = static_cast<uint8_t>(l);
   script_text::CopyToField(play.layer_names[l], name.c_str());
   play.layer_x[l] = layer.x;
-  play.layer_y[l] = preset ? kSceneTop : layer.y;
+  play.layer_y[l] = layer.y;
   PlaceInDrawOrder(l);
   return op;
 }
@@ -161,7 +165,7 @@ int ScenarioVM::OpEffectParams(uint8_t op, int mode) {
   return op;
 }
 
-// The pattern wipe draws every layer by number, without colour modes.
+// The pattern wipe draws the layers by number, without colour modes.
 int ScenarioVM::OpEffectPattern(uint8_t op, int mode) {
   const char* pattern = Text(static_cast<int>(ReadU32()));
   if (mode != STEP_MODE_RUN) return op;
@@ -218,7 +222,7 @@ int ScenarioVM::OpCgSlot(uint8_t op, int mode) {
     return op;
   }
   const std::string name = ResolveTextReference(picture);
-  if (!PictureReady()) return op;
+  if (!FitsRecord(name, sizeof play.picture_slot_names[i], "CG picture") || !PictureReady()) return op;
   if (!picture_.LoadCg(host, i, name.c_str())) {
     std::fprintf(stderr, "scenario: CG picture \"%s\" did not load; slot %d stays\n", name.c_str(), i);
     return op;

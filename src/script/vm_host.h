@@ -118,7 +118,8 @@ class VmPictureHost {
   virtual int PlayEffect(DrawSurface* source, int effect, const EffectParams* params,
                          const SurfaceRect* source_rect, const SurfaceRect* dest_rect) = 0;
   // The game screen's HUD onto target; nothing when there is no game screen.
-  virtual void DrawStatusBar(DrawSurface* target) = 0;
+  // kind is handed to the game screen as given (0 when composing, 1 after a load).
+  virtual void DrawStatusBar(int kind, DrawSurface* target) = 0;
   virtual void DrawBottomPanel(int mode, DrawSurface* target, int background_kind) = 0;
   virtual void DrawMenuButtons(DrawSurface* target, int hovered, uint8_t toggle0_on, uint8_t toggle1_on) = 0;
   // 16 or 24, as the renderer was chosen; the glyph path's full-colour flag.

@@ -65,7 +65,7 @@ class NullVmHost : public VmHost {
                  const SurfaceRect* /*source_rect*/, const SurfaceRect* /*dest_rect*/) override {
     return 0;
   }
-  void DrawStatusBar(DrawSurface* /*target*/) override {}
+  void DrawStatusBar(int /*kind*/, DrawSurface* /*target*/) override {}
   void DrawBottomPanel(int /*mode*/, DrawSurface* /*target*/, int /*background_kind*/) override {}
   void DrawMenuButtons(DrawSurface* /*target*/, int /*hovered*/, uint8_t /*toggle0_on*/,
                        uint8_t /*toggle1_on*/) override {}

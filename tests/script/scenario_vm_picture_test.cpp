@@ -15,26 +15,26 @@ TEST_F(ScenarioVMPicture, LayersArePlacedByCentreAndStandOnTheStage) {
   UseDefines("SMPC eye 1 500 3 4 5 6\n");
   ASSERT_NE(defines_.FindMepachi("eye"), nullptr);
 
+  // The play state records where each sprite stands, so a load puts it back there.
   struct Case {
     const char* name;
     std::function<void(PayloadAssembler&)> emit;
     int layer;
-    int32_t x, y, recorded_y;
+    int32_t x, y;
   } cases[] = {
-      {"CgMid 0 at 512, 800 wide", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(0).I32(512).Text("w800"); }, 0, 312, 40,
-       40},
-      {"CgMidAuto 2, 300-pixel sprite", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(2).Text("w600"); }, 2, 362, 40,
-       40},
-      {"CgMidAuto 0, 300-pixel sprite", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(0).Text("w600"); }, 0, 2, 40,
-       40},
-      {"extended CgMidAuto 7", [](PayloadAssembler& a) { a.Op(kOpLayerAuto).U8(7).Text("w600"); }, 7, 316, 40, 40},
-      {"taller than the stage", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(1).I32(100).Text("tall"); }, 1, 50, 40, 40},
+      {"CgMid 0 at 512, 800 wide", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(0).I32(512).Text("w800"); }, 0, 312, 40},
+      {"CgMidAuto 2, 300-pixel sprite", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(2).Text("w600"); }, 2, 362, 40},
+      {"CgMidAuto 0, 300-pixel sprite", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(0).Text("w600"); }, 0, 2, 40},
+      {"extended CgMidAuto 7", [](PayloadAssembler& a) { a.Op(kOpLayerAuto).U8(7).Text("w600"); }, 7, 316, 40},
+      {"taller than the stage", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(1).I32(100).Text("tall"); }, 1, 50, 40},
       {"shorter: stands on the stage", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(4).I32(100).Text("short"); }, 4, 50,
-       216, 216},
-      {"CgMidAuto records y 40", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(3).Text("short"); }, 3, 666, 216, 40},
-      {"wider than the screen", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(12).Text("huge"); }, 12, 0, 516, 40},
+       216},
+      {"CgMidAuto, shorter", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(3).Text("short"); }, 3, 666, 216},
+      {"wider than the screen", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(12).Text("huge"); }, 12, 0, 516},
       {"a blink record gives the row", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(5).I32(400).Text("eye"); }, 5, 325,
-       116, 116},
+       116},
+      {"CgMidAuto with a blink record", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(6).Text("eye"); }, 6, 252,
+       116},
   };
   for (const Case& c : cases) {
     PayloadAssembler a;
@@ -43,7 +43,7 @@ TEST_F(ScenarioVMPicture, LayersArePlacedByCentreAndStandOnTheStage) {
     EXPECT_EQ(vm_.Layer(c.layer).x, c.x) << c.name;
     EXPECT_EQ(vm_.Layer(c.layer).y, c.y) << c.name;
     EXPECT_EQ(Play().layer_x[c.layer], c.x) << c.name;
-    EXPECT_EQ(Play().layer_y[c.layer], c.recorded_y) << c.name;
+    EXPECT_EQ(Play().layer_y[c.layer], c.y) << c.name;
     EXPECT_EQ(Play().layer_marks[c.layer], c.layer) << c.name;
   }
 }
@@ -334,6 +334,9 @@ TEST_F(ScenarioVMPicture, LayerIndexesNamesAndColourModesOutOfRangeArePassedOver
   a.Op(kOpCgMid).U8(3).I32(100).Text("a_name_of_twenty_byt");  // 20 bytes: refused
   vm_host_.AddPicture("a_name_of_twenty_by", 200, 400, SpriteSheet(200, 0x808080));
   vm_host_.AddPicture("a_name_of_twenty_byt", 200, 400, SpriteSheet(200, 0x808080));
+  const std::string long_name(260, 'n');  // one byte more than the record holds
+  vm_host_.AddPicture(long_name, 1024, 768, BackgroundColour);
+  a.Op(kOpCgFull).Text(long_name).Op(kOpCgLoad).I32(4).Text(long_name);
   a.Op(kOpFlagSet).Local(1).I32(1);
   RunBytes(a);
   EXPECT_EQ(Local(1), 1);
@@ -341,6 +344,8 @@ TEST_F(ScenarioVMPicture, LayerIndexesNamesAndColourModesOutOfRangeArePassedOver
   EXPECT_STREQ(Play().layer_names[2], "a_name_of_twenty_by");
   EXPECT_EQ(Play().layer_names[3][0], 0);
   EXPECT_EQ(vm_host_.Calls("Load a_name_of_twenty_byt").size(), 0u) << "refused before loading";
+  EXPECT_EQ(vm_host_.Calls("Load " + long_name).size(), 0u) << "background and CG names too";
+  EXPECT_EQ(Play().background[0], 0);
 
   // Place and remove until the colour-mode index passes the table.
   PayloadAssembler b;

@@ -215,8 +215,8 @@ class FakeVmHost : public NullVmHost {
     presented = PictureChecksum(screen);
     return 1;
   }
-  void DrawStatusBar(DrawSurface* target) override {
-    Note("StatusBar");
+  void DrawStatusBar(int kind, DrawSurface* target) override {
+    Note("StatusBar " + std::to_string(kind));
     const SurfaceRect r{0, 0, 723, 40};
     if (target) target->Fill(0x403020, &r);
   }
