@@ -1,7 +1,7 @@
 // engine_face_anime_host.cpp: the engine's FaceAnimeHost. The slots are the global
 // animation system's; the sprite layers and their pictures are the
-// interpreter's live layer records, the background name the play state's and
-// the background picture the interpreter's.
+// interpreter's live layer records and its live background name and picture
+// (a colour fill clears the name, so no face starts on the fill).
 #include "entry/engine_face_anime_host.h"
 
 #include <cstring>
@@ -35,7 +35,7 @@ class EngineHost : public FaceAnimeHost {
   int LayerX(int layer) override { return (layer >= 0 && layer < kLayerCount) ? g_scenario_vm.Layer(layer).x : 0; }
   Surface* LayerPicture(int layer) override { return g_scenario_vm.LayerPicture(layer); }
   const char* BackgroundName() override {
-    const char* name = g_save_store.current().play.background;
+    const char* name = g_scenario_vm.BackgroundName();
     background_.assign(name, strnlen(name, kPathNameSize));
     return background_.c_str();
   }
