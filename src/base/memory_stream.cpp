@@ -22,6 +22,16 @@ void MemoryStream::Free() {
   length_ = 0;
 }
 
+StreamError MemoryStream::Grow(int n) {
+  if (n <= length_) return kStreamOk;
+  auto* grown = static_cast<uint8_t*>(std::realloc(data_, static_cast<size_t>(n)));
+  if (!grown) return kStreamOutOfMemory;
+  std::memset(grown + length_, 0, static_cast<size_t>(n - length_));
+  data_ = grown;
+  length_ = n;
+  return kStreamOk;
+}
+
 StreamError MemoryStream::Fill(int byte) {
   if (!data_) return kStreamNoData;
   std::memset(data_, byte, static_cast<size_t>(length_));

@@ -56,7 +56,6 @@ ScenarioCompiler::ScenarioCompiler(ScenarioVM& vm)
     : vm_(vm),
       code_(vm.code_),
       texts_(vm.texts_),
-      text_index_(vm.text_index_),
       labels_(vm.labels_),
       first_label_(vm.first_label_) {}
 
@@ -79,8 +78,7 @@ int ScenarioCompiler::Compile() {
     labels_.clear();
     first_label_.clear();
     jump_refs_.clear();
-    texts_.clear();
-    text_index_.clear();
+    texts_.Clear();
     picture_list_.clear();
     sound_list_.clear();
     message_serial_ = 0;
@@ -153,10 +151,9 @@ int ScenarioCompiler::FinishCode() {
   code_.Seek(4);
   PutCode32(text_table);
   code_.Seek(text_table);
-  for (const std::string& text : texts_) {
-    MakeRoom(&code_, static_cast<int>(text.size()) + 1);
-    code_.PutString(text.c_str());
-  }
+  const std::string_view texts = texts_.Block();
+  MakeRoom(&code_, static_cast<int>(texts.size()));
+  code_.PutBytes(texts.data(), static_cast<int>(texts.size()));
   PutCode8(0);
   if (code_.Failed()) {
     WriteCompileLog(msg::kOutputTooLarge);
@@ -183,17 +180,20 @@ int ScenarioCompiler::ResolveJumps() {
 }
 
 int ScenarioCompiler::WriteOutputFiles() {
+  // Scrambled straight from the code buffer, whose length is its capacity.
   const int end = code_.Tell();
-  MemoryStream payload;
-  payload.Alloc(end);
-  if (payload.Length() != end) FatalOutOfMemory(host_->TitleString());
-  std::memcpy(payload.Data(), code_.Data(), end);
+  MemoryStream scrambled;
+  scrambled.Alloc(Scrambler::EncodedSize(end));
+  int size = 0;
+  if (scrambled.Length() != Scrambler::EncodedSize(end) ||
+      scrambler_.Encode(code_.Data(), end, scrambled.Data(), scrambled.Length(), &size) != kStreamOk)
+    FatalOutOfMemory(host_->TitleString());
+  scrambled.Seek(static_cast<uint32_t>(size));
   code_.Free();
-  scrambler_.EncodeStream(&payload, &code_);
 
   const std::string folder = host_->ProgramFolder();
   const std::string names[2] = {"tv2_sce.dat", "modebug.bin"};
-  BinaryBuffer* const contents[2] = {&code_, &line_map_};
+  MemoryStream* const contents[2] = {&scrambled, &line_map_};
   for (int i = 0; i < 2; ++i) {
     if (contents[i]->SaveToFile((folder + names[i]).c_str(), 0) != kStreamOk) {
       WriteCompileLog(std::string(msg::kFileOpen) + names[i] + msg::kWriteFailed);
@@ -211,7 +211,7 @@ void ScenarioCompiler::ListUnnamedPictures() {
     return;
   }
   std::unordered_set<std::string> named;
-  for (const int index : picture_list_) named.insert(script_text::FoldKey(texts_[index]));
+  for (const int index : picture_list_) named.insert(script_text::FoldKey(std::string(texts_.View(index))));
   for (const platform::FolderEntry& entry : SortedFiles(std::move(entries))) {
     const std::string name = WithoutExtension(entry.name);
     if (named.count(script_text::FoldKey(name)) || host_->IsSystemPartsFile(name.c_str())) continue;
@@ -227,7 +227,7 @@ void ScenarioCompiler::ListUnnamedVoices() {
     return;
   }
   std::unordered_set<std::string> named;
-  for (const int index : sound_list_) named.insert(script_text::FoldKey(texts_[index]));
+  for (const int index : sound_list_) named.insert(script_text::FoldKey(std::string(texts_.View(index))));
   auto check = [&](const std::string& file_name) {
     if (!named.count(script_text::FoldKey(WithoutExtension(file_name))))
       WriteCompileLog(std::string(msg::kSoundOpen) + file_name + msg::kNeverUsed);
