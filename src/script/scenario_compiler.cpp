@@ -125,13 +125,12 @@ int ScenarioCompiler::Compile() {
 }
 
 void ScenarioCompiler::ReportProgress() {
-  // Made before every statement: in place, without a heap string.
-  char text[64];
-  const size_t prefix = std::strlen(msg::kProgress);
-  std::memcpy(text, msg::kProgress, prefix);
-  const auto end = std::to_chars(text + prefix, text + sizeof text - 1, source_.GetLine() + 1).ptr;
-  *end = '\0';
-  host_->ShowProgress(text);
+  // Made before every statement: the words stay in place, the count is rewritten.
+  static const size_t prefix = std::strlen(msg::kProgress);
+  if (progress_text_[0] == '\0') std::memcpy(progress_text_, msg::kProgress, prefix);
+  char* const digits = progress_text_ + prefix;
+  *std::to_chars(digits, progress_text_ + sizeof progress_text_ - 1, source_.GetLine() + 1).ptr = '\0';
+  host_->ShowProgress(progress_text_);
   host_->PumpMessages();
 }
 

@@ -206,6 +206,7 @@ class ScenarioCompiler {
   int error_count_ = 0;
   int statement_failed_ = 0;
   char token_buffer_[kMaxTokenBytes + 1] = {};
+  char progress_text_[64] = {};
   CompileFlowState flow_;
   DefineTable* define_table_ = nullptr;
 };

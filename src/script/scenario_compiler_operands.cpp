@@ -58,7 +58,7 @@ bool ScenarioCompiler::ReadToken(std::string* token) {
     token->clear();
     return false;
   }
-  token->assign(token_buffer_);
+  token->assign(token_buffer_, static_cast<size_t>(source_.TokenLength()));
   return true;
 }
 
@@ -206,9 +206,17 @@ int ScenarioCompiler::EmitStringOperand(int must_be_flag) {
 
 int ScenarioCompiler::EmitText(const char* text, int kind, int share) {
   // A text read here stays in the token buffer: nothing below reads a token.
-  if (!text) text = ReadTokenInPlace() ? token_buffer_ : "";
+  std::string_view view;
+  if (text) {
+    view = text;
+  } else if (ReadTokenInPlace()) {
+    text = token_buffer_;
+    view = std::string_view(token_buffer_, static_cast<size_t>(source_.TokenLength()));
+  } else {
+    text = "";
+  }
   const int count = TextCount();
-  const int index = share ? texts_.Intern(text) : texts_.Append(text);
+  const int index = share ? texts_.Intern(view) : texts_.Append(view);
   PutCode32(index);
   if (TextCount() == count) return 1;
   if (kind == TEXT_KIND_PICTURE) {

@@ -15,6 +15,22 @@ uint64_t Load64(const char* p) {
   return v;
 }
 
+uint64_t Load32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The last 1 to 7 bytes of a text of total bytes, without a byte loop: loads
+// that may overlap bytes already hashed (which changes nothing but the value).
+uint64_t Tail(const char* p, size_t n, size_t total) {
+  const char* end = p + n;
+  if (total >= 8) return Load64(end - 8);
+  if (n >= 4) return Load32(p) | Load32(end - 4) << 32;
+  return static_cast<uint64_t>(static_cast<uint8_t>(p[0])) | static_cast<uint64_t>(static_cast<uint8_t>(p[n / 2])) << 8 |
+         static_cast<uint64_t>(static_cast<uint8_t>(end[-1])) << 16;
+}
+
 // A product carries low bits upwards only: each step folds the high half
 // back down, so the slot bits depend on every byte.
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -30,11 +46,7 @@ uint32_t TextTable::Hash(std::string_view text) {
   size_t n = text.size();
   uint64_t h = n * kMultiplier;
   for (; n >= 8; n -= 8, p += 8) h = Mix(h, Load64(p));
-  if (n > 0) {
-    uint64_t tail = 0;
-    std::memcpy(&tail, p, n);
-    h = Mix(h, tail);
-  }
+  if (n > 0) h = Mix(h, Tail(p, n, text.size()));
   h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
   return static_cast<uint32_t>(h ^ (h >> 33));
 }
