@@ -15,6 +15,14 @@ StreamError MemoryStream::Alloc(int n) {
   return kStreamOk;
 }
 
+StreamError MemoryStream::AllocZeroed(int n) {
+  Free();
+  if (n <= 0) return kStreamOk;
+  data_ = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(n), 1));
+  if (data_) length_ = n;
+  return kStreamOk;
+}
+
 void MemoryStream::Free() {
   std::free(data_);
   data_ = nullptr;

@@ -23,8 +23,13 @@ namespace msg = compile_messages;
 
 namespace {
 
-// Most scenarios fit the first size; MakeRoom grows the buffers on demand.
+// The code and the line map of a scenario are mostly smaller than its source,
+// so the buffers start at the source's length (at least kCompileBufferStart)
+// and MakeRoom grows them on demand. Only the pages written are touched.
 constexpr int kCompileBufferStart = 1 << 16;
+// At most one text per this many source bytes, mostly: the text table is
+// sized for that many at the start instead of growing through the compile.
+constexpr int kSourceBytesPerText = 32;
 
 // A file name without its last 4 bytes (the extension), cut at a character boundary.
 std::string WithoutExtension(const std::string& name) {
@@ -43,9 +48,8 @@ std::vector<platform::FolderEntry> SortedFiles(std::vector<platform::FolderEntry
 }
 
 bool AllocZeroed(BinaryBuffer* buffer, int size) {
-  buffer->Alloc(size);
+  buffer->AllocZeroed(size);
   if (buffer->Length() != size) return false;
-  buffer->Fill(0);
   buffer->ClearError();
   return true;
 }
@@ -68,7 +72,8 @@ int ScenarioCompiler::Compile() {
   // Allocation failure inside the tables ends the process as the fixed
   // buffers' failure does.
   try {
-    if (!AllocZeroed(&code_, kCompileBufferStart) || !AllocZeroed(&line_map_, kCompileBufferStart))
+    const int start_size = std::clamp(source_.Length(), kCompileBufferStart, COMPILE_BUFFER_SIZE);
+    if (!AllocZeroed(&code_, start_size) || !AllocZeroed(&line_map_, start_size))
       FatalOutOfMemory(host_->TitleString());
     code_.Seek(kPayloadHeaderBytes);
     line_map_.Seek(0);
@@ -79,6 +84,7 @@ int ScenarioCompiler::Compile() {
     first_label_.clear();
     jump_refs_.clear();
     texts_.Clear();
+    texts_.Reserve(std::min(TEXT_TABLE_SIZE, source_.Length() / kSourceBytesPerText), source_.Length());
     picture_list_.clear();
     sound_list_.clear();
     message_serial_ = 0;

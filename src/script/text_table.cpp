@@ -71,7 +71,7 @@ int TextTable::Find(std::string_view text) const {
 }
 
 int TextTable::Intern(std::string_view text) {
-  if (slots_.size() < (starts_.size() + 1) * 2) Grow();
+  RoomForOne();
   const uint32_t hash = Hash(text);
   Slot& slot = slots_[Probe(text, hash)];
   if (slot.index >= 0) return slot.index;
@@ -80,7 +80,7 @@ int TextTable::Intern(std::string_view text) {
 }
 
 int TextTable::Append(std::string_view text) {
-  if (slots_.size() < (starts_.size() + 1) * 2) Grow();
+  RoomForOne();
   const uint32_t hash = Hash(text);
   Slot& slot = slots_[Probe(text, hash)];
   const int index = Store(text);
@@ -102,10 +102,22 @@ void TextTable::Clear() {
   std::fill(slots_.begin(), slots_.end(), Slot{0, -1});
 }
 
-void TextTable::Grow() {
+void TextTable::RoomForOne() {
+  if (slots_.size() < (starts_.size() + 1) * 2) Rehash(slots_.empty() ? kFirstSlots : slots_.size() * 2);
+}
+
+void TextTable::Reserve(int texts, int bytes) {
+  if (bytes > 0) block_.reserve(static_cast<size_t>(bytes));
+  if (texts > 0) starts_.reserve(static_cast<size_t>(texts));
+  size_t slots = kFirstSlots;
+  while (slots < static_cast<size_t>(texts) * 2) slots *= 2;
+  if (slots > slots_.size()) Rehash(slots);
+}
+
+void TextTable::Rehash(size_t slots) {
   std::vector<Slot> old;
   old.swap(slots_);
-  slots_.assign(old.empty() ? kFirstSlots : old.size() * 2, Slot{0, -1});
+  slots_.assign(slots, Slot{0, -1});
   const size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.index < 0) continue;

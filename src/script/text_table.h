@@ -26,6 +26,9 @@ class TextTable {
   // A new entry even when an equal one exists (which Find keeps finding).
   int Append(std::string_view text);
   void Clear();
+  // Room for this many texts of this many bytes in all, so that adding them
+  // neither rehashes nor moves the block.
+  void Reserve(int texts, int bytes);
 
  private:
   struct Slot {
@@ -37,7 +40,9 @@ class TextTable {
   // where it belongs.
   size_t Probe(std::string_view text, uint32_t hash) const;
   int Store(std::string_view text);
-  void Grow();
+  // Keeps the index at most half full with one entry more.
+  void RoomForOne();
+  void Rehash(size_t slots);
 
   std::string block_;
   std::vector<uint32_t> starts_;
