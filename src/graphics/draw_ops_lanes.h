@@ -79,20 +79,44 @@ QUILVE_AVX2_INLINE __m256i Weighted32(__m256i p, __m256i q, __m256i weights_lo, 
 // What the signed pixel bytes take off a sum weighed 255 in all.
 constexpr int16_t kSignedOffset = 128 * 255;
 
-// The row loop: block(d, s, m) blends Block::kStep pixels in place, f (the
-// operation's per-pixel function) the rest of the row; m is null for a
-// block without a mask.
+// A blend of one register of pixels: r = block.Of(destination, source, mask).
+template <class Block>
+concept RegisterBlend = requires(const Block& b, __m256i x) { b.Of(x, x, x); };
+
+// Two registers of a blend, both loaded before either is stored, so that
+// their multiplies overlap.
+template <class Block, class P>
+QUILVE_AVX2_INLINE void TwoRegisters(const Block& block, P* d, const P* s, const P* m) {
+  constexpr int32_t kStep = Block::kStep;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i p0 = Load(d), p1 = Load(d + kStep), q0 = Load(s), q1 = Load(s + kStep);
+  const __m256i l0 = Block::kMasked ? Load(m) : zero, l1 = Block::kMasked ? Load(m + kStep) : zero;
+  Store(d, block.Of(p0, q0, l0));
+  Store(d + kStep, block.Of(p1, q1, l1));
+}
+
+// The row loop: block blends Block::kStep pixels in place (a register blend
+// two registers at a time), f (the operation's per-pixel function) the rest
+// of the row; m is null for a block without a mask.
 template <class Block, class P, class F>
 QUILVE_AVX2_INLINE void BlockRows(const BlitArea<P>& a, const Block& block, const F& f) {
   constexpr int32_t kStep = Block::kStep;
-  constexpr uintptr_t kWindow = kStep * sizeof(P);
+  constexpr int32_t kWide = RegisterBlend<Block> ? 2 * kStep : kStep;
+  constexpr uintptr_t kWindow = kWide * sizeof(P);
   for (int32_t j = 0; j < a.h; ++j) {
     P* d = a.DstRow(j);
     const P* s = a.SrcRow(j);
     const P* m = Block::kMasked ? a.MaskRow(j) : nullptr;
     int32_t i = 0;
-    if (Independent(d, s, kWindow) && (!Block::kMasked || Independent(d, m, kWindow)))
-      for (; i + kStep <= a.w; i += kStep) block(d + i, s + i, Block::kMasked ? m + i : nullptr);
+    if (Independent(d, s, kWindow) && (!Block::kMasked || Independent(d, m, kWindow))) {
+      if constexpr (RegisterBlend<Block>) {
+        for (; i + kWide <= a.w; i += kWide) TwoRegisters(block, d + i, s + i, Block::kMasked ? m + i : nullptr);
+        for (; i + kStep <= a.w; i += kStep)
+          Store(d + i, block.Of(Load(d + i), Load(s + i), Block::kMasked ? Load(m + i) : _mm256_setzero_si256()));
+      } else {
+        for (; i + kStep <= a.w; i += kStep) block(d + i, s + i, Block::kMasked ? m + i : nullptr);
+      }
+    }
     if constexpr (Block::kMasked) {
       for (; i < a.w; ++i) d[i] = f(d[i], s[i], m[i]);
     } else {
@@ -119,11 +143,9 @@ struct Alpha32 {
       : weights(_mm256_set1_epi64x(static_cast<int64_t>(WeightPair(lv.b, 0) | WeightPair(lv.g, 1) | WeightPair(lv.r, 2)))),
         bias(_mm256_set1_epi64x(static_cast<int64_t>(Bias(lv.b, 0) | Bias(lv.g, 1) | Bias(lv.r, 2)))),
         k(_mm256_set1_epi32(static_cast<int32_t>(key))) {}
-  QUILVE_AVX2_INLINE void operator()(uint32_t* d, const uint32_t* s, const uint32_t*) const {
-    const __m256i p = Load(d), q = Load(s);
-    __m256i r = Weighted32(p, q, weights, weights, bias);
-    if constexpr (keyed) r = _mm256_blendv_epi8(r, p, _mm256_cmpeq_epi32(q, k));
-    Store(d, r);
+  QUILVE_AVX2_INLINE __m256i Of(__m256i p, __m256i q, __m256i) const {
+    const __m256i r = Weighted32(p, q, weights, weights, bias);
+    return keyed ? _mm256_blendv_epi8(r, p, _mm256_cmpeq_epi32(q, k)) : r;
   }
   __m256i weights, bias, k;
 };
@@ -133,15 +155,27 @@ struct Alpha32 {
 struct Masked32 {
   static constexpr int32_t kStep = 8;
   static constexpr bool kMasked = true;
-  QUILVE_AVX2_INLINE void operator()(uint32_t* d, const uint32_t* s, const uint32_t* m) const {
+  QUILVE_AVX2_INLINE __m256i Of(__m256i p, __m256i q, __m256i l) const {
     const __m256i ones = _mm256_set1_epi8(-1), colour = _mm256_set1_epi32(0x00FFFFFF);
-    const __m256i p = Load(d), q = Load(s), l = Load(m);
     const __m256i keep = _mm256_xor_si256(l, ones);
     const __m256i r = Weighted32(p, q, _mm256_unpacklo_epi8(keep, l), _mm256_unpackhi_epi8(keep, l),
                                  _mm256_set1_epi16(kSignedOffset));
-    Store(d, _mm256_blendv_epi8(_mm256_and_si256(r, colour), p, _mm256_cmpeq_epi32(l, _mm256_setzero_si256())));
+    return _mm256_blendv_epi8(_mm256_and_si256(r, colour), p, _mm256_cmpeq_epi32(l, _mm256_setzero_si256()));
   }
 };
+
+// Sixteen RGB555 pixels as byte pairs of one channel each, the destination's
+// channel in the low byte and the source's in the high one: the high bytes
+// come from a shifted copy of the source by a byte blend, so each pair costs
+// a shift or two, a blend and a mask. shift_p / shift_q move the channel of
+// p to bit 0 and that of q to bit 8 (a negative shift moves left).
+template <int shift_p, int shift_q>
+QUILVE_AVX2_INLINE __m256i Pairs555(__m256i p, __m256i q) {
+  const __m256i high = _mm256_set1_epi16(static_cast<int16_t>(0xFF00)), fives = _mm256_set1_epi16(0x1F1F);
+  const __m256i low = shift_p > 0 ? _mm256_srli_epi16(p, shift_p) : p;
+  const __m256i up = shift_q > 0 ? _mm256_srli_epi16(q, shift_q) : _mm256_slli_epi16(q, -shift_q);
+  return _mm256_and_si256(_mm256_blendv_epi8(low, up, high), fives);
+}
 
 // RGB555 pixels, sixteen at a time, one channel per 16-bit lane: the
 // destination's and the source's channel as a byte pair, weighed by
@@ -153,21 +187,13 @@ struct Alpha555 {
   static constexpr bool kMasked = false;
   QUILVE_AVX2_INLINE Alpha555(ChannelLevels lv, uint16_t key)
       : wr(Weights555(lv.r)), wg(Weights555(lv.g)), wb(Weights555(lv.b)), k(_mm256_set1_epi16(static_cast<int16_t>(key))) {}
-  QUILVE_AVX2_INLINE void operator()(uint16_t* d, const uint16_t* s, const uint16_t*) const {
-    const __m256i five = _mm256_set1_epi16(0x1F), five_high = _mm256_set1_epi16(0x1F00);
+  QUILVE_AVX2_INLINE __m256i Of(__m256i p, __m256i q, __m256i) const {
     const __m256i div31 = _mm256_set1_epi16(kDiv31);
-    const __m256i p = Load(d), q = Load(s);
-    const __m256i b = _mm256_or_si256(_mm256_and_si256(p, five), _mm256_and_si256(_mm256_slli_epi16(q, 8), five_high));
-    const __m256i g = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 5), five),
-                                      _mm256_and_si256(_mm256_slli_epi16(q, 3), five_high));
-    const __m256i r = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 10), five),
-                                      _mm256_and_si256(_mm256_srli_epi16(q, 2), five_high));
-    const __m256i nb = _mm256_mulhi_epu16(_mm256_maddubs_epi16(b, wb), div31);
-    const __m256i ng = _mm256_mulhi_epu16(_mm256_maddubs_epi16(g, wg), div31);
-    const __m256i nr = _mm256_mulhi_epu16(_mm256_maddubs_epi16(r, wr), div31);
-    __m256i out = _mm256_or_si256(_mm256_or_si256(nb, _mm256_slli_epi16(ng, 5)), _mm256_slli_epi16(nr, 10));
-    if constexpr (keyed) out = _mm256_blendv_epi8(out, p, _mm256_cmpeq_epi16(q, k));
-    Store(d, out);
+    const __m256i nb = _mm256_mulhi_epu16(_mm256_maddubs_epi16(Pairs555<0, -8>(p, q), wb), div31);
+    const __m256i ng = _mm256_mulhi_epu16(_mm256_maddubs_epi16(Pairs555<5, -3>(p, q), wg), div31);
+    const __m256i nr = _mm256_mulhi_epu16(_mm256_maddubs_epi16(Pairs555<10, 2>(p, q), wr), div31);
+    const __m256i out = _mm256_or_si256(_mm256_or_si256(nb, _mm256_slli_epi16(ng, 5)), _mm256_slli_epi16(nr, 10));
+    return keyed ? _mm256_blendv_epi8(out, p, _mm256_cmpeq_epi16(q, k)) : out;
   }
   __m256i wr, wg, wb, k;
 };
@@ -178,10 +204,9 @@ struct Alpha555 {
 struct Masked555 {
   static constexpr int32_t kStep = 16;
   static constexpr bool kMasked = true;
-  QUILVE_AVX2_INLINE void operator()(uint16_t* d, const uint16_t* s, const uint16_t* m) const {
+  QUILVE_AVX2_INLINE __m256i Of(__m256i p, __m256i q, __m256i l) const {
     const __m256i five = _mm256_set1_epi16(0x1F), green = _mm256_set1_epi16(0x3E0);
     const __m256i div31 = _mm256_set1_epi16(kDiv31);
-    const __m256i p = Load(d), q = Load(s), l = Load(m);
     const __m256i lb = _mm256_and_si256(l, five);
     const __m256i lg = _mm256_and_si256(_mm256_srli_epi16(l, 5), five);
     const __m256i lr = _mm256_and_si256(_mm256_srli_epi16(l, 10), five);
@@ -195,7 +220,7 @@ struct Masked555 {
     const __m256i nb = _mm256_mulhi_epu16(tb, div31);
     const __m256i ng = _mm256_and_si256(_mm256_mulhi_epu16(tg, div31), green);
     const __m256i nr = _mm256_slli_epi16(_mm256_mulhi_epu16(tr, div31), 10);
-    Store(d, _mm256_or_si256(_mm256_or_si256(nb, ng), nr));
+    return _mm256_or_si256(_mm256_or_si256(nb, ng), nr);
   }
 };
 
