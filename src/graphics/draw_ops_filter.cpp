@@ -104,8 +104,10 @@ QUILVE_INLINE void RotateIndices(const RotateGeometry& geometry, double dy, int3
   for (int32_t j = 0; j < cols; ++j) {
     const int32_t sx = static_cast<int32_t>(along_x[j] - ndy);
     const int32_t sy = static_cast<int32_t>(along_y[j] + cdy);
-    // Masks rather than branches, which would stop vectorisation.
-    const int32_t inside = (sx >= 0) & (sx < g.width) & (sy >= 0) & (sy < g.height);
+    // Masks rather than branches, which would stop vectorisation; a negative
+    // coordinate is a large unsigned one, so one compare checks each range.
+    const int32_t inside = (static_cast<uint32_t>(sx) < static_cast<uint32_t>(g.width)) &
+                           (static_cast<uint32_t>(sy) < static_cast<uint32_t>(g.height));
     index[j] = (sy * g.pitch + sx) | (inside - 1);
   }
 }
