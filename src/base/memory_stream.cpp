@@ -15,11 +15,29 @@ StreamError MemoryStream::Alloc(int n) {
   return kStreamOk;
 }
 
+StreamError MemoryStream::AllocZeroed(int n) {
+  Free();
+  if (n <= 0) return kStreamOk;
+  data_ = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(n), 1));
+  if (data_) length_ = n;
+  return kStreamOk;
+}
+
 void MemoryStream::Free() {
   std::free(data_);
   data_ = nullptr;
   pos_ = 0;
   length_ = 0;
+}
+
+StreamError MemoryStream::Grow(int n) {
+  if (n <= length_) return kStreamOk;
+  auto* grown = static_cast<uint8_t*>(std::realloc(data_, static_cast<size_t>(n)));
+  if (!grown) return kStreamOutOfMemory;
+  std::memset(grown + length_, 0, static_cast<size_t>(n - length_));
+  data_ = grown;
+  length_ = n;
+  return kStreamOk;
 }
 
 StreamError MemoryStream::Fill(int byte) {

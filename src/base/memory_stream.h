@@ -14,7 +14,12 @@ class MemoryStream : public File {
   // n equal to the length keeps contents and position; otherwise the buffer is
   // replaced by n undefined bytes (none for n <= 0, or when allocation fails).
   StreamError Alloc(int n);
+  // The same with n zero bytes; the system's zeroed pages are not cleared again.
+  StreamError AllocZeroed(int n);
   void Free();
+  // n past the length lengthens the buffer, keeping its contents and position,
+  // with zero bytes after them; 4 when that allocation fails (nothing changes).
+  StreamError Grow(int n);
   StreamError Fill(int byte);
   // Stores n bytes (the bytes before the position for n = 0) as the whole file,
   // through a temporary file renamed over the old one.

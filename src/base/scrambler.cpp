@@ -40,16 +40,24 @@ bool HasMagic(const uint8_t* p) {
 }
 
 // The same walk both ways; `decoding` says which side holds the plain bytes
-// that drive the key.
+// that drive the key. The key changes only between 16-byte blocks, so a whole
+// block is XORed at once; the driving byte is read before the block is
+// stored, which keeps an in-place walk right.
 void Walk(uint8_t key[kScrambleKeyBytes], const uint8_t* in, uint8_t* out, int n, bool decoding) {
-  uint8_t previous = 0;
-  for (int j = 0; j < n; ++j) {
-    const uint8_t in_byte = in[j];
-    const uint8_t out_byte = static_cast<uint8_t>(in_byte ^ key[j % kScrambleKeyBytes]);
-    out[j] = out_byte;
-    if (j % kScrambleKeyBytes == kScrambleKeyBytes - 1) Scrambler::MixKey(key, previous);
-    previous = decoding ? out_byte : in_byte;
+  static_assert(kScrambleKeyBytes == 2 * sizeof(uint64_t));
+  constexpr int kDriver = kScrambleKeyBytes - 2;  // the block's 15th byte
+  int j = 0;
+  for (; j + kScrambleKeyBytes <= n; j += kScrambleKeyBytes) {
+    uint64_t k[2], w[2];
+    std::memcpy(k, key, sizeof k);
+    std::memcpy(w, in + j, sizeof w);
+    const uint8_t driver = decoding ? static_cast<uint8_t>(in[j + kDriver] ^ key[kDriver]) : in[j + kDriver];
+    w[0] ^= k[0];
+    w[1] ^= k[1];
+    std::memcpy(out + j, w, sizeof w);
+    Scrambler::MixKey(key, driver);
   }
+  for (; j < n; ++j) out[j] = static_cast<uint8_t>(in[j] ^ key[j % kScrambleKeyBytes]);
 }
 
 }  // namespace

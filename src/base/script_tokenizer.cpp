@@ -23,10 +23,17 @@ void ScriptTokenizer::SkipComments() {
   }
 }
 
+bool ScriptTokenizer::AtComment() const {
+  return data_[pos_] == '/' && pos_ + 1 < length_ && (data_[pos_ + 1] == '/' || data_[pos_ + 1] == '*');
+}
+
 void ScriptTokenizer::SkipDelimiters() {
   while (!AtEnd()) {
-    SkipComments();
-    if (AtEnd() || !IsDelimiter(data_[pos_])) return;
+    if (AtComment()) {
+      SkipComments();
+      continue;
+    }
+    if (!IsDelimiter(data_[pos_])) return;
     Advance();
   }
 }
@@ -42,14 +49,17 @@ void ScriptTokenizer::ReadQuoted(char* buffer, int max) {
   }
   if (!AtEnd() && data_[pos_] == '"') Advance();
   buffer[n] = '\0';
+  token_length_ = n;
 }
 
 void ScriptTokenizer::ReadTokenN(char* buffer, int max) {
   int n = 0;
   bool any = false;  // characters taken, whether or not they fitted
   while (!AtEnd()) {
-    SkipComments();
-    if (AtEnd()) break;
+    if (AtComment()) {
+      SkipComments();
+      continue;
+    }
     const uint8_t c = data_[pos_];
     if (c == '"') {
       if (any) break;
@@ -66,6 +76,7 @@ void ScriptTokenizer::ReadTokenN(char* buffer, int max) {
     any = true;
   }
   buffer[n] = '\0';
+  token_length_ = n;
 }
 
 namespace {

@@ -40,6 +40,8 @@ class ScriptTokenizer : public Tokenizer {
   static double ParseFloat(const char* t);
 
  private:
+  // A comment starts at the position (which is not at the end).
+  bool AtComment() const;
   void SkipComments();
   void ReadQuoted(char* buffer, int max);
   // The next token converted by parse; 0 when it could not be read.

@@ -44,6 +44,7 @@ StreamError Tokenizer::SetDelimiters(const char* text) {
     return kStreamOutOfMemory;
   }
   // One table lookup per byte instead of a search of the set.
+  delimiters_below_trail_ = true;
   for (int c = 0; c < 256; ++c) {
     const uint8_t b = static_cast<uint8_t>(c);
     uint8_t bits = delimiters_.find(static_cast<char>(b)) != std::string::npos ? kDelimiterByte : 0;
@@ -53,6 +54,7 @@ StreamError Tokenizer::SetDelimiters(const char* text) {
     if (b == '/') bits |= kSlashByte;
     if (b == 0) bits |= kNulByte;
     class_[b] = bits;
+    if ((bits & kDelimiterByte) && IsTrailByte(b)) delimiters_below_trail_ = false;
   }
   return kStreamOk;
 }
@@ -80,10 +82,15 @@ void Tokenizer::CopyCharacter(char* buffer, int* n, int max) {
 void Tokenizer::CopyRun(char* buffer, int* n, int max, uint8_t stop) {
   const int start = pos_;
   int end = pos_;
-  while (end < length_) {
-    const uint8_t bits = class_[data_[end]];
-    if (bits & stop) break;
-    end += (bits & kLeadByte) && end + 1 < length_ && IsTrailByte(data_[end + 1]) ? 2 : 1;
+  // The stop classes other than delimiters are ASCII below any trail byte.
+  if (delimiters_below_trail_) {
+    while (end < length_ && !(class_[data_[end]] & stop)) ++end;
+  } else {
+    while (end < length_) {
+      const uint8_t bits = class_[data_[end]];
+      if (bits & stop) break;
+      end += (bits & kLeadByte) && end + 1 < length_ && IsTrailByte(data_[end + 1]) ? 2 : 1;
+    }
   }
   // No line feed starts a character of the run, and none is a trail byte.
   if (!truncated_ && *n + (end - start) <= max) {
@@ -119,4 +126,5 @@ void Tokenizer::ReadTokenN(char* buffer, int max) {
       CopyRun(buffer, &n, max, kDelimiterByte | kLineFeedByte);
   }
   buffer[n] = '\0';
+  token_length_ = n;
 }

@@ -33,6 +33,8 @@ class Tokenizer : public MemoryStream {
     return NextTokenN(buffer, static_cast<int>(N - 1));
   }
   bool TokenTruncated() const { return truncated_; }
+  // The length of the token the last successful read stored.
+  int TokenLength() const { return token_length_; }
 
   int GetLine() const { return line_; }
   void SetLine(int n) { line_ = n; }
@@ -70,5 +72,9 @@ class Tokenizer : public MemoryStream {
   int line_ = 0;
   std::string delimiters_;  // includes the terminating NUL
   uint8_t class_[256] = {};  // ByteClass bits of every byte value
+  // No delimiter is a possible trail byte, so a run ends at the first byte of
+  // a stop class whether or not it follows a lead byte.
+  bool delimiters_below_trail_ = true;
   bool truncated_ = false;
+  int token_length_ = 0;
 };

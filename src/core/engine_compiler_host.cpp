@@ -22,7 +22,8 @@ constexpr int kProgressFontHeight = 16;
 
 void EngineCompilerHost::ShowProgress(const char* text) {
   if (!text) return;
-  const uint32_t now = platform::TimeGetTime();
+  // Read before every statement: the coarse clock is plenty for 50 ms.
+  const uint32_t now = platform::TimeGetTimeCoarse();
   if (drawn_ && now - drawn_at_ < kProgressIntervalMs) {
     pending_.assign(text);
     has_pending_ = true;

@@ -104,8 +104,10 @@ QUILVE_INLINE void RotateIndices(const RotateGeometry& geometry, double dy, int3
   for (int32_t j = 0; j < cols; ++j) {
     const int32_t sx = static_cast<int32_t>(along_x[j] - ndy);
     const int32_t sy = static_cast<int32_t>(along_y[j] + cdy);
-    // Masks rather than branches, which would stop vectorisation.
-    const int32_t inside = (sx >= 0) & (sx < g.width) & (sy >= 0) & (sy < g.height);
+    // Masks rather than branches, which would stop vectorisation; a negative
+    // coordinate is a large unsigned one, so one compare checks each range.
+    const int32_t inside = (static_cast<uint32_t>(sx) < static_cast<uint32_t>(g.width)) &
+                           (static_cast<uint32_t>(sy) < static_cast<uint32_t>(g.height));
     index[j] = (sy * g.pitch + sx) | (inside - 1);
   }
 }
@@ -131,6 +133,27 @@ template <class P>
 void GatherPlain(P* out, const P* src, const int32_t* at, int32_t n) {
   for (int32_t j = 0; j < n; ++j)
     if (at[j] >= 0) out[j] = src[at[j]];
+}
+
+// The same eight pixels a step: where all eight are inside the picture (most
+// of a row) the loads go without a test each, and all eight are loaded
+// before any is stored.
+template <class P>
+void GatherEights(P* out, const P* src, const int32_t* at, int32_t n) {
+  constexpr int32_t kRun = 8;
+  int32_t j = 0;
+  for (; j + kRun <= n; j += kRun) {
+    int32_t any_outside = 0;
+    for (int32_t k = 0; k < kRun; ++k) any_outside |= at[j + k];
+    if (any_outside < 0) {
+      GatherPlain(out + j, src, at + j, kRun);
+      continue;
+    }
+    P pixels[kRun];
+    for (int32_t k = 0; k < kRun; ++k) pixels[k] = src[at[j + k]];
+    std::memcpy(out + j, pixels, sizeof pixels);
+  }
+  GatherPlain(out + j, src, at + j, n - j);
 }
 
 #if QUILVE_HAS_AVX2_COPY
@@ -263,11 +286,17 @@ int FilterOps<T>::Rotate(DrawSurface& self, Surface* dest, float angle) {
       RotateColumnsBase(g, cols, along_x, along_y);
   }
   // The indices depend on no pixel, so a rotation in place still reads and
-  // writes one pixel at a time in order; into another surface the AVX2 copy
-  // gathers eight at a time. (Destination tiles were measured too: with a
+  // writes one pixel at a time in order; into another surface the copy
+  // takes eight at a time. (Destination tiles were measured too: with a
   // pitch of 4 KB the source rows a tile reads share cache sets, and tiles
   // were slower than rows.)
   const bool in_place = static_cast<const void*>(dst) == static_cast<const void*>(src);
+  // Within 45 degrees of the rows a destination row walks along source rows,
+  // its loads mostly hit the first-level cache, and plain loads eight at a
+  // time beat the processor's gathers (by 9 % in 32 bits, 17 % in 16 at 0.5
+  // radians). Steeper, each pixel is a new source row, the loads wait on
+  // the second-level cache, and the gathers keep more of them in flight.
+  const bool shallow = std::fabs(g.n) <= std::fabs(g.c);
   const int32_t source_end = (height - 1) * g.pitch + width;
   for (int32_t i = 0; index && i < rows; ++i) {
     const double dy = i - g.cy;
@@ -276,10 +305,12 @@ int FilterOps<T>::Rotate(DrawSurface& self, Surface* dest, float angle) {
     else
       RotateIndicesBase(g, dy, cols, along_x, along_y, index.get());
     P* out = dst + i * dst_pitch;
-    if (avx2 && !in_place)
-      GatherAvx2(out, src, index.get(), cols, source_end);
-    else
+    if (in_place || !avx2)
       GatherPlain(out, src, index.get(), cols);
+    else if (shallow)
+      GatherEights(out, src, index.get(), cols);
+    else
+      GatherAvx2(out, src, index.get(), cols, source_end);
   }
   dest->Unlock();
   const int unlocked = self.Unlock();

@@ -10,6 +10,10 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual uint32_t Now() = 0;
+  // The same clock read for a fraction of the cost and up to a few
+  // milliseconds late, for throttles checked thousands of times a second.
+  // Compare it only with its own readings.
+  virtual uint32_t CoarseNow() { return Now(); }
   virtual void Sleep(uint32_t ms) = 0;
 };
 
@@ -19,6 +23,7 @@ Clock& CurrentClock();
 void SetClock(Clock* clock);
 
 inline uint32_t TimeGetTime() { return CurrentClock().Now(); }
+inline uint32_t TimeGetTimeCoarse() { return CurrentClock().CoarseNow(); }
 inline void Sleep(uint32_t ms) { CurrentClock().Sleep(ms); }
 
 // Headless clock: time moves only when told to, and Sleep advances it.

@@ -3,9 +3,9 @@
 #include "script/define_table.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
-#include "platform/encoding.h"
 #include "platform/files.h"
 #include "script/compile_messages.h"
 #include "script/define_messages.h"
@@ -114,15 +114,18 @@ int DefineTable::CompileTo(const std::string& path) {
   compile_scene_test_count_ = 0;
   compiled_ = true;
 
+  static const NoCaseIndex rows = [] {
+    NoCaseIndex index;
+    for (size_t i = 0; i < std::size(kKeywordRows); ++i) {
+      index.Add(kKeywordRows[i].name, static_cast<int>(i));
+      if (kKeywordRows[i].alias) index.Add(kKeywordRows[i].alias, static_cast<int>(i));
+    }
+    return index;
+  }();
   std::string token;
   while (NextToken(&token)) {
-    for (const KeywordRow& row : kKeywordRows) {
-      if (platform::CompareNoCase(token.c_str(), row.name) == 0 ||
-          (row.alias && platform::CompareNoCase(token.c_str(), row.alias) == 0)) {
-        (this->*row.compile)();
-        break;
-      }
-    }
+    const int row = rows.Find(token);
+    if (row >= 0) (this->*kKeywordRows[row].compile)();
   }
   if (output_.Failed()) {
     Vm().WriteCompileLog(msg::kDefineTooLarge);
@@ -360,5 +363,6 @@ void DefineTable::CompileMacroEntry() {
     LogRefused(name, kMacroCount);
     return;
   }
+  macro_index_.Add(macro.name, static_cast<int>(macros_.size()));
   macros_.push_back(macro);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/binary_buffer.h"
+#include "base/no_case_index.h"
 #include "base/script_tokenizer.h"
 #include "base/stream_scrambler.h"
 #include "script/face_anime_host.h"
@@ -228,4 +229,5 @@ class DefineTable {
   std::vector<FlowRow> flow_rows_;
   std::vector<std::string> system_parts_;
   std::vector<MacroRecord> macros_;
+  NoCaseIndex macro_index_;  // of macros_, by name
 };

@@ -262,10 +262,8 @@ int DefineTable::IsSystemPartsFile(const char* name) const {
 }
 
 const MacroRecord* DefineTable::FindMacro(const char* name) const {
-  if (!name) return nullptr;
-  for (const MacroRecord& m : macros_)
-    if (SameName(m.name, name)) return &m;
-  return nullptr;
+  const int i = macro_index_.Find(name);
+  return i < 0 ? nullptr : &macros_[i];
 }
 
 // ---- Face animations.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/no_case_index.h"
 #include "platform/encoding.h"
 #include "script/compile_messages.h"
 #include "script/define_messages.h"
@@ -35,21 +36,50 @@ void CopyLabel(char (&field)[kSysLabelBytes], const char* name) {
 
 }  // namespace
 
+namespace {
+
+enum class FlowWord : uint8_t {
+  kAlias, kIf, kElse, kEndif, kSelect, kCase, kBreak, kContinue, kEndselect, kSelectPrint, kSelectDefault,
+};
+struct FlowWordName {
+  const char* name;
+  FlowWord word;
+};
+constexpr FlowWordName kFlowWords[] = {
+    {"Alias", FlowWord::kAlias},         {"if", FlowWord::kIf},
+    {"else", FlowWord::kElse},           {"endif", FlowWord::kEndif},
+    {"Select", FlowWord::kSelect},       {"case", FlowWord::kCase},
+    {"break", FlowWord::kBreak},         {"continue", FlowWord::kContinue},
+    {"endselect", FlowWord::kEndselect}, {"SelectPrint", FlowWord::kSelectPrint},
+    {"SP", FlowWord::kSelectPrint},      {"SelectDefault", FlowWord::kSelectDefault},
+    {"SD", FlowWord::kSelectDefault},
+};
+
+}  // namespace
+
 int FlowCompiler::BaseStatement(const std::string& token) {
-  if (Is(token, "Alias")) return Alias();
-  if (Is(token, "if")) {
-    if (!compiler_.CompileIf()) compiler_.FailStatement();
-    return 1;
+  static const NoCaseIndex index = [] {
+    NoCaseIndex words;
+    for (const FlowWordName& w : kFlowWords) words.Add(w.name, static_cast<int>(w.word));
+    return words;
+  }();
+  const int found = index.Find(token);
+  if (found < 0) return 0;
+  switch (static_cast<FlowWord>(found)) {
+    case FlowWord::kAlias: return Alias();
+    case FlowWord::kIf:
+      if (!compiler_.CompileIf()) compiler_.FailStatement();
+      return 1;
+    case FlowWord::kElse: return Else(token);
+    case FlowWord::kEndif: return Endif(token);
+    case FlowWord::kSelect: return Select(token, false);
+    case FlowWord::kCase: return Case(token);
+    case FlowWord::kBreak: return JumpOut(token, false);
+    case FlowWord::kContinue: return JumpOut(token, true);
+    case FlowWord::kEndselect: return Endselect(token);
+    case FlowWord::kSelectPrint: return SelectPrint(token);
+    case FlowWord::kSelectDefault: return SelectDefault();
   }
-  if (Is(token, "else")) return Else(token);
-  if (Is(token, "endif")) return Endif(token);
-  if (Is(token, "Select")) return Select(token, false);
-  if (Is(token, "case")) return Case(token);
-  if (Is(token, "break")) return JumpOut(token, false);
-  if (Is(token, "continue")) return JumpOut(token, true);
-  if (Is(token, "endselect")) return Endselect(token);
-  if (Is(token, "SelectPrint") || Is(token, "SP")) return SelectPrint(token);
-  if (Is(token, "SelectDefault") || Is(token, "SD")) return SelectDefault();
   return 0;
 }
 

@@ -1,9 +1,10 @@
 // flow_compiler_extended.cpp: the extended keyword set, switched on by the
 // header keyword: short forms, flag operations that take a flag or a number,
 // the compact if and the counted Select, and the names it refuses.
+#include <iterator>
 #include <string>
 
-#include "platform/encoding.h"
+#include "base/no_case_index.h"
 #include "script/define_messages.h"
 #include "script/flow_compiler.h"
 #include "script/keyword_table.h"
@@ -116,10 +117,15 @@ const ExtendedSpec kExtended[] = {
 };
 
 const ExtendedSpec* FindExtended(const std::string& token) {
-  for (const ExtendedSpec& spec : kExtended)
-    for (const char* name : spec.names)
-      if (name && platform::CompareNoCase(token.c_str(), name) == 0) return &spec;
-  return nullptr;
+  static const NoCaseIndex index = [] {
+    NoCaseIndex names;
+    for (size_t i = 0; i < std::size(kExtended); ++i)
+      for (const char* name : kExtended[i].names)
+        if (name) names.Add(name, static_cast<int>(i));
+    return names;
+  }();
+  const int i = index.Find(token);
+  return i < 0 ? nullptr : &kExtended[i];
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // keyword_table.cpp: the rows of the base keyword set and their lookup.
 #include "script/keyword_table.h"
-#include "script/opcodes.h"
 
 #include <array>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "base/no_case_index.h"
+#include "script/opcodes.h"
 
 namespace {
 
@@ -227,54 +227,38 @@ constexpr RelationSpec kRelations[] = {
     {"=", 0}, {"==", 0}, {"!=", 1}, {"<", 2}, {">", 3}, {"<=", 4}, {">=", 5},
 };
 
-// Every name of the tables is ASCII, so a token with any byte above 0x7F can
-// match none and folding ASCII letters alone gives the same result as the
-// DBCS-aware compare.
-bool FoldAscii(const char* token, std::string* key) {
-  key->clear();
-  for (const char* p = token; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c >= 0x80) return false;
-    key->push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c));
-  }
-  return true;
-}
-
+// Built once from a table's names (its primary names and aliases).
 template <typename Spec, typename Names>
-std::unordered_map<std::string, const Spec*> BuildIndex(const Spec* specs, size_t count, Names names) {
-  std::unordered_map<std::string, const Spec*> index;
-  std::string key;
+NoCaseIndex BuildIndex(const Spec* specs, size_t count, Names names) {
+  NoCaseIndex index;
   for (size_t i = 0; i < count; ++i) {
     names(specs[i], [&](const char* name) {
-      if (name && FoldAscii(name, &key)) index.emplace(key, &specs[i]);
+      if (name) index.Add(name, static_cast<int>(i));
     });
   }
   return index;
 }
 
 template <typename Spec>
-const Spec* Lookup(const std::unordered_map<std::string, const Spec*>& index, const char* token) {
-  if (!token) return nullptr;
-  std::string key;
-  if (!FoldAscii(token, &key)) return nullptr;
-  const auto it = index.find(key);
-  return it == index.end() ? nullptr : it->second;
+const Spec* Lookup(const NoCaseIndex& index, const Spec* specs, std::string_view token) {
+  const int i = index.Find(token);
+  return i < 0 ? nullptr : &specs[i];
 }
 
 }  // namespace
 
-const KeywordSpec* FindKeyword(const char* token) {
+const KeywordSpec* FindKeyword(std::string_view token) {
   static const auto index = BuildIndex(kKeywords, kKeywordCount, [](const KeywordSpec& k, auto add) {
     add(k.name);
     for (const char* alias : k.aliases) add(alias);
   });
-  return Lookup(index, token);
+  return Lookup(index, kKeywords, token);
 }
 
-const StatementSpec* FindStatement(const char* token) {
+const StatementSpec* FindStatement(std::string_view token) {
   static const auto index =
       BuildIndex(kStatements, kStatementCount, [](const StatementSpec& s, auto add) { add(s.name); });
-  return Lookup(index, token);
+  return Lookup(index, kStatements, token);
 }
 
 const KeywordSpec* KeywordForOpcode(uint8_t opcode) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "script/operand.h"
 
@@ -52,7 +53,10 @@ extern const size_t kKeywordCount;
 
 // The keyword whose name or an alias equals the token, ignoring ASCII case; null
 // when none does.
-const KeywordSpec* FindKeyword(const char* token);
+const KeywordSpec* FindKeyword(std::string_view token);
+inline const KeywordSpec* FindKeyword(const char* token) {
+  return token ? FindKeyword(std::string_view(token)) : nullptr;
+}
 
 // The row an instruction with this opcode byte was compiled from, for stepping
 // over its operands: a plain row, or the FlagCheck, FlagCheckGosub or F2FCheck
@@ -84,7 +88,10 @@ struct StatementSpec {
 };
 extern const StatementSpec kStatements[];
 extern const size_t kStatementCount;
-const StatementSpec* FindStatement(const char* token);
+const StatementSpec* FindStatement(std::string_view token);
+inline const StatementSpec* FindStatement(const char* token) {
+  return token ? FindStatement(std::string_view(token)) : nullptr;
+}
 
 // The header keyword that switches the extended set on.
 inline constexpr const char kHeaderKeyword[] = "KorvelScript";

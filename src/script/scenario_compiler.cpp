@@ -23,8 +23,13 @@ namespace msg = compile_messages;
 
 namespace {
 
-// Most scenarios fit the first size; MakeRoom grows the buffers on demand.
+// The code and the line map of a scenario are mostly smaller than its source,
+// so the buffers start at the source's length (at least kCompileBufferStart)
+// and MakeRoom grows them on demand. Only the pages written are touched.
 constexpr int kCompileBufferStart = 1 << 16;
+// At most one text per this many source bytes, mostly: the text table is
+// sized for that many at the start instead of growing through the compile.
+constexpr int kSourceBytesPerText = 32;
 
 // A file name without its last 4 bytes (the extension), cut at a character boundary.
 std::string WithoutExtension(const std::string& name) {
@@ -43,9 +48,8 @@ std::vector<platform::FolderEntry> SortedFiles(std::vector<platform::FolderEntry
 }
 
 bool AllocZeroed(BinaryBuffer* buffer, int size) {
-  buffer->Alloc(size);
+  buffer->AllocZeroed(size);
   if (buffer->Length() != size) return false;
-  buffer->Fill(0);
   buffer->ClearError();
   return true;
 }
@@ -56,7 +60,6 @@ ScenarioCompiler::ScenarioCompiler(ScenarioVM& vm)
     : vm_(vm),
       code_(vm.code_),
       texts_(vm.texts_),
-      text_index_(vm.text_index_),
       labels_(vm.labels_),
       first_label_(vm.first_label_) {}
 
@@ -69,7 +72,8 @@ int ScenarioCompiler::Compile() {
   // Allocation failure inside the tables ends the process as the fixed
   // buffers' failure does.
   try {
-    if (!AllocZeroed(&code_, kCompileBufferStart) || !AllocZeroed(&line_map_, kCompileBufferStart))
+    const int start_size = std::clamp(source_.Length(), kCompileBufferStart, COMPILE_BUFFER_SIZE);
+    if (!AllocZeroed(&code_, start_size) || !AllocZeroed(&line_map_, start_size))
       FatalOutOfMemory(host_->TitleString());
     code_.Seek(kPayloadHeaderBytes);
     line_map_.Seek(0);
@@ -79,8 +83,8 @@ int ScenarioCompiler::Compile() {
     labels_.clear();
     first_label_.clear();
     jump_refs_.clear();
-    texts_.clear();
-    text_index_.clear();
+    texts_.Clear();
+    texts_.Reserve(std::min(TEXT_TABLE_SIZE, source_.Length() / kSourceBytesPerText), source_.Length());
     picture_list_.clear();
     sound_list_.clear();
     message_serial_ = 0;
@@ -127,13 +131,12 @@ int ScenarioCompiler::Compile() {
 }
 
 void ScenarioCompiler::ReportProgress() {
-  // Made before every statement: in place, without a heap string.
-  char text[64];
-  const size_t prefix = std::strlen(msg::kProgress);
-  std::memcpy(text, msg::kProgress, prefix);
-  const auto end = std::to_chars(text + prefix, text + sizeof text - 1, source_.GetLine() + 1).ptr;
-  *end = '\0';
-  host_->ShowProgress(text);
+  // Made before every statement: the words stay in place, the count is rewritten.
+  static const size_t prefix = std::strlen(msg::kProgress);
+  if (progress_text_[0] == '\0') std::memcpy(progress_text_, msg::kProgress, prefix);
+  char* const digits = progress_text_ + prefix;
+  *std::to_chars(digits, progress_text_ + sizeof progress_text_ - 1, source_.GetLine() + 1).ptr = '\0';
+  host_->ShowProgress(progress_text_);
   host_->PumpMessages();
 }
 
@@ -153,10 +156,9 @@ int ScenarioCompiler::FinishCode() {
   code_.Seek(4);
   PutCode32(text_table);
   code_.Seek(text_table);
-  for (const std::string& text : texts_) {
-    MakeRoom(&code_, static_cast<int>(text.size()) + 1);
-    code_.PutString(text.c_str());
-  }
+  const std::string_view texts = texts_.Block();
+  MakeRoom(&code_, static_cast<int>(texts.size()));
+  code_.PutBytes(texts.data(), static_cast<int>(texts.size()));
   PutCode8(0);
   if (code_.Failed()) {
     WriteCompileLog(msg::kOutputTooLarge);
@@ -183,17 +185,20 @@ int ScenarioCompiler::ResolveJumps() {
 }
 
 int ScenarioCompiler::WriteOutputFiles() {
+  // Scrambled straight from the code buffer, whose length is its capacity.
   const int end = code_.Tell();
-  MemoryStream payload;
-  payload.Alloc(end);
-  if (payload.Length() != end) FatalOutOfMemory(host_->TitleString());
-  std::memcpy(payload.Data(), code_.Data(), end);
+  MemoryStream scrambled;
+  scrambled.Alloc(Scrambler::EncodedSize(end));
+  int size = 0;
+  if (scrambled.Length() != Scrambler::EncodedSize(end) ||
+      scrambler_.Encode(code_.Data(), end, scrambled.Data(), scrambled.Length(), &size) != kStreamOk)
+    FatalOutOfMemory(host_->TitleString());
+  scrambled.Seek(static_cast<uint32_t>(size));
   code_.Free();
-  scrambler_.EncodeStream(&payload, &code_);
 
   const std::string folder = host_->ProgramFolder();
   const std::string names[2] = {"tv2_sce.dat", "modebug.bin"};
-  BinaryBuffer* const contents[2] = {&code_, &line_map_};
+  MemoryStream* const contents[2] = {&scrambled, &line_map_};
   for (int i = 0; i < 2; ++i) {
     if (contents[i]->SaveToFile((folder + names[i]).c_str(), 0) != kStreamOk) {
       WriteCompileLog(std::string(msg::kFileOpen) + names[i] + msg::kWriteFailed);
@@ -211,7 +216,7 @@ void ScenarioCompiler::ListUnnamedPictures() {
     return;
   }
   std::unordered_set<std::string> named;
-  for (const int index : picture_list_) named.insert(script_text::FoldKey(texts_[index]));
+  for (const int index : picture_list_) named.insert(script_text::FoldKey(std::string(texts_.View(index))));
   for (const platform::FolderEntry& entry : SortedFiles(std::move(entries))) {
     const std::string name = WithoutExtension(entry.name);
     if (named.count(script_text::FoldKey(name)) || host_->IsSystemPartsFile(name.c_str())) continue;
@@ -227,7 +232,7 @@ void ScenarioCompiler::ListUnnamedVoices() {
     return;
   }
   std::unordered_set<std::string> named;
-  for (const int index : sound_list_) named.insert(script_text::FoldKey(texts_[index]));
+  for (const int index : sound_list_) named.insert(script_text::FoldKey(std::string(texts_.View(index))));
   auto check = [&](const std::string& file_name) {
     if (!named.count(script_text::FoldKey(WithoutExtension(file_name))))
       WriteCompileLog(std::string(msg::kSoundOpen) + file_name + msg::kNeverUsed);

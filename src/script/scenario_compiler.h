@@ -18,6 +18,7 @@
 #include "script/keyword_table.h"
 #include "script/operand.h"
 #include "script/play_state.h"
+#include "script/text_table.h"
 
 inline constexpr int LABEL_TABLE_SIZE = 3000;
 inline constexpr int JUMP_REF_TABLE_SIZE = 5000;
@@ -80,6 +81,8 @@ class ScenarioCompiler {
   // The next source token, at most kMaxTokenBytes; an over-long one is fatal.
   // False (and an empty token) when no token is left.
   bool ReadToken(std::string* token);
+  // The same into the token buffer, which the next read overwrites.
+  bool ReadTokenInPlace();
   // The next token read as an integer, with the numeric check.
   int32_t ReadNumber();
 
@@ -164,9 +167,11 @@ class ScenarioCompiler {
   void PutCode32(int32_t v) { MakeRoom(&code_, 4); code_.PutInt32(v); }
   // The compile buffers start small and grow, zero-filled, up to
   // COMPILE_BUFFER_SIZE: true when n more bytes fit at the position.
-  bool MakeRoom(BinaryBuffer* buffer, int n);
-  int StoreText(const std::string& text);
-  int TextCount() const { return static_cast<int>(texts_.size()); }
+  bool MakeRoom(BinaryBuffer* buffer, int n) {
+    return int64_t{buffer->Tell()} + n <= buffer->Length() || GrowRoom(buffer, n);
+  }
+  bool GrowRoom(BinaryBuffer* buffer, int n);
+  int TextCount() const { return texts_.Count(); }
   int LabelCount() const { return static_cast<int>(labels_.size()); }
   // A flag number after the tag: the checked number, or a placeholder 0 with
   // the flag-operand line when it was rejected.
@@ -177,8 +182,7 @@ class ScenarioCompiler {
   ScenarioVM& vm_;
   // The interpreter's tables that a compile fills.
   BinaryBuffer& code_;
-  std::vector<std::string>& texts_;
-  std::unordered_map<std::string, int>& text_index_;
+  TextTable& texts_;
   std::vector<ScenarioLabel>& labels_;
   std::unordered_map<std::string, int>& first_label_;
 
@@ -202,6 +206,7 @@ class ScenarioCompiler {
   int error_count_ = 0;
   int statement_failed_ = 0;
   char token_buffer_[kMaxTokenBytes + 1] = {};
+  char progress_text_[64] = {};
   CompileFlowState flow_;
   DefineTable* define_table_ = nullptr;
 };

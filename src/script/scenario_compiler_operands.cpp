@@ -54,18 +54,23 @@ bool BracketNumber(const char* token, size_t start, int32_t* number) {
 }  // namespace
 
 bool ScenarioCompiler::ReadToken(std::string* token) {
-  token_buffer_[0] = 0;
-  if (source_.NextTokenN(token_buffer_, kMaxTokenBytes) != kStreamOk) {
+  if (!ReadTokenInPlace()) {
     token->clear();
     return false;
   }
+  token->assign(token_buffer_, static_cast<size_t>(source_.TokenLength()));
+  return true;
+}
+
+bool ScenarioCompiler::ReadTokenInPlace() {
+  token_buffer_[0] = 0;
+  if (source_.NextTokenN(token_buffer_, kMaxTokenBytes) != kStreamOk) return false;
   if (source_.TokenTruncated()) {
     // An unclosed double quote is the usual cause: the rest of the source became one token.
     WriteCompileLog(std::string(msg::kOverflowOpen) + LogPrefix(token_buffer_, 30) + msg::kOverflowClose);
     std::fprintf(stderr, "%s\n", msg::kCompileFailedNote);
     FatalExit(nullptr, nullptr, 0);
   }
-  token->assign(token_buffer_);
   return true;
 }
 
@@ -77,7 +82,7 @@ int32_t ScenarioCompiler::ReadNumber() {
   return value;
 }
 
-bool ScenarioCompiler::MakeRoom(BinaryBuffer* buffer, int n) {
+bool ScenarioCompiler::GrowRoom(BinaryBuffer* buffer, int n) {
   const int64_t need = int64_t{buffer->Tell()} + n;
   if (need <= buffer->Length()) return true;
   // Outside a compile there is nothing to grow.
@@ -85,13 +90,7 @@ bool ScenarioCompiler::MakeRoom(BinaryBuffer* buffer, int n) {
   int64_t size = buffer->Length();
   while (size < need) size *= 2;
   size = std::min<int64_t>(size, COMPILE_BUFFER_SIZE);
-  const std::vector<uint8_t> kept(buffer->Data(), buffer->Data() + buffer->Length());
-  const int pos = buffer->Tell();
-  buffer->Alloc(static_cast<int>(size));
-  if (buffer->Length() != size) FatalOutOfMemory(host_->TitleString());
-  buffer->Fill(0);
-  std::memcpy(buffer->Data(), kept.data(), kept.size());
-  buffer->Seek(static_cast<uint32_t>(pos));
+  if (buffer->Grow(static_cast<int>(size)) != kStreamOk) FatalOutOfMemory(host_->TitleString());
   return true;
 }
 
@@ -205,28 +204,21 @@ int ScenarioCompiler::EmitStringOperand(int must_be_flag) {
   return EmitText(value, TEXT_KIND_PLAIN, 1);
 }
 
-int ScenarioCompiler::StoreText(const std::string& text) {
-  const int index = static_cast<int>(texts_.size());
-  texts_.push_back(text);
-  text_index_.emplace(text, index);
-  return index;
-}
-
 int ScenarioCompiler::EmitText(const char* text, int kind, int share) {
-  std::string read;
-  if (!text) {
-    ReadToken(&read);
-    text = read.c_str();
+  // A text read here stays in the token buffer: nothing below reads a token.
+  std::string_view view;
+  if (text) {
+    view = text;
+  } else if (ReadTokenInPlace()) {
+    text = token_buffer_;
+    view = std::string_view(token_buffer_, static_cast<size_t>(source_.TokenLength()));
+  } else {
+    text = "";
   }
-  if (share) {
-    const auto found = text_index_.find(text);
-    if (found != text_index_.end()) {
-      PutCode32(found->second);
-      return 1;
-    }
-  }
-  const int index = StoreText(text);
+  const int count = TextCount();
+  const int index = share ? texts_.Intern(view) : texts_.Append(view);
   PutCode32(index);
+  if (TextCount() == count) return 1;
   if (kind == TEXT_KIND_PICTURE) {
     if (compile_level_ >= 2 && !host_->ImageExists(text)) {
       std::string line = std::string(msg::kPictureOpen) + text + msg::kDoesNotExist;

@@ -13,8 +13,8 @@
 namespace msg = compile_messages;
 
 int ScenarioCompiler::CompileStatement(std::string* token) {
-  if (const KeywordSpec* keyword = FindKeyword(token->c_str())) return CompileKeyword(*keyword);
-  if (const StatementSpec* statement = FindStatement(token->c_str())) return CompileSpecialStatement(*statement);
+  if (const KeywordSpec* keyword = FindKeyword(*token)) return CompileKeyword(*keyword);
+  if (const StatementSpec* statement = FindStatement(*token)) return CompileSpecialStatement(*statement);
   if (CompileFlowStatement(*token)) return statement_failed_ ? 0 : 1;
   if (CompileMacroCall(*token)) return statement_failed_ ? 0 : 1;
   return CompileMessageLine(*token);

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "base/binary_buffer.h"
+#include "base/no_case_index.h"
 #include "base/game_mode.h"
 #include "base/stream_scrambler.h"
 #include "graphics/effect_player.h"
 #include "script/picture_state.h"
 #include "script/play_state.h"
 #include "script/scenario_compiler.h"
+#include "script/text_table.h"
 #include "script/load_outcome.h"
 #include "script/vm_host.h"
 #include "text/text_layout.h"
@@ -100,7 +102,7 @@ class ScenarioVM {
   uint16_t ReadU16() { return code_.GetUInt16(); }
   uint32_t ReadU32() { return code_.GetUInt32(); }
 
-  int TextCount() const { return static_cast<int>(texts_.size()); }
+  int TextCount() const { return texts_.Count(); }
   // Text i, or "" for an index outside the table.
   const char* Text(int index) const;
   int LabelCount() const { return static_cast<int>(labels_.size()); }
@@ -203,10 +205,10 @@ class ScenarioVM {
   LoadOutcome load_outcome_ = LoadOutcome::kOk;
   std::vector<ScenarioLabel> labels_;
   std::unordered_map<std::string, int> first_label_;
-  std::vector<std::string> texts_;
-  std::unordered_map<std::string, int> text_index_;
+  TextTable texts_;
   AliasEntry aliases_[ALIAS_TABLE_SIZE] = {};
   int alias_count_ = 0;
+  NoCaseIndex alias_index_;  // of aliases_, by name
   // After the tables it fills, so they exist when it is made.
   ScenarioCompiler compiler_{*this};
   StreamScrambler scrambler_;

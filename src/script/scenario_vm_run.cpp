@@ -334,8 +334,7 @@ void ScenarioVM::LoadDebugFiles(const std::string& map_path, const std::string& 
 }
 
 void ScenarioVM::ReleaseTables() {
-  texts_.clear();
-  text_index_.clear();
+  texts_.Clear();
   labels_.clear();
   first_label_.clear();
   compiler_.ForgetJumpRefs();

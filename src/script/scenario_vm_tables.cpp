@@ -20,8 +20,7 @@ int FindNul(const uint8_t* data, int pos, int limit) {
 int ScenarioVM::LoadTables() {
   labels_.clear();
   first_label_.clear();
-  texts_.clear();
-  text_index_.clear();
+  texts_.Clear();
   const uint8_t* data = code_.Data();
   const int length = code_.Length();
   // Header, the final opcode 1 and the two closing NULs at the least.
@@ -50,7 +49,7 @@ int ScenarioVM::LoadTables() {
   for (int pos = text_table; pos < text_end && TextCount() < TEXT_TABLE_SIZE;) {
     const int nul = FindNul(data, pos, text_end);
     if (nul < 0) return LoadTablesFailed();
-    texts_.emplace_back(reinterpret_cast<const char*>(data + pos), nul - pos);
+    texts_.Append(std::string_view(reinterpret_cast<const char*>(data + pos), nul - pos));
     pos = nul + 1;
   }
   return 1;
@@ -59,12 +58,12 @@ int ScenarioVM::LoadTables() {
 int ScenarioVM::LoadTablesFailed() {
   labels_.clear();
   first_label_.clear();
-  texts_.clear();
+  texts_.Clear();
   return 0;
 }
 
 const char* ScenarioVM::Text(int index) const {
-  return (index >= 0 && index < TextCount()) ? texts_[index].c_str() : "";
+  return (index >= 0 && index < TextCount()) ? texts_.Text(index) : "";
 }
 
 const char* ScenarioVM::LabelName(int index) const {
@@ -80,12 +79,12 @@ int ScenarioVM::AddAlias(const char* name, const char* value) {
   AliasEntry& entry = aliases_[alias_count_++];
   script_text::CopyToField(entry.name, name);
   script_text::CopyToField(entry.value, value);
+  alias_index_.Add(entry.name, alias_count_ - 1);
   return 1;
 }
 
 const char* ScenarioVM::LookupAlias(const char* name) const {
   if (!name) return "";
-  for (int i = 0; i < alias_count_; ++i)
-    if (platform::CompareNoCase(aliases_[i].name, name) == 0) return aliases_[i].value;
-  return name;
+  const int i = alias_index_.Find(name);
+  return i < 0 ? name : aliases_[i].value;
 }

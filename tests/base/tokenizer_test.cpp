@@ -51,6 +51,12 @@ TEST(TokenizerPlain, OtherSetsLeadBytesAndLineFeedsInTokens) {
       {"a trail byte in the set stays with its lead", "@", "\x82\x40x@y", {"\x82\x40x", "y"}, 0},
       {"a lead byte before a delimiter is a character", "\r\n\t ,", "\x82 x", {"\x82", "x"}, 0},
       {"a lead byte at the end", "\r\n\t ,", "ab\x82", {"ab\x82"}, 0},
+      // Runs longer than a machine word, with the stop at every kind of place.
+      {"a long run ends at its delimiter", "\r\n\t ,", "0123456789abcdefghij,k", {"0123456789abcdefghij", "k"}, 0},
+      {"low bytes outside the set go on", "\r\n\t ,", "12.34-56!78?90#1 z", {"12.34-56!78?90#1", "z"}, 0},
+      {"low trail bytes in a long run", "\r\n\t ,", "\x83\x41\x83\x5c\x82\xa0\x83\x40\x83\x5cx\ny",
+       {"\x83\x41\x83\x5c\x82\xa0\x83\x40\x83\x5cx", "y"}, 1},
+      {"a delimiter above the low bytes", "\x7f", "abcdefghijklm\x7fn", {"abcdefghijklm", "n"}, 0},
   };
   for (const auto& c : cases) {
     Tokenizer t;
