@@ -43,6 +43,7 @@ class DemoDriver : public SystemShellSteps {
     g_app.Tick();
     clock_->Advance(10);
     if (scenes.empty() || scenes.back() != g_app.current_scene()) scenes.push_back(g_app.current_scene());
+    if (after_tick) after_tick();
   }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) Tick();
@@ -112,6 +113,8 @@ class DemoDriver : public SystemShellSteps {
   }
 
   std::vector<int> scenes;
+  // Called after every tick, for a driver that watches each one.
+  std::function<void()> after_tick;
 
  private:
   platform::FakeClock* clock_;

@@ -1,0 +1,476 @@
+// demo_soak.cpp: the generated demo game played for a set wall time through
+// the real start-up and shut-down, headless on the fake clock, by seeded
+// random input: clicks (mostly on the areas the current screen has set),
+// keys, wheel turns, drags, held Ctrl and idle stretches. Whenever the game
+// quits, the shell is started again in the same folder. The run fails on a
+// shell that exits non-zero, on a scene index without a screen, on a screen
+// of the scene table that a long run never reached, on an action that hangs,
+// and (where ASan counts allocations) on allocated bytes after a start-up
+// that grew past the margin since the first minute; LeakSanitizer checks the
+// exit. Figures and the seed go to stdout; a crash report is preceded by the
+// seed.
+//
+// Usage: demo_soak GENERATOR DEMO_SOURCES SCRATCH_FOLDER [SECONDS]
+// QUILVE_SOAK_SECONDS, when set, replaces SECONDS (15 by default) as the wall
+// time; QUILVE_SOAK_SEED sets the seed (taken from the time when unset).
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/engine_shell.h"
+#include "entry/demo_driver.h"
+#include "entry/scene_table.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "screens/screen_scene.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILVE_SOAK_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILVE_SOAK_ASAN 1
+#endif
+#ifdef QUILVE_SOAK_ASAN
+#include <sanitizer/allocator_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace {
+
+using demo_test::DemoDriver;
+
+// Allocated bytes after the last start-up may exceed those after the first
+// start-up past the first minute by this much: the glyph caches, which
+// outlive a shut-down, still fill up to their bounds as new sizes and
+// characters are drawn.
+constexpr size_t kFlatMarginBytes = 8u << 20;
+// A run this long must have reached every screen of the scene table.
+constexpr double kFullCoverageSeconds = 60;
+constexpr double kSampleSeconds = 60;
+// While the logo and warning stand their time, the clock moves on faster:
+// they take no input, and every restart passes through them.
+constexpr uint32_t kLogoStepMs = 500;
+// One action (a start-up included) that takes longer than this has hung.
+constexpr unsigned kHungSeconds = 120;
+
+double WallSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+size_t AllocatedBytes() {
+#ifdef QUILVE_SOAK_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return 0;
+#endif
+}
+
+constexpr bool kCountsAllocation =
+#ifdef QUILVE_SOAK_ASAN
+    true;
+#else
+    false;
+#endif
+
+uint32_t g_seed = 0;
+uint64_t g_ticks = 0;
+
+#ifdef QUILVE_SOAK_ASAN
+void PrintSeedAtDeath() {
+  std::fprintf(stderr, "demo_soak: died at tick %" PRIu64 "; replay with QUILVE_SOAK_SEED=%u\n", g_ticks, g_seed);
+}
+#endif
+
+void Hung(int) {
+  char line[128];
+  const int n = std::snprintf(line, sizeof line, "demo_soak: hung at tick %" PRIu64 "; replay with QUILVE_SOAK_SEED=%u\n",
+                              g_ticks, g_seed);
+  if (n > 0 && write(2, line, static_cast<size_t>(n)) < 0) _exit(3);
+  abort();
+}
+
+double EnvSeconds(const char* name, double fallback) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return fallback;
+  const double seconds = std::strtod(value, nullptr);
+  return seconds > 0 ? seconds : fallback;
+}
+
+uint32_t SeedFromEnvironment() {
+  const char* value = std::getenv("QUILVE_SOAK_SEED");
+  if (value && *value) return static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return static_cast<uint32_t>(t.tv_sec ^ (t.tv_nsec >> 10));
+}
+
+// What the run saw, kept in containers that stop growing once every state
+// has been met, so they do not count as the engine's growth.
+struct Figures {
+  uint64_t actions = 0;
+  int runs = 0;
+  int quits = 0;
+  std::map<int, uint64_t> scene_ticks;
+  std::set<std::pair<int, int>> phases;  // (scene, phase) of the screens
+  std::set<int> game_modes;
+  std::set<std::string> boxes;
+  std::vector<std::string> faults;
+  size_t bytes_after_start = 0;
+  size_t bytes_at_sample = 0;
+  double sample_time = 0;
+  size_t bytes_at_end = 0;
+  size_t peak_before = 0;
+  size_t peak_after = 0;
+};
+
+// Seeded input for whatever screen is showing. Each action is followed by a
+// few idle ticks; the weights favour what moves the game on (clicks on the
+// areas the screen set, Return) and keep the leaving keys (Escape, the right
+// button) rarer, so that a run goes deep as well as wide.
+class RandomPlayer {
+ public:
+  RandomPlayer(DemoDriver& d, std::seed_seq& seed) : d_(d), random_(seed) {}
+
+  // One weighted action, then a few idle ticks.
+  void Act();
+  bool Quit() const { return g_app.current_scene() == SCENE_QUIT; }
+
+ private:
+  struct Action {
+    int weight;
+    void (RandomPlayer::*act)();
+  };
+  static const Action kActions[];
+  static const int kKeys[];
+
+  int Below(int n) { return n > 0 ? static_cast<int>(random_() % static_cast<uint32_t>(n)) : 0; }
+  void Idle(int ticks) {
+    for (int i = 0; i < ticks && !Quit(); ++i) d_.Tick();
+  }
+  void Key(int vk) { d_.Press(vk); }
+  void MoveAnywhere() { d_.MoveTo(Below(kScreenWidth), Below(kScreenHeight)); }
+  // Inside one of the areas the screen set, or anywhere when it set none.
+  void MoveToArea() {
+    std::vector<int> enabled;
+    for (int i = 0; i < HIT_AREA_COUNT; ++i)
+      if (g_input.area(i).enabled == 1 && g_input.area(i).width > 0 && g_input.area(i).height > 0)
+        enabled.push_back(i);
+    if (enabled.empty()) return MoveAnywhere();
+    const HitArea& a = g_input.area(enabled[Below(static_cast<int>(enabled.size()))]);
+    const int x = a.x + Below(a.width), y = a.y + Below(a.height);
+    d_.MoveTo(x < 0 ? 0 : x >= kScreenWidth ? kScreenWidth - 1 : x,
+              y < 0 ? 0 : y >= kScreenHeight ? kScreenHeight - 1 : y);
+  }
+  void ClickArea() {
+    MoveToArea();
+    d_.Click();
+  }
+  void ClickAnywhere() {
+    MoveAnywhere();
+    d_.Click();
+  }
+  void Return() { Key(13); }
+  void Escape() { Key(27); }
+  void AnyKey() { Key(kKeys[Below(kKeyCount)]); }
+  void RightClick() {
+    platform::headless::MouseButton(d_.window(), platform::kVkRButton, true);
+    d_.Tick();
+    platform::headless::MouseButton(d_.window(), platform::kVkRButton, false);
+    Idle(3);
+  }
+  void Wheel() {
+    const int notches = 1 + Below(3);
+    const int delta = Below(2) ? platform::kWheelDelta : -platform::kWheelDelta;
+    for (int i = 0; i < notches; ++i) {
+      platform::headless::MouseWheel(d_.window(), delta);
+      Idle(2);
+    }
+  }
+  // Button held down across moves: sliders, the log's scroll bar.
+  void Drag() {
+    MoveToArea();
+    platform::headless::MouseButton(d_.window(), platform::kVkLButton, true);
+    d_.Tick();
+    for (int i = 0, n = 2 + Below(6); i < n; ++i) MoveAnywhere();
+    platform::headless::MouseButton(d_.window(), platform::kVkLButton, false);
+    Idle(3);
+  }
+  void HoldControl() {
+    platform::headless::KeyDown(d_.window(), KEY_CONTROL);
+    Idle(20 + Below(200));
+    platform::headless::KeyUp(d_.window(), KEY_CONTROL);
+    Idle(2);
+  }
+  void Hover() { Below(2) ? MoveToArea() : MoveAnywhere(); }
+  void Wait() { Idle(20 + Below(400)); }
+  // The window uncovered, or another program's window active for a moment.
+  void WindowEvent() {
+    if (Below(2)) {
+      platform::headless::Expose(d_.window());
+      Idle(1);
+      return;
+    }
+    platform::headless::SetActiveWindow(0);
+    Idle(1 + Below(20));
+    platform::headless::SetActiveWindow(d_.window());
+    Idle(1);
+  }
+
+  static const int kKeyCount;
+  DemoDriver& d_;
+  std::mt19937 random_;
+};
+
+const RandomPlayer::Action RandomPlayer::kActions[] = {
+    {34, &RandomPlayer::ClickArea},  {6, &RandomPlayer::ClickAnywhere}, {14, &RandomPlayer::Return},
+    {4, &RandomPlayer::Escape},      {3, &RandomPlayer::RightClick},    {6, &RandomPlayer::Wheel},
+    {9, &RandomPlayer::AnyKey},      {3, &RandomPlayer::Drag},          {2, &RandomPlayer::HoldControl},
+    {8, &RandomPlayer::Hover},       {6, &RandomPlayer::Wait},          {1, &RandomPlayer::WindowEvent},
+};
+
+// Keys the screens answer: Space, the arrows, the shortcut letters, digits.
+const int RandomPlayer::kKeys[] = {32, 37, 38, 39, 40, 'A', 'C', 'D', 'F', 'H', 'J', 'L', 'P', 'Q',
+                                   'R', 'S', 'V', 'Y', '1', '2', '3', '9', 8, 46, 112, 113};
+const int RandomPlayer::kKeyCount = sizeof kKeys / sizeof kKeys[0];
+
+void RandomPlayer::Act() {
+  int total = 0;
+  for (const Action& a : kActions) total += a.weight;
+  int pick = Below(total);
+  for (const Action& a : kActions) {
+    if (pick < a.weight) {
+      (this->*a.act)();
+      break;
+    }
+    pick -= a.weight;
+  }
+  Idle(Below(16));
+}
+
+class Soak {
+ public:
+  Soak(double seconds, uint32_t seed) : seconds_(seconds), seed_(seed) {}
+
+  // Plays until the wall time is up; the figures tell how it went. The
+  // window is closed once after the first minute and again at the end, and
+  // the bytes are sampled as each following start-up is done: the same
+  // state both times, whatever screens the play had loaded before.
+  void Run() {
+    start_ = WallSeconds();
+    DemoDriver driver(&clock_.get(), [this](DemoDriver& d) { Play(d); });
+    driver.after_tick = [this] { Observe(); };
+    while (figures_.faults.empty() && !finished_) {
+      alarm(kHungSeconds);
+      ++figures_.runs;
+      const int code = RunShell(driver, "0");
+      if (code != 0) Fault("the shell exited with " + std::to_string(code));
+      FreshProcess();
+    }
+    alarm(0);
+    CheckCoverage();
+    CheckFlat();
+  }
+  const Figures& figures() const { return figures_; }
+
+ private:
+  double Elapsed() const { return WallSeconds() - start_; }
+  double SampleAt() const { return seconds_ < 2 * kSampleSeconds ? seconds_ / 2 : kSampleSeconds; }
+  void Fault(const std::string& what) {
+    figures_.faults.push_back(what + " (tick " + std::to_string(g_ticks) + ")");
+  }
+
+  void Play(DemoDriver& d) {
+    const size_t started = AllocatedBytes();
+    if (figures_.runs == 1) figures_.bytes_after_start = started;
+    if (sample_due_) {
+      sample_due_ = false;
+      figures_.sample_time = Elapsed();
+      figures_.bytes_at_sample = started;
+    }
+    if (Elapsed() >= seconds_) {
+      figures_.bytes_at_end = started;
+      finished_ = true;
+      d.CloseWindow();
+      return;
+    }
+    std::seed_seq run_seed{seed_, static_cast<uint32_t>(figures_.runs)};
+    RandomPlayer player(d, run_seed);
+    while (figures_.faults.empty()) {
+      if (player.Quit()) {
+        ++figures_.quits;
+        return;
+      }
+      const bool sample = figures_.sample_time == 0 && Elapsed() >= SampleAt();
+      if (sample || Elapsed() >= seconds_) {
+        sample_due_ = sample;
+        d.CloseWindow();
+        return;
+      }
+      alarm(kHungSeconds);
+      player.Act();
+      ++figures_.actions;
+      d.scenes.clear();
+      NotePeak();
+      Trace();
+    }
+  }
+
+  void Observe() {
+    ++g_ticks;
+    const int scene = g_app.current_scene();
+    ++figures_.scene_ticks[scene];
+    if (scene == SCENE_LOGO) clock_->Advance(kLogoStepMs);
+    Scene* screen = g_app.GetScene(scene);
+    if (!screen && scene != SCENE_QUIT) Fault("scene " + std::to_string(scene) + " has no screen");
+    if (const auto* s = dynamic_cast<ScreenScene*>(screen)) figures_.phases.insert({scene, s->phase()});
+    if (scene == SCENE_GAME && screen) figures_.game_modes.insert(screen->GetMode());
+    const auto boxes = platform::MessageBoxLog();
+    if (!boxes.empty()) {
+      for (const auto& box : boxes) figures_.boxes.insert(box.text);
+      platform::ClearMessageBoxLog();
+    }
+  }
+
+  // The most allocated while playing, before and after the sample.
+  void NotePeak() {
+    size_t& peak = figures_.sample_time > 0 ? figures_.peak_after : figures_.peak_before;
+    const size_t now = AllocatedBytes();
+    if (now > peak) peak = now;
+  }
+
+  // With QUILVE_SOAK_TRACE set, a line every few seconds: where the run is
+  // and what is allocated.
+  void Trace() {
+    static const bool wanted = std::getenv("QUILVE_SOAK_TRACE") != nullptr;
+    if (!wanted || Elapsed() < next_trace_) return;
+    next_trace_ = Elapsed() + 2;
+    std::printf("demo_soak: %.0f s, run %d, scene %d, %zu bytes\n", Elapsed(), figures_.runs, g_app.current_scene(),
+                AllocatedBytes());
+  }
+
+  // What the tests do between two runs of the shell in one process.
+  void FreshProcess() {
+    g_app.Release();
+    g_app.sound_system().Shutdown();
+    g_app.SetScene(0);
+    platform::headless::Install();
+    platform::headless::SetDesktop({1920, 1080, 32, 60});
+  }
+
+  void CheckCoverage() {
+    if (seconds_ < kFullCoverageSeconds) return;
+    for (int i = 0; i < SCENE_COUNT; ++i) {
+      Scene* made = NewScene(i);
+      if (made && !figures_.scene_ticks.count(i)) Fault("scene " + std::to_string(i) + " was never reached");
+      delete made;
+    }
+  }
+
+  void CheckFlat() {
+    if (!kCountsAllocation || figures_.sample_time == 0 || !finished_) return;
+    if (figures_.bytes_at_end > figures_.bytes_at_sample + kFlatMarginBytes)
+      Fault("allocated bytes after start-up grew from " + std::to_string(figures_.bytes_at_sample) + " to " +
+            std::to_string(figures_.bytes_at_end));
+  }
+
+  double seconds_;
+  uint32_t seed_;
+  double start_ = 0;
+  double next_trace_ = 0;
+  bool sample_due_ = false;
+  bool finished_ = false;
+  platform::ScopedFakeClock clock_{5000};
+  Figures figures_;
+};
+
+void PrintFigures(const Figures& f, double seconds) {
+  std::printf("demo_soak: seed %u, %.0f s, %" PRIu64 " ticks, %" PRIu64 " actions, %d runs of the shell, %d quits\n",
+              g_seed, seconds, g_ticks, f.actions, f.runs, f.quits);
+  std::printf("demo_soak: scenes visited (ticks):");
+  for (const auto& [scene, ticks] : f.scene_ticks) std::printf(" %d (%" PRIu64 ")", scene, ticks);
+  std::printf("\ndemo_soak: screen phases:");
+  int last = -1;
+  for (const auto& [scene, phase] : f.phases) {
+    if (scene != last) std::printf(" %d:", scene);
+    std::printf("%s%d", scene == last ? "," : "", phase);
+    last = scene;
+  }
+  std::printf("\ndemo_soak: game modes:");
+  for (int mode : f.game_modes) std::printf(" %d", mode);
+  std::printf("\n");
+  if (kCountsAllocation) {
+    std::printf("demo_soak: allocated bytes after start-up: first %zu, at %.0f s %zu, at the end %zu (margin %zu)\n",
+                f.bytes_after_start, f.sample_time, f.bytes_at_sample, f.bytes_at_end, kFlatMarginBytes);
+    std::printf("demo_soak: most allocated while playing: %zu before the sample, %zu after\n", f.peak_before,
+                f.peak_after);
+  } else {
+    std::printf("demo_soak: allocated bytes not counted in this build\n");
+  }
+  std::printf("demo_soak: %zu distinct message boxes\n", f.boxes.size());
+  for (const std::string& box : f.boxes) std::printf("  box: %s\n", box.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: demo_soak GENERATOR DEMO_SOURCES SCRATCH_FOLDER [SECONDS]\n");
+    return 2;
+  }
+  setenv("QUILVE_HEADLESS", "1", 0);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const double seconds = EnvSeconds("QUILVE_SOAK_SECONDS", argc == 5 ? std::strtod(argv[4], nullptr) : 15);
+  signal(SIGALRM, Hung);
+  g_seed = SeedFromEnvironment();
+  std::printf("demo_soak: seed %u for %.0f s (replay with QUILVE_SOAK_SEED=%u)\n", g_seed, seconds, g_seed);
+  std::fflush(stdout);
+#ifdef QUILVE_SOAK_ASAN
+  __sanitizer_set_death_callback(PrintSeedAtDeath);
+#endif
+
+  const std::filesystem::path folder = argv[3];
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder);
+  if (!demo_test::MakeDemoFolder(argv[1], argv[2], folder.string())) {
+    std::fprintf(stderr, "demo_soak: the demo generator failed\n");
+    return 2;
+  }
+  if (chdir(folder.c_str()) != 0) return 2;
+  platform::headless::Install();
+  platform::headless::SetDesktop({1920, 1080, 32, 60});
+  platform::SetProgramPathForTesting(folder.string() + "/quilve");
+  g_app.SetSceneFactory(NewScene);
+
+  Soak soak(seconds, g_seed);
+  soak.Run();
+  g_app.Release();
+  g_app.sound_system().Shutdown();
+  g_app.SetSceneFactory(nullptr);
+  platform::headless::Install();
+
+  PrintFigures(soak.figures(), seconds);
+  for (const std::string& fault : soak.figures().faults) std::printf("demo_soak: FAULT: %s\n", fault.c_str());
+  if (!soak.figures().faults.empty()) {
+    std::printf("demo_soak: failed; replay with QUILVE_SOAK_SEED=%u QUILVE_SOAK_SECONDS=%.0f\n", g_seed, seconds);
+    return 1;
+  }
+  std::printf("demo_soak: passed\n");
+  return 0;
+}
