@@ -13,6 +13,10 @@
 // Usage: demo_soak GENERATOR DEMO_SOURCES SCRATCH_FOLDER [SECONDS]
 // QUILVE_SOAK_SECONDS, when set, replaces SECONDS (15 by default) as the wall
 // time; QUILVE_SOAK_SEED sets the seed (taken from the time when unset).
+// The game is deterministic on the fake clock, but the wall time decides
+// where a run restarts for its sample and where it ends: for an exact replay,
+// QUILVE_SOAK_ACTIONS and QUILVE_SOAK_SAMPLE_ACTION set both by the count of
+// actions instead, and every failure prints the line that replays it.
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -87,20 +91,33 @@ constexpr bool kCountsAllocation =
     false;
 #endif
 
+// Where the run is, for the line that replays it.
 uint32_t g_seed = 0;
 uint64_t g_ticks = 0;
+uint64_t g_actions = 0;
+uint64_t g_sample_action = 0;  // 0 until the sample's restart
+
+// The settings that replay the run up to and including the current action.
+int ReplayLine(char* line, size_t size, const char* what) {
+  const uint64_t through = g_actions + 1;
+  return std::snprintf(line, size,
+                       "demo_soak: %s at tick %" PRIu64 ", action %" PRIu64 "; replay with QUILVE_SOAK_SEED=%u "
+                       "QUILVE_SOAK_ACTIONS=%" PRIu64 " QUILVE_SOAK_SAMPLE_ACTION=%" PRIu64 "\n",
+                       what, g_ticks, g_actions, g_seed, through, g_sample_action ? g_sample_action : through);
+}
+
+void PrintReplayLine(const char* what) {
+  char line[256];
+  const int n = ReplayLine(line, sizeof line, what);
+  if (n > 0 && write(2, line, static_cast<size_t>(n)) < 0) _exit(3);
+}
 
 #ifdef QUILVE_SOAK_ASAN
-void PrintSeedAtDeath() {
-  std::fprintf(stderr, "demo_soak: died at tick %" PRIu64 "; replay with QUILVE_SOAK_SEED=%u\n", g_ticks, g_seed);
-}
+void Died() { PrintReplayLine("died"); }
 #endif
 
 void Hung(int) {
-  char line[128];
-  const int n = std::snprintf(line, sizeof line, "demo_soak: hung at tick %" PRIu64 "; replay with QUILVE_SOAK_SEED=%u\n",
-                              g_ticks, g_seed);
-  if (n > 0 && write(2, line, static_cast<size_t>(n)) < 0) _exit(3);
+  PrintReplayLine("hung");
   abort();
 }
 
@@ -109,6 +126,11 @@ double EnvSeconds(const char* name, double fallback) {
   if (!value || !*value) return fallback;
   const double seconds = std::strtod(value, nullptr);
   return seconds > 0 ? seconds : fallback;
+}
+
+uint64_t EnvCount(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::strtoull(value, nullptr, 10) : 0;
 }
 
 uint32_t SeedFromEnvironment() {
@@ -122,12 +144,12 @@ uint32_t SeedFromEnvironment() {
 // What the run saw, kept in containers that stop growing once every state
 // has been met, so they do not count as the engine's growth.
 struct Figures {
-  uint64_t actions = 0;
   int runs = 0;
   int quits = 0;
   std::map<int, uint64_t> scene_ticks;
   std::set<std::pair<int, int>> phases;  // (scene, phase) of the screens
   std::set<int> game_modes;
+  std::set<std::pair<int, int>> areas_clicked;  // (scene, hit area)
   std::set<std::string> boxes;
   std::vector<std::string> faults;
   size_t bytes_after_start = 0;
@@ -136,6 +158,7 @@ struct Figures {
   size_t bytes_at_end = 0;
   size_t peak_before = 0;
   size_t peak_after = 0;
+  double wall_seconds = 0;
 };
 
 // Seeded input for whatever screen is showing. Each action is followed by a
@@ -144,7 +167,9 @@ struct Figures {
 // button) rarer, so that a run goes deep as well as wide.
 class RandomPlayer {
  public:
-  RandomPlayer(DemoDriver& d, std::seed_seq& seed) : d_(d), random_(seed) {}
+  // clicked: the (scene, area) pairs clicked so far, kept across runs.
+  RandomPlayer(DemoDriver& d, std::seed_seq& seed, std::set<std::pair<int, int>>& clicked)
+      : d_(d), random_(seed), clicked_(clicked) {}
 
   // One weighted action, then a few idle ticks.
   void Act();
@@ -164,20 +189,35 @@ class RandomPlayer {
   }
   void Key(int vk) { d_.Press(vk); }
   void MoveAnywhere() { d_.MoveTo(Below(kScreenWidth), Below(kScreenHeight)); }
-  // Inside one of the areas the screen set, or anywhere when it set none.
-  void MoveToArea() {
-    std::vector<int> enabled;
-    for (int i = 0; i < HIT_AREA_COUNT; ++i)
-      if (g_input.area(i).enabled == 1 && g_input.area(i).width > 0 && g_input.area(i).height > 0)
-        enabled.push_back(i);
-    if (enabled.empty()) return MoveAnywhere();
-    const HitArea& a = g_input.area(enabled[Below(static_cast<int>(enabled.size()))]);
+  // Inside one of the areas the screen set, or anywhere when it set none;
+  // the area's index, or -1. Half the time the pick is among the areas of
+  // this scene never clicked yet, so that the buttons a screen leaves by
+  // (a map's markers among its twenty-odd areas) are met early.
+  int MoveToArea(bool prefer_fresh) {
+    std::vector<int> enabled, fresh;
+    const int scene = g_app.current_scene();
+    for (int i = 0; i < HIT_AREA_COUNT; ++i) {
+      const HitArea& a = g_input.area(i);
+      if (a.enabled != 1 || a.width <= 0 || a.height <= 0) continue;
+      enabled.push_back(i);
+      if (!clicked_.count({scene, i})) fresh.push_back(i);
+    }
+    if (enabled.empty()) {
+      MoveAnywhere();
+      return -1;
+    }
+    const std::vector<int>& from = prefer_fresh && !fresh.empty() && Below(2) ? fresh : enabled;
+    const int index = from[Below(static_cast<int>(from.size()))];
+    const HitArea& a = g_input.area(index);
     const int x = a.x + Below(a.width), y = a.y + Below(a.height);
     d_.MoveTo(x < 0 ? 0 : x >= kScreenWidth ? kScreenWidth - 1 : x,
               y < 0 ? 0 : y >= kScreenHeight ? kScreenHeight - 1 : y);
+    return index;
   }
   void ClickArea() {
-    MoveToArea();
+    const int scene = g_app.current_scene();
+    const int index = MoveToArea(true);
+    if (index >= 0) clicked_.insert({scene, index});
     d_.Click();
   }
   void ClickAnywhere() {
@@ -203,7 +243,7 @@ class RandomPlayer {
   }
   // Button held down across moves: sliders, the log's scroll bar.
   void Drag() {
-    MoveToArea();
+    MoveToArea(false);
     platform::headless::MouseButton(d_.window(), platform::kVkLButton, true);
     d_.Tick();
     for (int i = 0, n = 2 + Below(6); i < n; ++i) MoveAnywhere();
@@ -216,7 +256,7 @@ class RandomPlayer {
     platform::headless::KeyUp(d_.window(), KEY_CONTROL);
     Idle(2);
   }
-  void Hover() { Below(2) ? MoveToArea() : MoveAnywhere(); }
+  void Hover() { Below(2) ? static_cast<void>(MoveToArea(false)) : MoveAnywhere(); }
   void Wait() { Idle(20 + Below(400)); }
   // The window uncovered, or another program's window active for a moment.
   void WindowEvent() {
@@ -234,12 +274,13 @@ class RandomPlayer {
   static const int kKeyCount;
   DemoDriver& d_;
   std::mt19937 random_;
+  std::set<std::pair<int, int>>& clicked_;
 };
 
 const RandomPlayer::Action RandomPlayer::kActions[] = {
-    {34, &RandomPlayer::ClickArea},  {6, &RandomPlayer::ClickAnywhere}, {14, &RandomPlayer::Return},
-    {4, &RandomPlayer::Escape},      {3, &RandomPlayer::RightClick},    {6, &RandomPlayer::Wheel},
-    {9, &RandomPlayer::AnyKey},      {3, &RandomPlayer::Drag},          {2, &RandomPlayer::HoldControl},
+    {34, &RandomPlayer::ClickArea},  {6, &RandomPlayer::ClickAnywhere}, {16, &RandomPlayer::Return},
+    {3, &RandomPlayer::Escape},      {3, &RandomPlayer::RightClick},    {6, &RandomPlayer::Wheel},
+    {7, &RandomPlayer::AnyKey},      {3, &RandomPlayer::Drag},          {5, &RandomPlayer::HoldControl},
     {8, &RandomPlayer::Hover},       {6, &RandomPlayer::Wait},          {1, &RandomPlayer::WindowEvent},
 };
 
@@ -264,7 +305,10 @@ void RandomPlayer::Act() {
 
 class Soak {
  public:
-  Soak(double seconds, uint32_t seed) : seconds_(seconds), seed_(seed) {}
+  // A run of the wall time, or of a count of actions when actions > 0 (the
+  // sample's restart then before action sample_action).
+  Soak(double seconds, uint64_t actions, uint64_t sample_action, uint32_t seed)
+      : seconds_(seconds), actions_(actions), sample_action_(sample_action), seed_(seed) {}
 
   // Plays until the wall time is up; the figures tell how it went. The
   // window is closed once after the first minute and again at the end, and
@@ -282,6 +326,7 @@ class Soak {
       FreshProcess();
     }
     alarm(0);
+    figures_.wall_seconds = Elapsed();
     CheckCoverage();
     CheckFlat();
   }
@@ -289,9 +334,16 @@ class Soak {
 
  private:
   double Elapsed() const { return WallSeconds() - start_; }
-  double SampleAt() const { return seconds_ < 2 * kSampleSeconds ? seconds_ / 2 : kSampleSeconds; }
+  bool SampleDue() const {
+    if (g_sample_action != 0) return false;
+    if (actions_ > 0) return g_actions + 1 >= sample_action_;
+    return Elapsed() >= (seconds_ < 2 * kSampleSeconds ? seconds_ / 2 : kSampleSeconds);
+  }
+  bool EndDue() const { return actions_ > 0 ? g_actions >= actions_ : Elapsed() >= seconds_; }
   void Fault(const std::string& what) {
-    figures_.faults.push_back(what + " (tick " + std::to_string(g_ticks) + ")");
+    char line[256];
+    ReplayLine(line, sizeof line, "failed");
+    figures_.faults.push_back(what + "\n" + line);
   }
 
   void Play(DemoDriver& d) {
@@ -299,31 +351,32 @@ class Soak {
     if (figures_.runs == 1) figures_.bytes_after_start = started;
     if (sample_due_) {
       sample_due_ = false;
+      g_sample_action = g_actions + 1;
       figures_.sample_time = Elapsed();
       figures_.bytes_at_sample = started;
     }
-    if (Elapsed() >= seconds_) {
+    if (EndDue()) {
       figures_.bytes_at_end = started;
       finished_ = true;
       d.CloseWindow();
       return;
     }
     std::seed_seq run_seed{seed_, static_cast<uint32_t>(figures_.runs)};
-    RandomPlayer player(d, run_seed);
+    RandomPlayer player(d, run_seed, figures_.areas_clicked);
     while (figures_.faults.empty()) {
       if (player.Quit()) {
         ++figures_.quits;
         return;
       }
-      const bool sample = figures_.sample_time == 0 && Elapsed() >= SampleAt();
-      if (sample || Elapsed() >= seconds_) {
+      const bool sample = SampleDue();
+      if (sample || EndDue()) {
         sample_due_ = sample;
         d.CloseWindow();
         return;
       }
       alarm(kHungSeconds);
       player.Act();
-      ++figures_.actions;
+      ++g_actions;
       d.scenes.clear();
       NotePeak();
       Trace();
@@ -373,7 +426,7 @@ class Soak {
   }
 
   void CheckCoverage() {
-    if (seconds_ < kFullCoverageSeconds) return;
+    if (actions_ > 0 || seconds_ < kFullCoverageSeconds) return;
     for (int i = 0; i < SCENE_COUNT; ++i) {
       Scene* made = NewScene(i);
       if (made && !figures_.scene_ticks.count(i)) Fault("scene " + std::to_string(i) + " was never reached");
@@ -389,6 +442,8 @@ class Soak {
   }
 
   double seconds_;
+  uint64_t actions_;
+  uint64_t sample_action_;
   uint32_t seed_;
   double start_ = 0;
   double next_trace_ = 0;
@@ -398,9 +453,11 @@ class Soak {
   Figures figures_;
 };
 
-void PrintFigures(const Figures& f, double seconds) {
+void PrintFigures(const Figures& f) {
   std::printf("demo_soak: seed %u, %.0f s, %" PRIu64 " ticks, %" PRIu64 " actions, %d runs of the shell, %d quits\n",
-              g_seed, seconds, g_ticks, f.actions, f.runs, f.quits);
+              g_seed, f.wall_seconds, g_ticks, g_actions, f.runs, f.quits);
+  std::printf("demo_soak: replay with QUILVE_SOAK_SEED=%u QUILVE_SOAK_ACTIONS=%" PRIu64 " QUILVE_SOAK_SAMPLE_ACTION=%" PRIu64
+              "\n", g_seed, g_actions, g_sample_action ? g_sample_action : g_actions);
   std::printf("demo_soak: scenes visited (ticks):");
   for (const auto& [scene, ticks] : f.scene_ticks) std::printf(" %d (%" PRIu64 ")", scene, ticks);
   std::printf("\ndemo_soak: screen phases:");
@@ -410,6 +467,10 @@ void PrintFigures(const Figures& f, double seconds) {
     std::printf("%s%d", scene == last ? "," : "", phase);
     last = scene;
   }
+  std::printf("\ndemo_soak: areas clicked:");
+  std::map<int, int> per_scene;
+  for (const auto& [scene, area] : f.areas_clicked) ++per_scene[scene];
+  for (const auto& [scene, n] : per_scene) std::printf(" %d in %d", n, scene);
   std::printf("\ndemo_soak: game modes:");
   for (int mode : f.game_modes) std::printf(" %d", mode);
   std::printf("\n");
@@ -436,12 +497,20 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const double seconds = EnvSeconds("QUILVE_SOAK_SECONDS", argc == 5 ? std::strtod(argv[4], nullptr) : 15);
+  const uint64_t actions = EnvCount("QUILVE_SOAK_ACTIONS");
+  const uint64_t sample_action = actions > 0 && EnvCount("QUILVE_SOAK_SAMPLE_ACTION") == 0
+                                     ? actions / 2
+                                     : EnvCount("QUILVE_SOAK_SAMPLE_ACTION");
   signal(SIGALRM, Hung);
   g_seed = SeedFromEnvironment();
-  std::printf("demo_soak: seed %u for %.0f s (replay with QUILVE_SOAK_SEED=%u)\n", g_seed, seconds, g_seed);
+  if (actions > 0)
+    std::printf("demo_soak: seed %u for %" PRIu64 " actions, the sample before action %" PRIu64 "\n", g_seed, actions,
+                sample_action);
+  else
+    std::printf("demo_soak: seed %u for %.0f s (replay with QUILVE_SOAK_SEED=%u)\n", g_seed, seconds, g_seed);
   std::fflush(stdout);
 #ifdef QUILVE_SOAK_ASAN
-  __sanitizer_set_death_callback(PrintSeedAtDeath);
+  __sanitizer_set_death_callback(Died);
 #endif
 
   const std::filesystem::path folder = argv[3];
@@ -458,19 +527,16 @@ int main(int argc, char** argv) {
   platform::SetProgramPathForTesting(folder.string() + "/quilve");
   g_app.SetSceneFactory(NewScene);
 
-  Soak soak(seconds, g_seed);
+  Soak soak(seconds, actions, sample_action, g_seed);
   soak.Run();
   g_app.Release();
   g_app.sound_system().Shutdown();
   g_app.SetSceneFactory(nullptr);
   platform::headless::Install();
 
-  PrintFigures(soak.figures(), seconds);
+  PrintFigures(soak.figures());
   for (const std::string& fault : soak.figures().faults) std::printf("demo_soak: FAULT: %s\n", fault.c_str());
-  if (!soak.figures().faults.empty()) {
-    std::printf("demo_soak: failed; replay with QUILVE_SOAK_SEED=%u QUILVE_SOAK_SECONDS=%.0f\n", g_seed, seconds);
-    return 1;
-  }
+  if (!soak.figures().faults.empty()) return 1;
   std::printf("demo_soak: passed\n");
   return 0;
 }
