@@ -37,6 +37,7 @@
 #include "entry/scene_table.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "screens/choice_menu.h"
 #include "screens/screen_scene.h"
 
 #if defined(__has_feature)
@@ -146,6 +147,7 @@ uint32_t SeedFromEnvironment() {
 struct Figures {
   int runs = 0;
   int quits = 0;
+  int choices = 0;  // times the choice menu opened
   std::map<int, uint64_t> scene_ticks;
   std::set<std::pair<int, int>> phases;  // (scene, phase) of the screens
   std::set<int> game_modes;
@@ -392,6 +394,9 @@ class Soak {
     if (!screen && scene != SCENE_QUIT) Fault("scene " + std::to_string(scene) + " has no screen");
     if (const auto* s = dynamic_cast<ScreenScene*>(screen)) figures_.phases.insert({scene, s->phase()});
     if (scene == SCENE_GAME && screen) figures_.game_modes.insert(screen->GetMode());
+    const bool choosing = g_choice_menu.IsOpen() != 0;
+    figures_.choices += choosing && !choosing_;
+    choosing_ = choosing;
     const auto boxes = platform::MessageBoxLog();
     if (!boxes.empty()) {
       for (const auto& box : boxes) figures_.boxes.insert(box.text);
@@ -448,6 +453,7 @@ class Soak {
   double start_ = 0;
   double next_trace_ = 0;
   bool sample_due_ = false;
+  bool choosing_ = false;
   bool finished_ = false;
   platform::ScopedFakeClock clock_{5000};
   Figures figures_;
@@ -473,7 +479,7 @@ void PrintFigures(const Figures& f) {
   for (const auto& [scene, n] : per_scene) std::printf(" %d in %d", n, scene);
   std::printf("\ndemo_soak: game modes:");
   for (int mode : f.game_modes) std::printf(" %d", mode);
-  std::printf("\n");
+  std::printf("; the choice menu opened %d times\n", f.choices);
   if (kCountsAllocation) {
     std::printf("demo_soak: allocated bytes after start-up: first %zu, at %.0f s %zu, at the end %zu (margin %zu)\n",
                 f.bytes_after_start, f.sample_time, f.bytes_at_sample, f.bytes_at_end, kFlatMarginBytes);
