@@ -229,11 +229,28 @@ class RandomPlayer {
   void Return() { Key(13); }
   void Escape() { Key(27); }
   void AnyKey() { Key(kKeys[Below(kKeyCount)]); }
-  void RightClick() {
-    platform::headless::MouseButton(d_.window(), platform::kVkRButton, true);
+  void RightClick() { OtherButton(platform::kVkRButton); }
+  void MiddleClick() { OtherButton(platform::kVkMButton); }
+  void OtherButton(int vk) {
+    platform::headless::MouseButton(d_.window(), vk, true);
     d_.Tick();
-    platform::headless::MouseButton(d_.window(), platform::kVkRButton, false);
+    platform::headless::MouseButton(d_.window(), vk, false);
     Idle(3);
+  }
+  // Held long enough for the key to repeat.
+  void HoldKey() {
+    const int vk = Below(2) ? 13 : kKeys[Below(kKeyCount)];
+    platform::headless::KeyDown(d_.window(), vk);
+    Idle(30 + Below(90));
+    platform::headless::KeyUp(d_.window(), vk);
+    Idle(2);
+  }
+  // Past an edge of the picture, then a click there.
+  void ClickOutside() {
+    const int x = Below(2) ? -1 - Below(200) : kScreenWidth + Below(200);
+    platform::headless::MouseMove(d_.window(), x, Below(kScreenHeight + 400) - 200);
+    Idle(2);
+    d_.Click();
   }
   void Wheel() {
     const int notches = 1 + Below(3);
@@ -284,11 +301,13 @@ const RandomPlayer::Action RandomPlayer::kActions[] = {
     {3, &RandomPlayer::Escape},      {3, &RandomPlayer::RightClick},    {6, &RandomPlayer::Wheel},
     {7, &RandomPlayer::AnyKey},      {3, &RandomPlayer::Drag},          {5, &RandomPlayer::HoldControl},
     {8, &RandomPlayer::Hover},       {6, &RandomPlayer::Wait},          {1, &RandomPlayer::WindowEvent},
+    {1, &RandomPlayer::MiddleClick}, {2, &RandomPlayer::HoldKey},       {1, &RandomPlayer::ClickOutside},
 };
 
-// Keys the screens answer: Space, the arrows, the shortcut letters, digits.
-const int RandomPlayer::kKeys[] = {32, 37, 38, 39, 40, 'A', 'C', 'D', 'F', 'H', 'J', 'L', 'P', 'Q',
-                                   'R', 'S', 'V', 'Y', '1', '2', '3', '9', 8, 46, 112, 113};
+// Keys the screens answer: Space, the arrows, the shortcut letters (F and W
+// switch to full screen and back), digits, and a few nothing answers.
+const int RandomPlayer::kKeys[] = {32,  37,  38,  39,  40,  'A', 'C', 'D', 'F', 'H', 'J', 'L', 'P', 'Q',
+                                   'R', 'S', 'V', 'W', 'Y', '1', '2', '3', '9', 8,   46,  112, 113};
 const int RandomPlayer::kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
 void RandomPlayer::Act() {
