@@ -35,6 +35,7 @@
 #include "core/engine_shell.h"
 #include "entry/demo_driver.h"
 #include "entry/scene_table.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "screens/choice_menu.h"
@@ -344,7 +345,7 @@ class Soak {
       ++figures_.runs;
       const int code = RunShell(driver, "0");
       if (code != 0) Fault("the shell exited with " + std::to_string(code));
-      FreshProcess();
+      FreshProcess(sample_due_ || EndDue() || figures_.runs % 2 == 0 ? 32 : 16);
     }
     alarm(0);
     figures_.wall_seconds = Elapsed();
@@ -440,13 +441,15 @@ class Soak {
                 AllocatedBytes());
   }
 
-  // What the tests do between two runs of the shell in one process.
-  void FreshProcess() {
+  // What the tests do between two runs of the shell in one process. Every
+  // other run has a 16-bit desktop, and so the RGB555 renderer; the runs
+  // that are sampled have the same 32-bit one as the first.
+  void FreshProcess(int depth) {
     g_app.Release();
     g_app.sound_system().Shutdown();
     g_app.SetScene(0);
     platform::headless::Install();
-    platform::headless::SetDesktop({1920, 1080, 32, 60});
+    platform::headless::SetDesktop({1920, 1080, depth, 60});
   }
 
   void CheckCoverage() {
@@ -508,7 +511,7 @@ void PrintFigures(const Figures& f) {
     std::printf("demo_soak: allocated bytes not counted in this build\n");
   }
   std::printf("demo_soak: %zu distinct message boxes\n", f.boxes.size());
-  for (const std::string& box : f.boxes) std::printf("  box: %s\n", box.c_str());
+  for (const std::string& box : f.boxes) std::printf("  box: %s\n", platform::ToUtf8(box).c_str());
 }
 
 }  // namespace
