@@ -59,10 +59,12 @@ namespace {
 using demo_test::DemoDriver;
 
 // Allocated bytes after the last start-up may exceed those after the first
-// start-up past the first minute by this much: the glyph caches, which
-// outlive a shut-down, still fill up to their bounds as new sizes and
-// characters are drawn.
-constexpr size_t kFlatMarginBytes = 8u << 20;
+// start-up past the first minute by this much: FreeType's faces and sizes in
+// the glyph caches, which outlive a shut-down, still fill up to their bounds
+// as new sizes and characters are drawn. Measured under ASan: at most 1.0 MB
+// more at the end of 2-minute runs, 0.9 and 1.3 MB at the end of 30-minute
+// runs (about 63 MB in all, 60.6 MB after the first start-up).
+constexpr size_t kFlatMarginBytes = 2u << 20;
 // A run this long must have reached every screen of the scene table.
 constexpr double kFullCoverageSeconds = 60;
 constexpr double kSampleSeconds = 60;
