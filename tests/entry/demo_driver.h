@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "entry/system_shell_steps.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/present.h"
 #include "platform/window.h"
@@ -43,6 +44,7 @@ class DemoDriver : public SystemShellSteps {
     g_app.Tick();
     clock_->Advance(10);
     if (scenes.empty() || scenes.back() != g_app.current_scene()) scenes.push_back(g_app.current_scene());
+    if (after_tick) after_tick();
   }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) Tick();
@@ -52,7 +54,15 @@ class DemoDriver : public SystemShellSteps {
     for (int i = 0; i < limit && !done(); ++i) Tick();
     return done();
   }
+  // To (x, y) of the picture; in full screen, to the point of the screen
+  // that shows it.
   void MoveTo(int x, int y) {
+    if (platform::IsFullScreen(window())) {
+      const platform::DisplayMode desktop = platform::GetDesktopMode();
+      const platform::Rect area = platform::FitPicture(kScreenWidth, kScreenHeight, desktop.width, desktop.height);
+      x = area.left + (x * (area.right - area.left) + kScreenWidth - 1) / kScreenWidth;
+      y = area.top + (y * (area.bottom - area.top) + kScreenHeight - 1) / kScreenHeight;
+    }
     platform::headless::MouseMove(window(), x, y);
     Ticks(2);
   }
@@ -112,6 +122,8 @@ class DemoDriver : public SystemShellSteps {
   }
 
   std::vector<int> scenes;
+  // Called after every tick, for a driver that watches each one.
+  std::function<void()> after_tick;
 
  private:
   platform::FakeClock* clock_;
