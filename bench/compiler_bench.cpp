@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "goal_table.h"
 #include "base/memory_stream.h"
 #include "core/engine_compiler_host.h"
 #include "core/globals.h"
 #include "core/window_procedure.h"
+#include "goal_table.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/window.h"
@@ -76,18 +76,22 @@ const std::string& SourcePath() {
     for (int i = 0; i < kScenes; ++i) {
       const std::string n = std::to_string(i);
       source += "Label scene" + n + "\nCgFull bg" + std::to_string(i % 50) + "\nFlagAdd f" +
-                std::to_string(i % 700) + " 1\nFlagCheck f1 >= 3 scene" + std::to_string(i / 2) + "\n";
+                std::to_string(i % 700) + " 1\nFlagCheck f1 >= 3 scene" + std::to_string(i / 2) +
+                "\n";
       for (int k = 0; k < kMessagesPerScene; ++k) {
         char name[16];
         std::snprintf(name, sizeof name, "w%07d", ++voice);
         source += name;
         // Speaker, then a bracketed line of CP932 text with the scene's number.
-        source += "Speaker\x81\x75\x8f\x88\x97\x9d\x8d\xcf\x82\xdd\x82\xcc\x8d\x73\x82\xc5\x82\xb7\x81\x42 line ";
+        source +=
+            "Speaker\x81\x75\x8f\x88\x97\x9d\x8d\xcf\x82\xdd\x82\xcc\x8d\x73\x82\xc5\x82\xb7\x81"
+            "\x42 line ";
         source += n + "." + std::to_string(k) + "\x81\x76\n";
       }
       source += "Sleep 100 MusicPlay 3 EF 94\n";
     }
-    const std::string file = (folder.path.empty() ? std::string("/tmp/") : folder.path) + "tv2_sce.txt";
+    const std::string file =
+        (folder.path.empty() ? std::string("/tmp/") : folder.path) + "tv2_sce.txt";
     platform::WriteFileAtomic(file.c_str(), source.data(), source.size());
     return file;
   }();
@@ -144,7 +148,8 @@ BENCHMARK(BM_CompileScenario)->Unit(benchmark::kMillisecond);
 void BM_CompileScenarioWithProgress(benchmark::State& state) {
   platform::headless::Install();
   platform::RegisterWindowClass("compiler_bench", WndProc);
-  const platform::WindowHandle window = platform::CreateWindow("compiler_bench", "bench", 1024, 768);
+  const platform::WindowHandle window =
+      platform::CreateWindow("compiler_bench", "bench", 1024, 768);
   if (window) platform::ShowWindow(window);
   if (!window || g_app.InitGraphics(window, 1024, 768) != 1) {
     state.SkipWithError("no window");

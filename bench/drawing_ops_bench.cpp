@@ -29,7 +29,8 @@ std::unique_ptr<Surf> Frame(uint32_t seed) {
   uint32_t v = seed;
   if constexpr (std::is_base_of_v<Surface16, Surf>) {
     auto* p = static_cast<uint16_t*>(s->Lock());
-    for (int32_t i = 0; i < kWidth * kHeight; ++i) p[i] = static_cast<uint16_t>((v = v * 1664525u + 1013904223u) >> 17);
+    for (int32_t i = 0; i < kWidth * kHeight; ++i)
+      p[i] = static_cast<uint16_t>((v = v * 1664525u + 1013904223u) >> 17);
   } else {
     auto* p = static_cast<uint32_t*>(s->Lock());
     for (int32_t i = 0; i < kWidth * kHeight; ++i) p[i] = ((v = v * 1664525u + 1013904223u) >> 8);
@@ -43,40 +44,72 @@ const std::vector<std::pair<std::string, Op>>& Ops() {
   static const SurfaceRect all{0, 0, kWidth, kHeight};
   static const std::vector<std::pair<std::string, Op>> ops = {
       {"Fill", [](DrawSurface& d, Surface*, Surface*) { return d.Fill(0x336699, nullptr); }},
-      {"FrameRect", [](DrawSurface& d, Surface*, Surface*) { return d.FrameRect(0x336699, nullptr); }},
-      {"AddColor", [](DrawSurface& d, Surface*, Surface*) { return d.AddColor(0x010203, nullptr); }},
-      {"SubColor", [](DrawSurface& d, Surface*, Surface*) { return d.SubColor(0x010203, nullptr); }},
-      {"ScreenColor", [](DrawSurface& d, Surface*, Surface*) { return d.ScreenColor(0x102030, nullptr); }},
-      {"MulColor", [](DrawSurface& d, Surface*, Surface*) { return d.MulColor(0xF0F8FF, nullptr); }},
+      {"FrameRect",
+       [](DrawSurface& d, Surface*, Surface*) { return d.FrameRect(0x336699, nullptr); }},
+      {"AddColor",
+       [](DrawSurface& d, Surface*, Surface*) { return d.AddColor(0x010203, nullptr); }},
+      {"SubColor",
+       [](DrawSurface& d, Surface*, Surface*) { return d.SubColor(0x010203, nullptr); }},
+      {"ScreenColor",
+       [](DrawSurface& d, Surface*, Surface*) { return d.ScreenColor(0x102030, nullptr); }},
+      {"MulColor",
+       [](DrawSurface& d, Surface*, Surface*) { return d.MulColor(0xF0F8FF, nullptr); }},
       {"GreyAverage", [](DrawSurface& d, Surface*, Surface*) { return d.GreyAverage(nullptr); }},
       {"GreyWeighted", [](DrawSurface& d, Surface*, Surface*) { return d.GreyWeighted(nullptr); }},
       {"Mosaic", [](DrawSurface& d, Surface*, Surface*) { return d.Mosaic(8, nullptr, 1, 0, 0); }},
       {"Blur", [](DrawSurface& d, Surface* s, Surface*) { return d.Blur(2, s, nullptr, 1); }},
       {"Sepia", [](DrawSurface& d, Surface*, Surface*) { return d.Sepia(nullptr); }},
-      {"Rotate", [](DrawSurface& d, Surface* s, Surface*) { return static_cast<DrawSurface*>(s)->Rotate(&d, 0.5f, 0); }},
+      {"Rotate", [](DrawSurface& d, Surface* s,
+                    Surface*) { return static_cast<DrawSurface*>(s)->Rotate(&d, 0.5f, 0); }},
       {"Blt", [](DrawSurface& d, Surface* s, Surface*) { return d.Blt(0, 0, s, &all); }},
-      {"BltKey", [](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, 0xFF00FF); }},
-      {"BltKeyCheck", [](DrawSurface& d, Surface* s, Surface*) { return d.BltKeyCheck(0, 0, s, nullptr, 0xFF00FF); }},
-      {"BltKeyAlpha", [](DrawSurface& d, Surface* s, Surface*) { return d.BltKeyAlpha(0, 0, s, nullptr, 0xFF00FF, 0x804020); }},
-      {"BltCheck", [](DrawSurface& d, Surface* s, Surface*) { return d.BltCheck(0, 0, s, nullptr); }},
-      {"BltDissolveRange", [](DrawSurface& d, Surface* s, Surface*) { return d.BltDissolveRange(0, 0, s, nullptr, 0, 16); }},
-      {"BltDissolve", [](DrawSurface& d, Surface* s, Surface*) { return d.BltDissolve(0, 0, s, nullptr, 5); }},
+      {"BltKey",
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, 0xFF00FF); }},
+      {"BltKeyCheck", [](DrawSurface& d, Surface* s,
+                         Surface*) { return d.BltKeyCheck(0, 0, s, nullptr, 0xFF00FF); }},
+      {"BltKeyAlpha", [](DrawSurface& d, Surface* s,
+                         Surface*) { return d.BltKeyAlpha(0, 0, s, nullptr, 0xFF00FF, 0x804020); }},
+      {"BltCheck",
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltCheck(0, 0, s, nullptr); }},
+      {"BltDissolveRange", [](DrawSurface& d, Surface* s,
+                              Surface*) { return d.BltDissolveRange(0, 0, s, nullptr, 0, 16); }},
+      {"BltDissolve",
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltDissolve(0, 0, s, nullptr, 5); }},
       {"BltAdd", [](DrawSurface& d, Surface* s, Surface*) { return d.BltAdd(0, 0, s, nullptr); }},
       {"BltSub", [](DrawSurface& d, Surface* s, Surface*) { return d.BltSub(0, 0, s, nullptr); }},
       {"BltMul", [](DrawSurface& d, Surface* s, Surface*) { return d.BltMul(0, 0, s, nullptr); }},
-      {"BltAlphaLevel", [](DrawSurface& d, Surface* s, Surface*) { return d.BltAlphaLevel(0, 0, s, nullptr, 128); }},
-      {"BltAlpha", [](DrawSurface& d, Surface* s, Surface*) { return d.BltAlpha(0, 0, s, nullptr, 0x20A0F0); }},
+      {"BltAlphaLevel",
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAlphaLevel(0, 0, s, nullptr, 128); }},
+      {"BltAlpha",
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAlpha(0, 0, s, nullptr, 0x20A0F0); }},
       {"BltHalf", [](DrawSurface& d, Surface* s, Surface*) { return d.BltHalf(0, 0, s, nullptr); }},
-      {"BltMasked", [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMasked(0, 0, s, nullptr, m, 0, 0); }},
-      {"BltMaskedScaled", [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedScaled(0, 0, s, nullptr, m, 0, 0, 0.8f); }},
-      {"BltMaskedMul", [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedMul(0, 0, s, nullptr, m, 0, 0); }},
-      {"BltMaskedMulBlend", [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedMulBlend(0, 0, s, nullptr, m, 0, 0); }},
-      {"BltMaskValue", [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskValue(0, 0, s, nullptr, m, 0, 0, 7); }},
-      {"BltDodge", [](DrawSurface& d, Surface* s, Surface*) { return d.BltDodge(0, 0, s, nullptr); }},
-      {"BltDodgeKey", [](DrawSurface& d, Surface* s, Surface*) { return d.BltDodgeKey(0, 0, s, nullptr, 0xFF00FF); }},
-      {"DodgeColor", [](DrawSurface& d, Surface*, Surface*) { return d.DodgeColor(0, 0, 0x406080, &all); }},
-      {"BltMaskedMulDodge", [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedMulDodge(0, 0, s, nullptr, m, 0, 0); }},
-      {"BltMaskedOverlay", [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedOverlay(0, 0, s, nullptr, m, 0, 0); }},
+      {"BltMasked", [](DrawSurface& d, Surface* s,
+                       Surface* m) { return d.BltMasked(0, 0, s, nullptr, m, 0, 0); }},
+      {"BltMaskedScaled",
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedScaled(0, 0, s, nullptr, m, 0, 0, 0.8f);
+       }},
+      {"BltMaskedMul", [](DrawSurface& d, Surface* s,
+                          Surface* m) { return d.BltMaskedMul(0, 0, s, nullptr, m, 0, 0); }},
+      {"BltMaskedMulBlend",
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedMulBlend(0, 0, s, nullptr, m, 0, 0);
+       }},
+      {"BltMaskValue", [](DrawSurface& d, Surface* s,
+                          Surface* m) { return d.BltMaskValue(0, 0, s, nullptr, m, 0, 0, 7); }},
+      {"BltDodge",
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltDodge(0, 0, s, nullptr); }},
+      {"BltDodgeKey", [](DrawSurface& d, Surface* s,
+                         Surface*) { return d.BltDodgeKey(0, 0, s, nullptr, 0xFF00FF); }},
+      {"DodgeColor",
+       [](DrawSurface& d, Surface*, Surface*) { return d.DodgeColor(0, 0, 0x406080, &all); }},
+      {"BltMaskedMulDodge",
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedMulDodge(0, 0, s, nullptr, m, 0, 0);
+       }},
+      {"BltMaskedOverlay",
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedOverlay(0, 0, s, nullptr, m, 0, 0);
+       }},
   };
   return ops;
 }
@@ -131,12 +164,14 @@ void RunOp(benchmark::State& state, const std::string& name, const Op& op, int b
 
 const bool kRegistered = [] {
   for (const auto& [name, op] : Ops()) {
-    benchmark::RegisterBenchmark(("Draw32/" + name).c_str(),
-                                 [name = name, op = op](benchmark::State& st) { RunOp<MemDrawSurface32>(st, name, op, 4); })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("Draw16/" + name).c_str(),
-                                 [name = name, op = op](benchmark::State& st) { RunOp<MemDrawSurface16>(st, name, op, 2); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Draw32/" + name).c_str(), [name = name,
+                                                              op = op](benchmark::State& st) {
+      RunOp<MemDrawSurface32>(st, name, op, 4);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Draw16/" + name).c_str(), [name = name,
+                                                              op = op](benchmark::State& st) {
+      RunOp<MemDrawSurface16>(st, name, op, 2);
+    })->Unit(benchmark::kMicrosecond);
   }
   return true;
 }();

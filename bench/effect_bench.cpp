@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/graphics/effect_level_pattern.h"
 #include "graphics/draw_surface.h"
 #include "graphics/effect_host.h"
 #include "graphics/effect_player.h"
@@ -18,7 +19,6 @@
 #include "platform/headless.h"
 #include "platform/random.h"
 #include "platform/window.h"
-#include "../tests/graphics/effect_level_pattern.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ struct Rig {
     platform::RegisterWindowClass("effect_bench", Proc);
     window = platform::CreateWindow("effect_bench", "bench", kW, kH);
     platform::ShowWindow(window);
-    renderer = bits == 16 ? std::unique_ptr<Renderer>(new Renderer16) : std::unique_ptr<Renderer>(new Renderer32);
+    renderer = bits == 16 ? std::unique_ptr<Renderer>(new Renderer16)
+                          : std::unique_ptr<Renderer>(new Renderer32);
     const RendererDesc desc{kRendererDescSize, 0, 0, kW, kH, bits == 16 ? 16 : 24, window};
     renderer->Init(&desc);
     host.renderer = renderer.get();

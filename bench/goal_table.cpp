@@ -54,7 +54,8 @@ struct Results {
   }
 
   void Print() const {
-    std::printf("\n%-42s %-16s %-14s %s\n", "goal (median ratio, one run)", "32 / 16 bit", "goal", "met");
+    std::printf("\n%-42s %-16s %-14s %s\n", "goal (median ratio, one run)", "32 / 16 bit", "goal",
+                "met");
     for (int g = 0; g < kGoalCount; ++g) {
       const Goal& goal = kGoals[g];
       std::string now;
@@ -79,9 +80,12 @@ struct Results {
       }
       char target[32] = "(kept)";
       if (goal.sense != Sense::kKeep)
-        std::snprintf(target, sizeof target, "%s %.1f %s", goal.sense == Sense::kAtMost ? "<=" : ">=", goal.target,
-                      goal.unit);
-      const char* verdict = !measured ? "not run" : goal.sense == Sense::kKeep ? "" : met ? "yes" : "NO";
+        std::snprintf(target, sizeof target, "%s %.1f %s",
+                      goal.sense == Sense::kAtMost ? "<=" : ">=", goal.target, goal.unit);
+      const char* verdict = !measured                    ? "not run"
+                            : goal.sense == Sense::kKeep ? ""
+                            : met                        ? "yes"
+                                                         : "NO";
       std::printf("%-42s %-16s %-14s %s\n", goal.measure, now.c_str(), target, verdict);
     }
     std::fflush(stdout);

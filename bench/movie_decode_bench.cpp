@@ -24,7 +24,8 @@ constexpr double kClipSeconds = 2.0;  // kSpec.frames at kSpec.fps
 const std::string& ClipPath() {
   static const std::string path = [] {
     const std::string p = (std::filesystem::temp_directory_path() /
-                           ("quilve_bench_clip_" + std::to_string(getpid()) + ".mkv")).string();
+                           ("quilve_bench_clip_" + std::to_string(getpid()) + ".mkv"))
+                              .string();
     if (!platform::EncodeTestClip(p.c_str(), kSpec)) return std::string();
     std::atexit([] { std::filesystem::remove(ClipPath()); });
     return p;
@@ -58,11 +59,13 @@ void DecodeBench(benchmark::State& state, int width, int height) {
     d.Rewind();
     state.ResumeTiming();
   }
-  state.counters["realtime_x"] =
-      benchmark::Counter(kClipSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["realtime_x"] = benchmark::Counter(
+      kClipSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_MovieDecodeScaleFull(benchmark::State& state) { DecodeBench(state, kSpec.width, kSpec.height); }
+void BM_MovieDecodeScaleFull(benchmark::State& state) {
+  DecodeBench(state, kSpec.width, kSpec.height);
+}
 BENCHMARK(BM_MovieDecodeScaleFull)->Unit(benchmark::kMillisecond);
 
 void BM_MovieDecodeScaleRect(benchmark::State& state) { DecodeBench(state, 320, 240); }
@@ -81,8 +84,8 @@ void BM_MovieFrameCopies(benchmark::State& state) {
       benchmark::ClobberMemory();
     }
   }
-  state.counters["realtime_x"] =
-      benchmark::Counter(kClipSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["realtime_x"] = benchmark::Counter(
+      kClipSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MovieFrameCopies)->Unit(benchmark::kMillisecond);
 

@@ -19,7 +19,9 @@ using namespace platform;
 
 constexpr size_t kPixels = static_cast<size_t>(kClientWidth) * kClientHeight;
 
-intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
+intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+  return DefWindowProc(w, m, wp, lp);
+}
 
 // A window of the benchmark's own: other benchmarks install the headless
 // implementation afresh, which destroys every window made before.
@@ -62,7 +64,8 @@ void BM_PresentFrame(benchmark::State& state) {
     std::memcpy(copy.data(), xrgb.data(), kPixels * sizeof(uint32_t));
     benchmark::ClobberMemory();
     const double t1 = bench::NowNs();
-    const bool shown = Present(window.handle(), pixels, kClientWidth, kClientHeight, kClientWidth, bits, nullptr);
+    const bool shown =
+        Present(window.handle(), pixels, kClientWidth, kClientHeight, kClientWidth, bits, nullptr);
     benchmark::ClobberMemory();
     const double t2 = bench::NowNs();
     if (!shown) {

@@ -21,7 +21,8 @@ class BenchHost : public NullVmHost {
 };
 
 void Put32(std::vector<uint8_t>* p, int32_t v) {
-  for (int i = 0; i < 4; ++i) p->push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    p->push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
 }
 
 // f1 += 1; f2 += f1; if f1 < n goto start: three instructions per round.

@@ -16,7 +16,10 @@ struct ChannelKind {
   int frequency;
 };
 constexpr ChannelKind kKinds[] = {
-    {{2, 44100, 16}, 44100}, {{1, 22050, 16}, 22050}, {{1, 11025, 8}, 11025}, {{2, 48000, 16}, 52000},
+    {{2, 44100, 16}, 44100},
+    {{1, 22050, 16}, 22050},
+    {{1, 11025, 8}, 11025},
+    {{2, 48000, 16}, 52000},
 };
 
 void BM_Mix64Channels(benchmark::State& state) {

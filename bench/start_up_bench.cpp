@@ -44,7 +44,8 @@ const std::string& DemoFolder() {
       std::error_code ec;
       std::filesystem::remove_all(path, ec);
     });
-    if (!demo_test::MakeDemoFolder(QUILVE_BUILD_DIR "/quilve-demo", QUILVE_DEMO_SOURCES, path)) return std::string();
+    if (!demo_test::MakeDemoFolder(QUILVE_BUILD_DIR "/quilve-demo", QUILVE_DEMO_SOURCES, path))
+      return std::string();
     return path;
   }();
   return folder;
@@ -93,7 +94,8 @@ void BM_StartUpToLogo(benchmark::State& state) {
       break;
     }
   }
-  state.counters["start_up_ms"] = benchmark::Counter(start_up * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["start_up_ms"] =
+      benchmark::Counter(start_up * 1000, benchmark::Counter::kAvgIterations);
   g_app.SetSceneFactory(nullptr);
   platform::headless::Install();
   platform::SetProgramPathForTesting("");

@@ -7,9 +7,9 @@
 
 #include "graphics/draw_surface.h"
 #include "graphics/renderer32.h"
+#include "japanese_page.h"
 #include "platform/glyphs.h"
 #include "text/text_layout.h"
-#include "japanese_page.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ void BM_GlyphsDrawPage(benchmark::State& state) {
   request.height = 24;
   request.width = 12;
   auto font = platform::GlyphFont::Get(request);
-  platform::PixelTarget target{surface->Lock(), surface->Pitch(), surface->Width(), surface->Height(), 32};
+  platform::PixelTarget target{surface->Lock(), surface->Pitch(), surface->Width(),
+                               surface->Height(), 32};
   surface->Unlock();
   const size_t line_bytes = 70;  // 35 double-byte characters per line
   for (auto _ : state) {

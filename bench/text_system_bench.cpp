@@ -12,10 +12,10 @@
 #include "graphics/draw_surface.h"
 #include "graphics/renderer16.h"
 #include "graphics/renderer32.h"
+#include "japanese_page.h"
 #include "platform/headless.h"
 #include "text/text_host.h"
 #include "text/text_system.h"
-#include "japanese_page.h"
 
 namespace {
 
@@ -56,8 +56,10 @@ struct PageRig {
   explicit PageRig(int bits) {
     platform::headless::Install();
     platform::headless::SetDesktop({1920, 1080, bits, 60});
-    if (bits == 16) renderer = std::make_unique<Renderer16>();
-    else renderer = std::make_unique<Renderer32>();
+    if (bits == 16)
+      renderer = std::make_unique<Renderer16>();
+    else
+      renderer = std::make_unique<Renderer32>();
     RendererDesc desc{kRendererDescSize, 0, 0, 1024, 768, bits, 0};
     renderer->Init(&desc);
     host.renderer = renderer.get();
@@ -120,7 +122,8 @@ BENCHMARK(BM_MessagePageWhole)->Arg(32)->Arg(16)->Unit(benchmark::kMicrosecond);
 void BM_MessagePageFrameCopy(benchmark::State& state) {
   PageRig rig(static_cast<int>(state.range(0)));
   DrawSurface* screen = rig.renderer->GetPrimarySurface();
-  const size_t bytes = static_cast<size_t>(screen->Pitch()) * screen->Height() * (state.range(0) / 8);
+  const size_t bytes =
+      static_cast<size_t>(screen->Pitch()) * screen->Height() * (state.range(0) / 8);
   std::vector<uint8_t> copy(bytes);
   for (auto _ : state) {
     std::memcpy(copy.data(), screen->Lock(), bytes);

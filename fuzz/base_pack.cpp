@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> buffer(size + 1);
     for (uint32_t i = 0; i < pack.Count(); ++i) {
       const PackEntry entry = pack.EntryAt(i);
-      if (static_cast<uint64_t>(entry.offset) + entry.size > size) std::abort();  // accepted past the file
+      if (static_cast<uint64_t>(entry.offset) + entry.size > size)
+        std::abort();  // accepted past the file
       pack.ReadByName(pack.NameAt(i), buffer.data(), static_cast<uint32_t>(buffer.size()));
       pack.ReadByKey(entry.key, buffer.data(), entry.size);
       // Names may repeat; a name reads the first member that carries it.
@@ -32,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           static_cast<uint32_t>(s.Length()) != pack.EntryAt(first).size)
         std::abort();
     }
-    while (pack.NextName()) {
-    }
+    while (pack.NextName()) {}
   }
   unlink(path.c_str());
   return 0;

@@ -29,7 +29,8 @@ char g_folder[] = "/tmp/quilve_fuzz_save_XXXXXX";
 void RemoveKeptCopies() {
   std::error_code ignored;
   for (const auto& e : std::filesystem::directory_iterator(g_folder, ignored))
-    if (e.path().filename().string().find(".damaged") != std::string::npos) std::filesystem::remove(e.path(), ignored);
+    if (e.path().filename().string().find(".damaged") != std::string::npos)
+      std::filesystem::remove(e.path(), ignored);
 }
 
 void RemoveFolder() {
@@ -80,7 +81,8 @@ void CheckSystemData(const SystemData& data) {
   Require(p.text_speed >= 1 && p.text_speed <= 200 && p.auto_speed <= 50 && p.text_mode <= 4);
   for (const uint8_t music : p.replay_music) Require(music < kMusicNumberLimit);
   for (const SoundSettings* s : {&p.sound_current, &p.sound_user, &p.sound_default}) {
-    Require(s->master_volume <= 100 && s->music_volume <= 100 && s->voice_volume <= 100 && s->effect_volume <= 100);
+    Require(s->master_volume <= 100 && s->music_volume <= 100 && s->voice_volume <= 100 &&
+            s->effect_volume <= 100);
     for (const uint8_t v : s->category_volume) Require(v <= 100);
   }
   CheckText(p.font_face, sizeof p.font_face);
@@ -104,12 +106,16 @@ void CheckRecord(const SaveRecord& r) {
 // Reads what it is handed the way the engine would, touching every name.
 class CheckingHost : public SaveStoreHost {
  public:
-  void PlayEffectSound(const char* name, int) override { Require(std::strlen(name) < kPathNameSize); }
+  void PlayEffectSound(const char* name, int) override {
+    Require(std::strlen(name) < kPathNameSize);
+  }
   void PlaySe(const char* name, uint32_t handle) override {
     Require(std::strlen(name) < kPathNameSize);
     Require(handle >= 0x50000 && handle <= 0x190000);
   }
-  void PlayBgm(int number, int, int) override { Require(number >= 0 && number < kMusicNumberLimit); }
+  void PlayBgm(int number, int, int) override {
+    Require(number >= 0 && number < kMusicNumberLimit);
+  }
 };
 
 SaveStore& Store() {
@@ -135,7 +141,8 @@ void FuzzSaveFile(const std::string& path, const uint8_t* data, size_t size, boo
     record[1] = record[0];
     auto* bytes = reinterpret_cast<uint8_t*>(record.get());
     for (size_t i = 0; i + 2 < size; i += 3) {
-      const size_t offset = (static_cast<size_t>(data[i]) | static_cast<size_t>(data[i + 1]) << 8) % (2 * sizeof(SaveRecord));
+      const size_t offset = (static_cast<size_t>(data[i]) | static_cast<size_t>(data[i + 1]) << 8) %
+                            (2 * sizeof(SaveRecord));
       bytes[offset] = data[i + 2];
     }
     WriteScrambled(path, bytes, 2 * sizeof(SaveRecord));
@@ -161,8 +168,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto system = std::make_unique<SystemData>();
     system->SetFolder(Folder());
     const std::string path = Folder() + kSystemDataFileName;
-    if (mode == 0) WriteRaw(path, data, size);
-    else WriteScrambled(path, data, size);
+    if (mode == 0)
+      WriteRaw(path, data, size);
+    else
+      WriteScrambled(path, data, size);
     system->Load();
     CheckSystemData(*system);
     RemoveKeptCopies();

@@ -56,19 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(platform::Cp932ToUtf8(back, &again) && again == utf8);
   }
   std::string cp932;
-  if (platform::Utf8ToCp932(bytes, &cp932)) Require(platform::Cp932ToUtf8(cp932, &again) && again == bytes);
+  if (platform::Utf8ToCp932(bytes, &cp932))
+    Require(platform::Cp932ToUtf8(cp932, &again) && again == bytes);
 
   const std::string text = bytes.substr(0, bytes.find('\0'));
   const size_t half = text.size() / 2;
   const std::string a = text.substr(0, half), b = text.substr(half);
   Require(platform::CompareNoCase(text.c_str(), text.c_str()) == 0);
-  Require(Sign(platform::CompareNoCase(a.c_str(), b.c_str())) == -Sign(platform::CompareNoCase(b.c_str(), a.c_str())));
+  Require(Sign(platform::CompareNoCase(a.c_str(), b.c_str())) ==
+          -Sign(platform::CompareNoCase(b.c_str(), a.c_str())));
   Require(Sign(platform::CompareNoCaseN(a.c_str(), b.c_str(), half)) ==
           -Sign(platform::CompareNoCaseN(b.c_str(), a.c_str(), half)));
 
   std::string resolved;
   const bool safe = platform::IsSafeDataName(text.c_str());
-  if (platform::ResolvePath((Root() + "/" + text).c_str(), &resolved) && safe) Require(StaysInRoot(resolved));
+  if (platform::ResolvePath((Root() + "/" + text).c_str(), &resolved) && safe)
+    Require(StaysInRoot(resolved));
   platform::ResolvePath(text.c_str(), &resolved);
   return 0;
 }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!host.InFolder([&] { compiled = vm->Compile(); }) || compiled != 1) return 0;
 
   MemoryStream file, payload;
-  if (file.LoadFromFile((host.ProgramFolder() + "tv2_sce.dat").c_str(), 0) != kStreamOk) std::abort();
+  if (file.LoadFromFile((host.ProgramFolder() + "tv2_sce.dat").c_str(), 0) != kStreamOk)
+    std::abort();
   StreamScrambler scrambler;
   if (scrambler.DecodeStream(&file, &payload) != kStreamOk) std::abort();
   auto loaded = std::make_unique<ScenarioVM>();

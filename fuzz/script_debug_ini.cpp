@@ -40,14 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read_ok) Require(read.x == parsed.x && read.y == parsed.y);
   }
   if (ok) {
-    Require(parsed.x >= -DebugWindowSetting::kCoordinateLimit && parsed.x <= DebugWindowSetting::kCoordinateLimit);
-    Require(parsed.y >= -DebugWindowSetting::kCoordinateLimit && parsed.y <= DebugWindowSetting::kCoordinateLimit);
+    Require(parsed.x >= -DebugWindowSetting::kCoordinateLimit &&
+            parsed.x <= DebugWindowSetting::kCoordinateLimit);
+    Require(parsed.y >= -DebugWindowSetting::kCoordinateLimit &&
+            parsed.y <= DebugWindowSetting::kCoordinateLimit);
     Require(DebugWindowSetting::Write(path, parsed));
     platform::Point again{-1, -1};
     Require(DebugWindowSetting::Read(path, &again) && again.x == parsed.x && again.y == parsed.y);
     const platform::Rect desk{-1280, 0, 1920, 1080};
     const platform::Point at = DebugWindowSetting::Clamp(parsed, 699, 394, desk);
-    Require(at.x >= desk.left && at.x + 699 <= desk.right && at.y >= desk.top && at.y + 394 <= desk.bottom);
+    Require(at.x >= desk.left && at.x + 699 <= desk.right && at.y >= desk.top &&
+            at.y + 394 <= desk.bottom);
   }
   std::remove(path.c_str());
   return 0;

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > (1u << 20)) return 0;
   static script_fuzz::QuietHost host;
   static const bool compiled = [] {
-    const std::string source = "Label top\nFlagSet f1 1\nFlagSet f2 2\nCgFull bg01\nFlagSet f3 3\nGoto top\n";
+    const std::string source =
+        "Label top\nFlagSet f1 1\nFlagSet f2 2\nCgFull bg01\nFlagSet f3 3\nGoto top\n";
     ScenarioVM vm;
     vm.SetCompilerHost(&host);
     vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size()));

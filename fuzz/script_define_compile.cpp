@@ -20,10 +20,13 @@ void CheckTables(const DefineTable& t) {
   Require(t.KutiCount() <= kFaceRecordCount && t.FullAnimeCount() <= kFaceRecordCount);
   Require(t.MemoryTextCount() <= kMemoryTextCount && t.FlowRowCount() <= kFlowRowCount);
   Require(t.SystemPartsCount() <= kSystemPartsCount && t.MacroCount() <= kMacroCount);
-  for (int i = 0; i < kPictureNameCount; ++i) Require(std::strlen(t.PictureName(i)) < kMemberNameBytes);
+  for (int i = 0; i < kPictureNameCount; ++i)
+    Require(std::strlen(t.PictureName(i)) < kMemberNameBytes);
   for (int i = 0; i < kMemoryTextCount; ++i)
-    Require(std::strlen(t.MemoryTitle(i)) < kMemoryTextBytes && std::strlen(t.MemoryText(i)) < kMemoryTextBytes);
-  for (int g = 0; g < kMouthGroupCount; ++g) Require(t.MouthGroupMemberCount(g) <= kGroupMemberCount);
+    Require(std::strlen(t.MemoryTitle(i)) < kMemoryTextBytes &&
+            std::strlen(t.MemoryText(i)) < kMemoryTextBytes);
+  for (int g = 0; g < kMouthGroupCount; ++g)
+    Require(t.MouthGroupMemberCount(g) <= kGroupMemberCount);
   for (int g = 0; g < kFullGroupCount; ++g) Require(t.FullGroupMemberCount(g) <= kGroupMemberCount);
 }
 

@@ -13,12 +13,16 @@ namespace {
 // Checks every slot number the table hands to the animation.
 class CheckingHost : public FaceAnimeHost {
  public:
-  int StartKuti(int slot, const char* name, Surface*, int) override { return Check(slot, kFaceLayerCount, name); }
+  int StartKuti(int slot, const char* name, Surface*, int) override {
+    return Check(slot, kFaceLayerCount, name);
+  }
   int StartGroupKuti(int slot, const char* name, Surface*, int, const char* group) override {
     if (!group) __builtin_trap();
     return Check(slot, kMouthSlotCount, name);
   }
-  void StartFullAnime(int slot, const char* name, Surface*, int) override { Check(slot, kFullFaceSlotCount, name); }
+  void StartFullAnime(int slot, const char* name, Surface*, int) override {
+    Check(slot, kFullFaceSlotCount, name);
+  }
   const char* LayerPictureName(int layer) override { return layer == 3 ? layer_name : ""; }
   const char* BackgroundName() override { return background; }
 
@@ -45,11 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size) std::memcpy(table->Output().Data(), data, size);
   table->Load();
 
-  if (table->PictureNameCount() > kPictureNameCount || vm->AliasCount() > ALIAS_TABLE_SIZE) __builtin_trap();
+  if (table->PictureNameCount() > kPictureNameCount || vm->AliasCount() > ALIAS_TABLE_SIZE)
+    __builtin_trap();
   size_t total = 0;
   for (int i = 0; i < kPictureNameCount; ++i) total += std::strlen(table->PictureName(i));
   for (int i = 0; i < kSystemMessageCount; ++i) total += std::strlen(table->SystemMessage(i));
-  for (int i = 0; i < kMemoryTextCount; ++i) total += std::strlen(table->MemoryTitle(i)) + std::strlen(table->MemoryText(i));
+  for (int i = 0; i < kMemoryTextCount; ++i)
+    total += std::strlen(table->MemoryTitle(i)) + std::strlen(table->MemoryText(i));
   for (int g = 0; g < kFullGroupCount; ++g) {
     if (table->FullGroupMemberCount(g) > kGroupMemberCount) __builtin_trap();
     if (table->FullGroupMemberCount(g) == 0) continue;

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < vm->TextCount(); ++i) total += std::strlen(vm->Text(i));
   for (int i = 0; i < vm->LabelCount(); ++i) {
     total += std::strlen(vm->LabelName(i));
-    if (vm->LabelOffset(i) < kPayloadHeaderBytes || static_cast<size_t>(vm->LabelOffset(i)) >= size) __builtin_trap();
+    if (vm->LabelOffset(i) < kPayloadHeaderBytes || static_cast<size_t>(vm->LabelOffset(i)) >= size)
+      __builtin_trap();
   }
   if (total > size) __builtin_trap();
   return 0;

@@ -46,7 +46,8 @@ std::vector<uint8_t> WrapAsCode(const uint8_t* data, size_t size) {
   const uint32_t labels = static_cast<uint32_t>(p.size());
   p.push_back(0);
   const uint32_t texts = static_cast<uint32_t>(p.size());
-  for (const char* t : {"@s1", "@{who}", "name", "\x82\xa0\x82\xa2"}) p.insert(p.end(), t, t + std::strlen(t) + 1);
+  for (const char* t : {"@s1", "@{who}", "name", "\x82\xa0\x82\xa2"})
+    p.insert(p.end(), t, t + std::strlen(t) + 1);
   p.push_back(0);
   for (int i = 0; i < 4; ++i) {
     p[i] = static_cast<uint8_t>(labels >> (8 * i));
@@ -79,15 +80,17 @@ int RunOne(const uint8_t* data, size_t size) {
   auto vm = std::make_unique<ScenarioVM>();
   vm->SetVmHost(&host);
   vm->SetStepLimit(2000);
-  const std::vector<uint8_t> payload =
-      (data[0] & 0x80) ? std::vector<uint8_t>(data + 1, data + size) : WrapAsCode(data + 1, size - 1);
+  const std::vector<uint8_t> payload = (data[0] & 0x80)
+                                           ? std::vector<uint8_t>(data + 1, data + size)
+                                           : WrapAsCode(data + 1, size - 1);
   if (!vm->LoadPayload(payload.data(), static_cast<int>(payload.size()))) return 0;
   vm->AddAlias("who", "s2");
   vm->Restart();
   vm->Run(STEP_MODE_RUN);
   vm->SeekCase((data[0] >> 4) & 7);
   vm->Run(STEP_MODE_RUN);
-  if (vm->InstructionPointer() < 0 || vm->InstructionPointer() > static_cast<int>(payload.size())) __builtin_trap();
+  if (vm->InstructionPointer() < 0 || vm->InstructionPointer() > static_cast<int>(payload.size()))
+    __builtin_trap();
   return 0;
 }
 

@@ -91,7 +91,8 @@ int List(int argc, char** argv) {
   }
   for (uint32_t i = 0; i < pack.Count(); ++i) {
     const PackEntry& entry = pack.EntryAt(i);
-    std::printf("%s\t%u\t%u\t%u\n", platform::ToUtf8(pack.NameAt(i)).c_str(), entry.key, entry.offset, entry.size);
+    std::printf("%s\t%u\t%u\t%u\n", platform::ToUtf8(pack.NameAt(i)).c_str(), entry.key,
+                entry.offset, entry.size);
   }
   return 0;
 }
@@ -99,7 +100,9 @@ int List(int argc, char** argv) {
 int Extract(int argc, char** argv) {
   if (argc != 5) return Usage();
   std::string path, name, out;
-  if (!ToEngineText(argv[2], &path) || !ToEngineText(argv[3], &name) || !ToEngineText(argv[4], &out)) return 1;
+  if (!ToEngineText(argv[2], &path) || !ToEngineText(argv[3], &name) ||
+      !ToEngineText(argv[4], &out))
+    return 1;
   PackArchive pack;
   StreamError e = pack.Open(path.c_str());
   if (e != kStreamOk) {

@@ -11,7 +11,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: quilve-vxp encode IN.png OUT.vxp\n       quilve-vxp decode IN.vxp OUT.png\n");
+  std::fprintf(
+      stderr, "usage: quilve-vxp encode IN.png OUT.vxp\n       quilve-vxp decode IN.vxp OUT.png\n");
   return 2;
 }
 
@@ -33,13 +34,17 @@ int main(int argc, char** argv) {
   VxpCodec codec;
   if (std::strcmp(argv[1], "encode") == 0) {
     if (StreamError err = picture.LoadFile(in); err != kStreamOk) return Fail("reading", in, err);
-    if (StreamError err = picture.ToSurface(surface); err != kStreamOk) return Fail("converting", in, err);
-    if (StreamError err = codec.SaveFile(surface, out); err != kStreamOk) return Fail("writing", out, err);
+    if (StreamError err = picture.ToSurface(surface); err != kStreamOk)
+      return Fail("converting", in, err);
+    if (StreamError err = codec.SaveFile(surface, out); err != kStreamOk)
+      return Fail("writing", out, err);
     return 0;
   }
   if (std::strcmp(argv[1], "decode") == 0) {
-    if (StreamError err = codec.LoadFile(surface, in); err != kStreamOk) return Fail("reading", in, err);
-    if (StreamError err = picture.FromSurface(surface); err != kStreamOk) return Fail("converting", in, err);
+    if (StreamError err = codec.LoadFile(surface, in); err != kStreamOk)
+      return Fail("reading", in, err);
+    if (StreamError err = picture.FromSurface(surface); err != kStreamOk)
+      return Fail("converting", in, err);
     if (StreamError err = picture.SaveFile(out); err != kStreamOk) return Fail("writing", out, err);
     return 0;
   }

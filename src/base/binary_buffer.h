@@ -39,8 +39,10 @@ class BinaryBuffer : public MemoryStream {
   void ClearError() { failed_ = false; }
 
  private:
-  template <typename T> void PutValue(T v);
-  template <typename T> T GetValue();
+  template <typename T>
+  void PutValue(T v);
+  template <typename T>
+  T GetValue();
   bool Room(int n);  // n bytes fit from the position; else sets the flag
   bool failed_ = false;
 };

@@ -13,10 +13,18 @@ StreamError File::OpenWith(const char* path, platform::OpenMode mode) {
   return kStreamOk;
 }
 
-StreamError File::OpenCreate(const char* path) { return OpenWith(path, platform::OpenMode::kCreateReadWrite); }
-StreamError File::OpenAlways(const char* path) { return OpenWith(path, platform::OpenMode::kAlwaysReadWrite); }
-StreamError File::OpenRead(const char* path) { return OpenWith(path, platform::OpenMode::kReadExisting); }
-StreamError File::OpenWrite(const char* path) { return OpenWith(path, platform::OpenMode::kWriteTruncate); }
+StreamError File::OpenCreate(const char* path) {
+  return OpenWith(path, platform::OpenMode::kCreateReadWrite);
+}
+StreamError File::OpenAlways(const char* path) {
+  return OpenWith(path, platform::OpenMode::kAlwaysReadWrite);
+}
+StreamError File::OpenRead(const char* path) {
+  return OpenWith(path, platform::OpenMode::kReadExisting);
+}
+StreamError File::OpenWrite(const char* path) {
+  return OpenWith(path, platform::OpenMode::kWriteTruncate);
+}
 
 StreamError File::Close() {
   if (handle_) {

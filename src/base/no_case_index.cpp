@@ -5,7 +5,9 @@
 
 namespace {
 
-constexpr uint8_t FoldByte(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
+constexpr uint8_t FoldByte(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c;
+}
 
 // Calls each(byte) with the folded bytes of text: a lead byte and the byte
 // after it are taken as they are, as the compare does.

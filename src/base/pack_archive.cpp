@@ -86,7 +86,8 @@ StreamError PackArchive::Add(const char* name, uint32_t key, uint32_t size) {
   if (count_ > 0) {
     const PackEntry& last = members_[count_ - 1].entry;
     // Offsets are u32 in the file: a pack past 4 GiB cannot be described.
-    if (static_cast<uint64_t>(last.offset) + last.size + size > 0xFFFFFFFFull) return kStreamPastEnd;
+    if (static_cast<uint64_t>(last.offset) + last.size + size > 0xFFFFFFFFull)
+      return kStreamPastEnd;
     offset = last.offset + last.size;
   }
   Member& m = members_[count_];
@@ -257,12 +258,14 @@ StreamError PackArchive::ReadDirectory() {
       e = kStreamOutOfMemory;
     }
     if (e == kStreamOk) e = Read(entries.data(), static_cast<uint32_t>(entries.size()), nullptr);
-    if (e == kStreamOk && !names.empty()) e = Read(names.data(), static_cast<uint32_t>(names.size()), nullptr);
+    if (e == kStreamOk && !names.empty())
+      e = Read(names.data(), static_cast<uint32_t>(names.size()), nullptr);
   }
   File::Close();
   size_t at = 0;
   for (uint32_t i = 0; e == kStreamOk && i < count; ++i) {
-    const auto* p = reinterpret_cast<const uint8_t*>(entries.data()) + static_cast<size_t>(kPackEntryBytes) * i;
+    const auto* p =
+        reinterpret_cast<const uint8_t*>(entries.data()) + static_cast<size_t>(kPackEntryBytes) * i;
     Member& m = members_[i];
     m.entry = PackEntry{LoadU32Le(p), LoadU32Le(p + 4), LoadU32Le(p + 8)};
     if (static_cast<uint64_t>(m.entry.offset) + m.entry.size > file_size) e = kStreamPastEnd;

@@ -30,7 +30,9 @@ class PackArchive : public NamedFile {
   StreamError Create(uint32_t n);
   StreamError Add(const char* name, uint32_t key, uint32_t size);
   StreamError AddStream(const char* name, const MemoryStream* stream, uint32_t key);
-  StreamError AddStreamNoKey(const char* name, const MemoryStream* stream) { return AddStream(name, stream, 0); }
+  StreamError AddStreamNoKey(const char* name, const MemoryStream* stream) {
+    return AddStream(name, stream, 0);
+  }
   // The member is named by the text after the path's last separator.
   StreamError AddFile(const char* path, uint32_t key);
   StreamError AddFileNoKey(const char* path) { return AddFile(path, 0); }

@@ -24,7 +24,8 @@ void ScriptTokenizer::SkipComments() {
 }
 
 bool ScriptTokenizer::AtComment() const {
-  return data_[pos_] == '/' && pos_ + 1 < length_ && (data_[pos_ + 1] == '/' || data_[pos_ + 1] == '*');
+  return data_[pos_] == '/' && pos_ + 1 < length_ &&
+         (data_[pos_ + 1] == '/' || data_[pos_ + 1] == '*');
 }
 
 void ScriptTokenizer::SkipDelimiters() {
@@ -129,14 +130,17 @@ unsigned Decimal(const char* t) {
   return v;
 }
 
-bool HasPrefix(const char* t, char lower) { return t[0] == '0' && (t[1] == lower || t[1] == lower - 32); }
+bool HasPrefix(const char* t, char lower) {
+  return t[0] == '0' && (t[1] == lower || t[1] == lower - 32);
+}
 
 }  // namespace
 
 int ScriptTokenizer::ParseInt(const char* t) {
   if (HasPrefix(t, 'x')) return static_cast<int>(Hex(t + 2));
   if (HasPrefix(t, 'b')) return static_cast<int>(Bits(t + 2, true));
-  if (t[0] == 'O' || t[0] == 'X' || t[0] == 'o' || t[0] == 'x') return static_cast<int>(Bits(t, false));
+  if (t[0] == 'O' || t[0] == 'X' || t[0] == 'o' || t[0] == 'x')
+    return static_cast<int>(Bits(t, false));
   if (t[0] == '-') return static_cast<int>(0u - Decimal(t + 1));
   return static_cast<int>(Decimal(t));
 }
@@ -192,8 +196,18 @@ T ScriptTokenizer::ReadConverted(char* buffer, int max, T (*parse)(const char*))
   return last_error_ == kStreamOk ? parse(buffer) : T{};
 }
 
-int ScriptTokenizer::ReadIntN(char* buffer, int max) { return ReadConverted(buffer, max, &ParseInt); }
-unsigned ScriptTokenizer::ReadUIntN(char* buffer, int max) { return ReadConverted(buffer, max, &ParseUInt); }
-unsigned ScriptTokenizer::ReadHexN(char* buffer, int max) { return ReadConverted(buffer, max, &ParseHex); }
-unsigned ScriptTokenizer::ReadHex8N(char* buffer, int max) { return ReadConverted(buffer, max, &ParseHex8); }
-double ScriptTokenizer::ReadFloatN(char* buffer, int max) { return ReadConverted(buffer, max, &ParseFloat); }
+int ScriptTokenizer::ReadIntN(char* buffer, int max) {
+  return ReadConverted(buffer, max, &ParseInt);
+}
+unsigned ScriptTokenizer::ReadUIntN(char* buffer, int max) {
+  return ReadConverted(buffer, max, &ParseUInt);
+}
+unsigned ScriptTokenizer::ReadHexN(char* buffer, int max) {
+  return ReadConverted(buffer, max, &ParseHex);
+}
+unsigned ScriptTokenizer::ReadHex8N(char* buffer, int max) {
+  return ReadConverted(buffer, max, &ParseHex8);
+}
+double ScriptTokenizer::ReadFloatN(char* buffer, int max) {
+  return ReadConverted(buffer, max, &ParseFloat);
+}

@@ -24,11 +24,26 @@ class ScriptTokenizer : public Tokenizer {
   unsigned ReadHex8N(char* buffer, int max);
   double ReadFloatN(char* buffer, int max);
 
-  template <size_t N> int ReadInt(char (&b)[N]) { return ReadIntN(b, static_cast<int>(N - 1)); }
-  template <size_t N> unsigned ReadUInt(char (&b)[N]) { return ReadUIntN(b, static_cast<int>(N - 1)); }
-  template <size_t N> unsigned ReadHex(char (&b)[N]) { return ReadHexN(b, static_cast<int>(N - 1)); }
-  template <size_t N> unsigned ReadHex8(char (&b)[N]) { return ReadHex8N(b, static_cast<int>(N - 1)); }
-  template <size_t N> double ReadFloat(char (&b)[N]) { return ReadFloatN(b, static_cast<int>(N - 1)); }
+  template <size_t N>
+  int ReadInt(char (&b)[N]) {
+    return ReadIntN(b, static_cast<int>(N - 1));
+  }
+  template <size_t N>
+  unsigned ReadUInt(char (&b)[N]) {
+    return ReadUIntN(b, static_cast<int>(N - 1));
+  }
+  template <size_t N>
+  unsigned ReadHex(char (&b)[N]) {
+    return ReadHexN(b, static_cast<int>(N - 1));
+  }
+  template <size_t N>
+  unsigned ReadHex8(char (&b)[N]) {
+    return ReadHex8N(b, static_cast<int>(N - 1));
+  }
+  template <size_t N>
+  double ReadFloat(char (&b)[N]) {
+    return ReadFloatN(b, static_cast<int>(N - 1));
+  }
 
   StreamError LastError() const { return last_error_; }
 

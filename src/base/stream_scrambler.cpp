@@ -31,8 +31,8 @@ StreamError StreamScrambler::DecodeStream(const MemoryStream* source, MemoryStre
   if (size > 0 && !destination->Data()) return kStreamOutOfMemory;
   uint8_t nothing = 0;  // a decoded size of 0 has no buffer
   int out = 0;
-  const StreamError e = Decode(source->Data(), n, size > 0 ? destination->Data() : &nothing,
-                               size, &out);
+  const StreamError e =
+      Decode(source->Data(), n, size > 0 ? destination->Data() : &nothing, size, &out);
   if (e != kStreamOk) {
     destination->Free();
     return e;

@@ -23,8 +23,10 @@ int TextLength(const char* text) {
 String::String() { Reallocate(g_default_capacity); }
 
 String::String(int capacity) {
-  if (capacity != 0) Reallocate(capacity);
-  else Reserve(0);
+  if (capacity != 0)
+    Reallocate(capacity);
+  else
+    Reserve(0);
 }
 
 String::String(const char* text, int minimum) {
@@ -43,7 +45,8 @@ String& String::operator=(const String& other) {
 String::~String() { std::free(buffer_); }
 
 void String::CopyFrom(const char* text, int length, int minimum) {
-  const bool ok = minimum == 0 ? Reserve(length + 1) : Reallocate((minimum > length ? minimum : length) + 1);
+  const bool ok =
+      minimum == 0 ? Reserve(length + 1) : Reallocate((minimum > length ? minimum : length) + 1);
   if (!ok || !buffer_) return;
   std::memcpy(buffer_, text, static_cast<size_t>(length));
   buffer_[length] = '\0';
@@ -72,7 +75,8 @@ int String::IsSplitAt(int pos) const {
 int String::FindChar(int byte, int pos) const {
   if (!buffer_ || pos < 0 || pos >= capacity_) return -1;
   for (int i = 0; i < length_;) {
-    if (i >= pos && static_cast<unsigned char>(buffer_[i]) == static_cast<unsigned char>(byte)) return i;
+    if (i >= pos && static_cast<unsigned char>(buffer_[i]) == static_cast<unsigned char>(byte))
+      return i;
     i += (platform::IsLeadByte(buffer_[i]) && i + 1 < length_) ? 2 : 1;
   }
   return -1;
@@ -90,7 +94,9 @@ int String::Find(const char* text, int pos) const {
 
 int String::FindString(const String& other, int pos) const { return Find(other.buffer_, pos); }
 
-int String::CompareNoCase(const char* text) const { return platform::CompareNoCase(CStr(), text ? text : ""); }
+int String::CompareNoCase(const char* text) const {
+  return platform::CompareNoCase(CStr(), text ? text : "");
+}
 
 int String::CompareNoCaseString(const String& other) const { return CompareNoCase(other.CStr()); }
 

@@ -9,7 +9,7 @@ class TextBuffer : public MemoryStream {
   TextBuffer() = default;
 
   StreamError CountLines();
-  StreamError Create(int n);  // n zero bytes
+  StreamError Create(int n);           // n zero bytes
   StreamError Save(const char* path);  // the bytes before the position
   StreamError Load(const char* path);
   StreamError Seek(uint32_t pos) override;

@@ -69,7 +69,8 @@ void Tokenizer::Advance() {
 void Tokenizer::CopyCharacter(char* buffer, int* n, int max) {
   // A lead byte pairs only with a real trail byte, so a broken character never
   // swallows a quote, a delimiter or the NUL after it.
-  const bool pair = platform::IsLeadByte(data_[pos_]) && pos_ + 1 < length_ && IsTrailByte(data_[pos_ + 1]);
+  const bool pair =
+      platform::IsLeadByte(data_[pos_]) && pos_ + 1 < length_ && IsTrailByte(data_[pos_ + 1]);
   const int width = pair ? 2 : 1;
   if (*n + width <= max && !truncated_) {
     for (int k = 0; k < width; ++k) buffer[(*n)++] = static_cast<char>(data_[pos_ + k]);

@@ -70,7 +70,7 @@ class Tokenizer : public MemoryStream {
   void CopyRun(char* buffer, int* n, int max, uint8_t stop);
 
   int line_ = 0;
-  std::string delimiters_;  // includes the terminating NUL
+  std::string delimiters_;   // includes the terminating NUL
   uint8_t class_[256] = {};  // ByteClass bits of every byte value
   // No delimiter is a possible trail byte, so a run ends at the first byte of
   // a stop class whether or not it follows a lead byte.

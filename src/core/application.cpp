@@ -194,7 +194,8 @@ int Application::InitGraphics(platform::WindowHandle window, int width, int heig
     renderer_ = std::move(r);
     bits_per_pixel_ = low ? 16 : 24;
     full_colour_ = low ? 0 : 1;
-    if (low) platform::MessageBox(window, kLowColourWarning, title_.CStr(), platform::kMbIconWarning);
+    if (low)
+      platform::MessageBox(window, kLowColourWarning, title_.CStr(), platform::kMbIconWarning);
   }
   screen_ = renderer_->GetPrimarySurface();
   if (!snapshot_) {
@@ -230,8 +231,7 @@ int Application::Tick() {
     // The index is read afresh before every call: a screen that switches and
     // returns non-zero hands straight on to the new screen's Run. A switch to
     // an index without a screen stops there instead of calling through it.
-    for (Scene* s = GetScene(current_scene_); s && s->Run() != 0; s = GetScene(current_scene_)) {
-    }
+    for (Scene* s = GetScene(current_scene_); s && s->Run() != 0; s = GetScene(current_scene_)) {}
     BgmService(0);
     if (current_scene_ == index) return 1;
   }

@@ -24,11 +24,13 @@ int32_t Application::MovieVolume() const {
 
 // The movie folder, then the data disc's; with a rectangle and looping asked
 // for, the loop flag is set before each attempt (a failed attempt clears it).
-int32_t Application::PlayMovieFrom(const char* name, const int32_t* rect, int slot, bool loop_each_attempt) {
+int32_t Application::PlayMovieFrom(const char* name, const int32_t* rect, int slot,
+                                   bool loop_each_attempt) {
   if (!UsableDataName(name)) return MOVIE_E_INVALIDARG;
   const auto attempt = [&](const std::string& path) {
     if (rect && loop_each_attempt) movie_player_.SetLoop(1);
-    return rect ? movie_player_.PlayInRect(path.c_str(), rect, slot) : movie_player_.Play(path.c_str(), 0);
+    return rect ? movie_player_.PlayInRect(path.c_str(), rect, slot)
+                : movie_player_.Play(path.c_str(), 0);
   };
   int32_t r = attempt(std::string(program_folder_.CStr()) + "\\movie\\" + name);
   if (r != MOVIE_S_OK) {
@@ -48,11 +50,14 @@ int Application::PlayMovie(const char* name, const int32_t* rect, int slot) {
 // same settings as every other movie.
 int Application::PlayMovieRecorded(const char* name, const int32_t* rect, int slot) {
   PlayState& play = g_save_store.current().play;
-  if (UsableDataName(name)) std::memcpy(play.movie_name, name, std::strlen(name) + 1);
-  else play.movie_name[0] = '\0';
+  if (UsableDataName(name))
+    std::memcpy(play.movie_name, name, std::strlen(name) + 1);
+  else
+    play.movie_name[0] = '\0';
   std::memcpy(play.movie_rect, rect ? rect : kWholeScreen, sizeof play.movie_rect);
   int32_t r = MOVIE_S_OK;
-  if (g_system_data.payload().global_flags[kSuppressRecordedMoviesFlag] == 0) r = PlayMovieFrom(name, rect, slot, true);
+  if (g_system_data.payload().global_flags[kSuppressRecordedMoviesFlag] == 0)
+    r = PlayMovieFrom(name, rect, slot, true);
   movie_player_.SetVolume(MovieVolume(), -1);
   return r;
 }
@@ -65,11 +70,15 @@ void Application::InitMovie() {
 
 int Application::PollMovie() { return movie_player_.Poll(); }
 
-void Application::SetMovieRate(int slot, int value) { movie_player_.SetRate(value * kRateUnit, slot); }
+void Application::SetMovieRate(int slot, int value) {
+  movie_player_.SetRate(value * kRateUnit, slot);
+}
 
 void Application::ToggleMoviePause() {
-  if (movie_pause_count_++ % 2 == 0) movie_player_.Pause(0);
-  else movie_player_.Run(0);
+  if (movie_pause_count_++ % 2 == 0)
+    movie_player_.Pause(0);
+  else
+    movie_player_.Run(0);
 }
 
 void Application::StopMovies(int n) {

@@ -19,8 +19,8 @@ namespace {
 constexpr int kVoiceNameLength = 8;
 constexpr int kNoSpeaker = -1;
 // Speaker of the voice letters 'a'..'x' (u, v, w and x all name speaker 20).
-constexpr int kSpeakerOfLetter[24] = {0,  1,  2,  3,  5,  4,  7,  8,  19, 13, 9,  11,
-                                      10, 6,  12, 18, 15, 17, 16, 14, 20, 20, 20, 20};
+constexpr int kSpeakerOfLetter[24] = {0,  1, 2,  3,  5,  4,  7,  8,  19, 13, 9,  11,
+                                      10, 6, 12, 18, 15, 17, 16, 14, 20, 20, 20, 20};
 
 constexpr int kFirstSeIndex = 5;
 constexpr int kLastSeIndex = 25;
@@ -34,7 +34,8 @@ struct CategoryRow {
   int last;
   int category;
 };
-constexpr CategoryRow kCategories[] = {{5, 8, 0}, {9, 9, 4}, {10, 10, 5}, {11, 12, 6}, {13, 25, kOwnIndex}};
+constexpr CategoryRow kCategories[] = {
+    {5, 8, 0}, {9, 9, 4}, {10, 10, 5}, {11, 12, 6}, {13, 25, kOwnIndex}};
 
 constexpr int kFadeSecondsOnChange = 3;
 constexpr uint32_t kTrackChangeWaitMs = 100;
@@ -57,13 +58,15 @@ bool IsSeIndex(int c) { return c >= kFirstSeIndex && c <= kLastSeIndex; }
 // The category of a further channel, -1 for any other.
 int CategoryOf(int c) {
   for (const CategoryRow& row : kCategories)
-    if (c >= row.first && c <= row.last) return row.category == kOwnIndex ? c - kFirstSeIndex : row.category;
+    if (c >= row.first && c <= row.last)
+      return row.category == kOwnIndex ? c - kFirstSeIndex : row.category;
   return -1;
 }
 
 // Tens and units digits of a music number.
 std::string TrackName(int number) {
-  const char name[3] = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10), '\0'};
+  const char name[3] = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10),
+                        '\0'};
   return name;
 }
 
@@ -96,15 +99,21 @@ int Application::VoiceVolume(const char* name) {
   return c >= 'a' && c <= 'x' ? Settings().voice_volume : 100;
 }
 
-void Application::SetChannelVolume(SoundHandle handle, int volume, uint8_t use_given_mute, uint8_t given_mute) {
+void Application::SetChannelVolume(SoundHandle handle, int volume, uint8_t use_given_mute,
+                                   uint8_t given_mute) {
   const SoundSettings& s = Settings();
   const int c = ChannelIndex(handle);
   uint8_t mute = 0;
-  if (use_given_mute) mute = given_mute;
-  else if (handle == CHANNEL_VOICE) mute = s.voice_mute;
-  else if (handle == CHANNEL_EFFECT_A || handle == CHANNEL_EFFECT_B) mute = s.effect_mute;
-  else if (IsSeIndex(c)) mute = s.category_mute[CategoryOf(c)];
-  else if (music_handle_ != 0 && handle == music_handle_) mute = s.music_mute;
+  if (use_given_mute)
+    mute = given_mute;
+  else if (handle == CHANNEL_VOICE)
+    mute = s.voice_mute;
+  else if (handle == CHANNEL_EFFECT_A || handle == CHANNEL_EFFECT_B)
+    mute = s.effect_mute;
+  else if (IsSeIndex(c))
+    mute = s.category_mute[CategoryOf(c)];
+  else if (music_handle_ != 0 && handle == music_handle_)
+    mute = s.music_mute;
   if (mute == 1) volume = 0;
   int v = MasterScaled(s, volume);
   if (handle == CHANNEL_VOICE && s.voice_mute == 1) v = 0;
@@ -138,8 +147,10 @@ int Application::LoadVoiceChannel(const char* name) { return LoadByLookup(CHANNE
 void Application::PlayVoice(const char* name, int loop) {
   if (!VoiceAllowed(name)) return;
   if (LoadByLookup(CHANNEL_VOICE, name)) {
-    if (loop) sound_system_.PlayLoop(CHANNEL_VOICE, 0);
-    else sound_system_.Play(CHANNEL_VOICE);
+    if (loop)
+      sound_system_.PlayLoop(CHANNEL_VOICE, 0);
+    else
+      sound_system_.Play(CHANNEL_VOICE);
     SetChannelVolume(CHANNEL_VOICE, VoiceVolume(name), 0, 0);
   }
   ApplyPendingFrequency(CHANNEL_VOICE, -1);
@@ -155,8 +166,10 @@ void Application::StopVoice() {
 void Application::PlayEffectSound(const char* name, int second_channel) {
   const SoundHandle channel = second_channel ? CHANNEL_EFFECT_B : CHANNEL_EFFECT_A;
   if (LoadByLookup(channel, name)) {
-    if (second_channel) sound_system_.PlayLoop(channel, 0);
-    else sound_system_.Play(channel);
+    if (second_channel)
+      sound_system_.PlayLoop(channel, 0);
+    else
+      sound_system_.Play(channel);
     SetChannelVolume(channel, Settings().effect_volume, 0, 0);
   }
   ApplyPendingFrequency(channel, -1);
@@ -177,7 +190,9 @@ void Application::PlaySe(const char* name, SoundHandle handle) {
   if (LoadByLookup(handle, name)) {
     sound_system_.PlayLoop(handle, 0);
     const int category = CategoryOf(ChannelIndex(handle));
-    SetChannelVolume(handle, category >= 0 ? Settings().category_volume[category] : Settings().effect_volume, 0, 0);
+    SetChannelVolume(
+        handle, category >= 0 ? Settings().category_volume[category] : Settings().effect_volume, 0,
+        0);
   }
   ApplyPendingFrequency(handle, -1);
 }
@@ -190,7 +205,8 @@ void Application::StopSe(SoundHandle handle) {
 }
 
 void Application::StopAllSe() {
-  for (int k = 0; k < kSeCount; ++k) StopSe(CHANNEL_SE_FIRST + static_cast<SoundHandle>(k) * 0x10000u);
+  for (int k = 0; k < kSeCount; ++k)
+    StopSe(CHANNEL_SE_FIRST + static_cast<SoundHandle>(k) * 0x10000u);
 }
 
 void Application::RestartChannelSilently(SoundHandle handle) {
@@ -236,15 +252,18 @@ void Application::StartTrack(const char* path, int number, int loop, bool record
   music_handle_ = sound_system_.PrepareBuffer(sound_system_.CreateStream(path));
   SetChannelVolume(music_handle_, Settings().music_volume, 0, 0);
   if (record) Play().music_number = static_cast<uint8_t>(number);
-  if (loop == 1) sound_system_.PlayLoop(music_handle_, 0);
-  else sound_system_.Play(music_handle_);
+  if (loop == 1)
+    sound_system_.PlayLoop(music_handle_, 0);
+  else
+    sound_system_.Play(music_handle_);
 }
 
 void Application::PlayBgm(int number, int loop, int force_record) {
   PlayState& play = Play();
   if (!IsBgmPlaying()) play.music_number = 0;
   // Number 0 means no music: it stops whatever plays rather than looking for a track "00".
-  const bool unchanged = play.music_number == number && sound_system_.GetFadeState(music_handle_) == FADE_NONE;
+  const bool unchanged =
+      play.music_number == number && sound_system_.GetFadeState(music_handle_) == FADE_NONE;
   if (number != 0 && !unchanged) {
     char path[kPathNameSize];
     if (!FindTrack(number, path)) return;
@@ -287,10 +306,14 @@ void Application::StopBgm(int force) {
   queued_music_ = -1;
 }
 
-int Application::IsBgmPlaying() { return music_handle_ != 0 ? sound_system_.IsPlaying(music_handle_) : 0; }
+int Application::IsBgmPlaying() {
+  return music_handle_ != 0 ? sound_system_.IsPlaying(music_handle_) : 0;
+}
 
 void Application::UpdateBgmStream() {
   if (music_handle_ != 0) sound_system_.Update(music_handle_);
 }
 
-void Application::ClearNextBgm() { sound_system_.QueueNext(music_handle_, "", kClearedNextVolume, 1); }
+void Application::ClearNextBgm() {
+  sound_system_.QueueNext(music_handle_, "", kClearedNextVolume, 1);
+}

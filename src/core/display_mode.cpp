@@ -20,7 +20,8 @@ int EnterFullScreen(int width, int height) {
 }
 
 void RestoreDisplayMode() {
-  if (const platform::WindowHandle window = g_app.window(); window != 0 && platform::IsWindow(window))
+  if (const platform::WindowHandle window = g_app.window();
+      window != 0 && platform::IsWindow(window))
     platform::RestoreDisplayMode(window);
   g_full_screen_active = 0;
 }

@@ -33,8 +33,8 @@ void EngineEffectHost::DrawGameMenuButtons(DrawSurface* target, int hovered) {
   if (Scene* game = g_app.GetScene(SCENE_GAME)) game->DrawMenuButtons(target, hovered, -1, 0, 0);
 }
 
-int EngineEffectHost::LoadImage(Surface* into, const char* name) { return g_app.LoadImage(into, name); }
-
-void EngineEffectHost::OutOfMemory() {
-  FatalOutOfMemory(g_app.title().CStr());
+int EngineEffectHost::LoadImage(Surface* into, const char* name) {
+  return g_app.LoadImage(into, name);
 }
+
+void EngineEffectHost::OutOfMemory() { FatalOutOfMemory(g_app.title().CStr()); }

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 bool Found(const FaceRecord* record, FaceValues* out) {
   if (!record) return false;
   if (out) {
@@ -22,7 +21,9 @@ bool Found(const FaceRecord* record, FaceValues* out) {
 
 Renderer* EngineGraphicsHost::PictureRenderer() { return g_app.renderer(); }
 DrawSurface* EngineGraphicsHost::Screen() { return g_app.screen(); }
-int EngineGraphicsHost::LoadPicture(Surface* surface, const char* name) { return g_app.LoadImage(surface, name); }
+int EngineGraphicsHost::LoadPicture(Surface* surface, const char* name) {
+  return g_app.LoadImage(surface, name);
+}
 void EngineGraphicsHost::SetWindowTimer(uint32_t id, uint32_t period_ms) {
   platform::SetTimer(g_app.window(), id, period_ms);
 }
@@ -43,8 +44,14 @@ bool EngineGraphicsHost::FindFullAnime(int index, const char* group, FaceValues*
 int32_t* EngineGraphicsHost::MepachiTime() { return g_define_table.MepachiTime(); }
 
 int EngineGraphicsHost::PageReady() { return g_text_system.page_ready(); }
-int EngineGraphicsHost::MouthAnimationOn() { return g_system_data.payload().mouth_animation_on != 0 ? 1 : 0; }
-int EngineGraphicsHost::FullAnimationOn() { return g_system_data.payload().full_face_animation_on == 1 ? 1 : 0; }
-int EngineGraphicsHost::PlayFullAnimationOn() { return g_save_store.current().play.full_face_animation == 1 ? 1 : 0; }
+int EngineGraphicsHost::MouthAnimationOn() {
+  return g_system_data.payload().mouth_animation_on != 0 ? 1 : 0;
+}
+int EngineGraphicsHost::FullAnimationOn() {
+  return g_system_data.payload().full_face_animation_on == 1 ? 1 : 0;
+}
+int EngineGraphicsHost::PlayFullAnimationOn() {
+  return g_save_store.current().play.full_face_animation == 1 ? 1 : 0;
+}
 
 SurfaceRect EngineGraphicsHost::MessageArea() { return g_text_system.message_area(); }

@@ -19,7 +19,9 @@ Scene* GameScene() { return g_app.GetScene(SCENE_GAME); }
 }  // namespace
 
 Renderer* EngineTextHost::GetRenderer() { return g_app.renderer(); }
-int EngineTextHost::LoadImage(Surface* into, const char* name) { return g_app.LoadImage(into, name); }
+int EngineTextHost::LoadImage(Surface* into, const char* name) {
+  return g_app.LoadImage(into, name);
+}
 std::string EngineTextHost::ProgramFolder() { return g_app.program_folder().CStr(); }
 int EngineTextHost::FullColour() { return g_app.full_colour(); }
 void EngineTextHost::SetFullColour(int on) { g_app.SetFullColour(on); }
@@ -97,4 +99,6 @@ void EngineTextHost::ShowMessageBox(const char* text, const char* caption, uint3
   platform::MessageBox(g_app.window(), text, caption ? caption : g_app.title().CStr(), style);
 }
 
-void EngineTextHost::OutOfMemory() { FatalExit(kOutOfMemoryText, g_app.title().CStr(), platform::kMbIconWarning); }
+void EngineTextHost::OutOfMemory() {
+  FatalExit(kOutOfMemoryText, g_app.title().CStr(), platform::kMbIconWarning);
+}

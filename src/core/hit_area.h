@@ -14,7 +14,8 @@ struct HitArea {
 
   // In 64 bits: an area placed from script values may lie anywhere.
   bool Contains(int32_t px, int32_t py) const {
-    return enabled == 1 && px >= x && int64_t{px} - x < width && py >= y && int64_t{py} - y < height;
+    return enabled == 1 && px >= x && int64_t{px} - x < width && py >= y &&
+           int64_t{py} - y < height;
   }
 };
 static_assert(sizeof(HitArea) == 24);

@@ -60,8 +60,8 @@ namespace {
 // Mouse codes have no release that reaches the timer for every press (wheel
 // notches none at all), so each press or notch fires on its own.
 bool IsMouseCode(int code) {
-  return code == KEY_LBUTTON || code == KEY_RBUTTON || code == KEY_MBUTTON || code == KEY_WHEEL_UP ||
-         code == KEY_WHEEL_DOWN || code == KEY_DRAG;
+  return code == KEY_LBUTTON || code == KEY_RBUTTON || code == KEY_MBUTTON ||
+         code == KEY_WHEEL_UP || code == KEY_WHEEL_DOWN || code == KEY_DRAG;
 }
 
 }  // namespace

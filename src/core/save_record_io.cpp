@@ -33,7 +33,8 @@ StoredFile ReadScrambledFile(const std::string& path, int max_plain, StreamScram
   return size == expected ? StoredFile::kWhole : StoredFile::kWrongSize;
 }
 
-bool WriteScrambledFile(const std::string& path, const void* data, int size, StreamScrambler* scrambler) {
+bool WriteScrambledFile(const std::string& path, const void* data, int size,
+                        StreamScrambler* scrambler) {
   MemoryStream source;
   source.Alloc(size);
   if (size > 0) {

@@ -24,7 +24,8 @@ StoredFile ReadScrambledFile(const std::string& path, int max_plain, StreamScram
 
 // Scrambles the bytes with a fresh key and replaces the file whole; false when
 // the new file could not be written (the old one is then left as it was).
-bool WriteScrambledFile(const std::string& path, const void* data, int size, StreamScrambler* scrambler);
+bool WriteScrambledFile(const std::string& path, const void* data, int size,
+                        StreamScrambler* scrambler);
 
 // The path of a data file in the program folder. The folder normally ends in a
 // separator; one more is harmless, and an empty folder means the current one.

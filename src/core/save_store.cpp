@@ -51,7 +51,7 @@ SaveStamp SaveStore::LocalStamp() {
   std::tm local{};
   if (localtime_r(&now, &local) == nullptr) return SaveStamp{1970, 1, 1, 0, 0, 0};
   return SaveStamp{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                   local.tm_hour, local.tm_min, local.tm_sec};
+                   local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 void SaveStore::ClearCurrent() {
@@ -138,8 +138,10 @@ int SaveStore::LoadSlot(int i) {
   current_.play.music_number = 0;
   host.StopBgm(1);
   host.PlayBgm(loaded->music_number, 1, 1);
-  if (loaded->resume_flag == 1) host.RebuildScreenFromSave();
-  else host.RebuildScreen();
+  if (loaded->resume_flag == 1)
+    host.RebuildScreenFromSave();
+  else
+    host.RebuildScreen();
   // The weather of the record, not the one that ran before the load.
   host.RestoreWeather(loaded->weather);
   RestoreSounds(*loaded);
@@ -162,8 +164,10 @@ void SaveStore::RestoreSounds(const PlayState& play) {
   for (int k = 0; k < kAmbientSoundCount; ++k) {
     const uint32_t handle = kFirstAmbientSeHandle + static_cast<uint32_t>(k) * 0x10000u;
     const char* name = play.sound_names[k + 1];
-    if (name[0] != '\0') host.PlaySe(name, handle);
-    else host.StopSe(handle);
+    if (name[0] != '\0')
+      host.PlaySe(name, handle);
+    else
+      host.StopSe(handle);
   }
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFlagStatusStyle = 61;   // 2 hides the bar, 0 shows a label
+constexpr int kFlagStatusStyle = 61;  // 2 hides the bar, 0 shows a label
 constexpr int kFlagDay = 400;
 constexpr int kFlagWeekday = 401;
 constexpr int kFlagMonth = 402;
@@ -21,7 +21,7 @@ constexpr int kGlobalNumber = 18;
 constexpr int kGlobalGauge = 19;
 
 // Map result (local flag 234) to its status-bar icon; -1 draws nothing.
-constexpr int kMapResultIcon[] = {1, 1, 2,  2,  3,  4,  5,  8,  9,  14, 7,  10, 11,
+constexpr int kMapResultIcon[] = {1,  1,  2, 2,  3,  4, 5,  8,  9,  14, 7,  10, 11,
                                   12, 13, 6, -1, -1, 0, -1, -1, 16, 17, 18, 15};
 constexpr int kMapResultIconCount = sizeof(kMapResultIcon) / sizeof(kMapResultIcon[0]);
 
@@ -29,9 +29,9 @@ struct HudArea {
   int index, x, y, width, height;
 };
 constexpr HudArea kHudAreas[] = {
-    {8, 946, 639, 72, 20},    {9, 946, 669, 72, 20},  {10, 946, 699, 72, 20},
-    {11, 946, 729, 72, 20},   {12, 19, 10, 281, 22},  {13, 333, 4, 84, 14},
-    {14, 333, 21, 87, 14},    {15, 768, 654, 179, 114}, {17, 0, 616, 1024, 12},
+    {8, 946, 639, 72, 20},  {9, 946, 669, 72, 20},    {10, 946, 699, 72, 20},
+    {11, 946, 729, 72, 20}, {12, 19, 10, 281, 22},    {13, 333, 4, 84, 14},
+    {14, 333, 21, 87, 14},  {15, 768, 654, 179, 114}, {17, 0, 616, 1024, 12},
 };
 constexpr int kMenuButtonCount = 7;
 constexpr int kReplayFirstGreyButton = 3;
@@ -71,10 +71,12 @@ void Scene::DrawStatusBar(int /*ignored*/, DrawSurface* target) {
   const int w = static_cast<int>(static_cast<double>(global[kGlobalGauge]) * k * -40.0);
   Copy(target, 351, 23, {392, 214, 392 - w, 224});
   const int a = (local[kFlagPlace] % 100) - 1;
-  Copy(target, 420, 14, {144 * (a % 7), 713 + 20 * (a / 7), 144 * (a % 7) + 144, 733 + 20 * (a / 7)});
+  Copy(target, 420, 14,
+       {144 * (a % 7), 713 + 20 * (a / 7), 144 * (a % 7) + 144, 733 + 20 * (a / 7)});
   const int32_t result = local[kFlagMapResult];
   const int c = result >= 0 && result < kMapResultIconCount ? kMapResultIcon[result] : -1;
-  Copy(target, 588, 14, {96 * (c % 10), 309 + 20 * (c / 10), 96 * (c % 10) + 96, 329 + 20 * (c / 10)});
+  Copy(target, 588, 14,
+       {96 * (c % 10), 309 + 20 * (c / 10), 96 * (c % 10) + 96, 329 + 20 * (c / 10)});
 }
 
 void Scene::DrawStatusDate(DrawSurface* target, const int32_t* local) {
@@ -85,8 +87,9 @@ void Scene::DrawStatusDate(DrawSurface* target, const int32_t* local) {
   const int w = static_cast<int>((int64_t{local[kFlagWeekday]} + 6) % 7) * 24;
   CopyMasked(target, 206, 10, {160 + w, 192, 184 + w, 214}, 160 + w, 214);
   const int64_t t = local[kFlagTimeOfDay];
-  const SurfaceRect time = t == 5 ? SurfaceRect{944, 192, 984, 214}
-                                  : SurfaceRect{SheetCoord(328 + 40 * t), 192, SheetCoord(368 + 40 * t), 214};
+  const SurfaceRect time =
+      t == 5 ? SurfaceRect{944, 192, 984, 214}
+             : SurfaceRect{SheetCoord(328 + 40 * t), 192, SheetCoord(368 + 40 * t), 214};
   Copy(target, 246, 10, time);
 }
 
@@ -94,9 +97,11 @@ void Scene::DrawMenuButtons(DrawSurface* target, int hovered, int /*ignored*/, u
                             uint8_t toggle1_on) {
   Copy(target, 723, 0, {723, 0, 1024, 40});
   if (Replaying()) {
-    for (int k = 0; k < 4; k++) Copy(target, 849 - 42 * k, 4, {528 - 32 * k, 434, 560 - 32 * k, 466});
+    for (int k = 0; k < 4; k++)
+      Copy(target, 849 - 42 * k, 4, {528 - 32 * k, 434, 560 - 32 * k, 466});
   }
-  for (int j = 0; j < 4; j++) Copy(target, 946, 639 + 30 * j, {656 + 72 * j, 214, 728 + 72 * j, 234});
+  for (int j = 0; j < 4; j++)
+    Copy(target, 946, 639 + 30 * j, {656 + 72 * j, 214, 728 + 72 * j, 234});
   if (toggle0_on) CopyMasked(target, 946, 639, {656, 254, 728, 274}, 656, 274);
   if (toggle1_on) CopyMasked(target, 946, 669, {728, 254, 800, 274}, 728, 274);
   if (hovered >= 0 && hovered < kMenuButtonCount) {
@@ -107,7 +112,8 @@ void Scene::DrawMenuButtons(DrawSurface* target, int hovered, int /*ignored*/, u
     if (!toggle1_on) CopyMasked(target, 946, 669, {728, 234, 800, 254}, 728, 274);
   } else if (hovered == 10 || hovered == 11) {
     const int j = hovered - 8;
-    CopyMasked(target, 946, 639 + 30 * j, {656 + 72 * j, 234, 728 + 72 * j, 254}, 656 + 72 * j, 274);
+    CopyMasked(target, 946, 639 + 30 * j, {656 + 72 * j, 234, 728 + 72 * j, 254}, 656 + 72 * j,
+               274);
   }
   if (hovered == 15 || hovered == 17) {
     if (g_hover_effect.Prepare()) g_hover_effect.Draw(target);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kPresetGlobalFlags[] = {12, 13, 14, 15, 16, 121, 140, 173, 216, 217};
 constexpr uint8_t kDefaultColourSettings[17] = {255, 255, 255, 255, 255, 64, 64, 128, 255,
-                                                255, 255, 255, 255, 0,  0,  0,  255};
+                                                255, 255, 255, 255, 0,   0,  0,  255};
 constexpr uint8_t kDefaultWindowColour[3] = {64, 64, 64};
 
 struct SoundPreset {
@@ -70,13 +70,17 @@ constexpr size_t kSoundBlocks[] = {offsetof(SystemDataPayload, sound_current),
                                    offsetof(SystemDataPayload, sound_user),
                                    offsetof(SystemDataPayload, sound_default)};
 
-void ResetOutOfRange(uint8_t* loaded, const uint8_t* defaults, size_t base, const FieldRange& range) {
+void ResetOutOfRange(uint8_t* loaded, const uint8_t* defaults, size_t base,
+                     const FieldRange& range) {
   for (int i = 0; i < range.count; ++i) {
     const size_t at = base + range.offset + static_cast<size_t>(i * range.stride);
     uint32_t value = 0;
-    if (range.width == 1) value = loaded[at];
-    else std::memcpy(&value, loaded + at, sizeof value);
-    if (value < range.min || value > range.max) std::memcpy(loaded + at, defaults + at, static_cast<size_t>(range.width));
+    if (range.width == 1)
+      value = loaded[at];
+    else
+      std::memcpy(&value, loaded + at, sizeof value);
+    if (value < range.min || value > range.max)
+      std::memcpy(loaded + at, defaults + at, static_cast<size_t>(range.width));
   }
 }
 
@@ -88,7 +92,8 @@ void SetAllSoundBlocks(SystemDataPayload& p) {
     s->music_volume = 70;
     s->voice_volume = 100;
     s->effect_volume = 80;
-    std::fill(std::begin(s->category_volume), std::end(s->category_volume), s == &p.sound_current ? 80 : 100);
+    std::fill(std::begin(s->category_volume), std::end(s->category_volume),
+              s == &p.sound_current ? 80 : 100);
   }
 }
 
@@ -158,7 +163,9 @@ void SystemData::ApplySoundPreset(int n) {
   std::memset(payload_.voice_off, 0, sizeof payload_.voice_off);
 }
 
-void SystemData::SetFolder(const std::string& folder) { path_ = DataFilePath(folder, kSystemDataFileName); }
+void SystemData::SetFolder(const std::string& folder) {
+  path_ = DataFilePath(folder, kSystemDataFileName);
+}
 
 void SystemData::AddPlayTime(uint32_t now) {
   if (start_time_ == nullptr) return;
@@ -170,7 +177,8 @@ void SystemData::AddPlayTime(uint32_t now) {
 int SystemData::Save() {
   AddPlayTime(platform::TimeGetTime());
   if (path_.empty()) SetFolder(platform::ProgramFolder());
-  if (!WriteScrambledFile(path_, &payload_, static_cast<int>(sizeof payload_), &scrambler_)) return 0;
+  if (!WriteScrambledFile(path_, &payload_, static_cast<int>(sizeof payload_), &scrambler_))
+    return 0;
   damage_.NoteWritten();
   return 1;
 }
@@ -179,7 +187,8 @@ int SystemData::Load() {
   if (path_.empty()) SetFolder(platform::ProgramFolder());
   platform::RemoveStaleTemporaries(path_.c_str());
   MemoryStream plain;
-  const StoredFile state = ReadScrambledFile(path_, static_cast<int>(sizeof payload_), &scrambler_, &plain);
+  const StoredFile state =
+      ReadScrambledFile(path_, static_cast<int>(sizeof payload_), &scrambler_, &plain);
   damage_.NoteRead(path_, kSystemDataFileName, state);
   if (state != StoredFile::kWhole && state != StoredFile::kWrongSize) return 0;
   // A shorter file fills the payload from the start; the rest keeps its values.

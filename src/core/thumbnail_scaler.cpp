@@ -36,7 +36,8 @@ bool Readable(PIXEL_FORMAT f) { return f == PIXEL_FORMAT_RGB555 || f == PIXEL_FO
 
 }  // namespace
 
-void FitSize(int width, int height, int* out_width, int* out_height, int box_width, int box_height) {
+void FitSize(int width, int height, int* out_width, int* out_height, int box_width,
+             int box_height) {
   double w = width, h = height;
   auto fit_width = [&] {
     if (w > box_width) {
@@ -63,7 +64,8 @@ void FitSize(int width, int height, int* out_width, int* out_height, int box_wid
 
 int BoxDownscale(int target_width, int target_height, Surface* source, Surface* target) {
   // A width within 7 of the int limit could not be raised to a multiple of 8.
-  if (!source || !target || target_width < 1 || target_width > INT32_MAX - 7 || target_height < 1) return 0;
+  if (!source || !target || target_width < 1 || target_width > INT32_MAX - 7 || target_height < 1)
+    return 0;
   const int tw = (target_width + 7) & ~7;
   const int th = target_height;
   if (target->Create(tw, th) != 0) return 0;

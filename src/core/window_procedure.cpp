@@ -24,7 +24,9 @@ void OnPaint(platform::WindowHandle window, uintptr_t) {
   platform::EndPaint(window);
 }
 
-void OnKeyDown(platform::WindowHandle, uintptr_t wparam) { g_input.SetCode(static_cast<int>(wparam)); }
+void OnKeyDown(platform::WindowHandle, uintptr_t wparam) {
+  g_input.SetCode(static_cast<int>(wparam));
+}
 void OnKeyUp(platform::WindowHandle, uintptr_t wparam) { g_input.KeyUp(static_cast<int>(wparam)); }
 // Button-up messages carry button state, not a key code: release the button's own code.
 void OnLButtonUp(platform::WindowHandle, uintptr_t) { g_input.KeyUp(KEY_LBUTTON); }
@@ -59,19 +61,27 @@ struct MessageRow {
 };
 
 constexpr MessageRow kMessageTable[] = {
-    {platform::kWmDestroy, OnDestroy},         {platform::kWmPaint, OnPaint},
-    {platform::kWmKeyDown, OnKeyDown},         {platform::kWmKeyUp, OnKeyUp},
-    {platform::kWmLButtonUp, OnLButtonUp},     {platform::kWmRButtonUp, OnRButtonUp},
-    {platform::kWmMButtonUp, OnMButtonUp},     {platform::kWmMouseMove, OnMouseMove},
-    {platform::kWmLButtonDown, OnLButtonDown}, {platform::kWmRButtonDown, OnRButtonDown},
-    {platform::kWmMButtonDown, OnMButtonDown}, {platform::kWmMouseWheel, OnWheel},
-    {platform::kWmTimer, OnWake},              {kMmMciNotify, OnWake},
+    {platform::kWmDestroy, OnDestroy},
+    {platform::kWmPaint, OnPaint},
+    {platform::kWmKeyDown, OnKeyDown},
+    {platform::kWmKeyUp, OnKeyUp},
+    {platform::kWmLButtonUp, OnLButtonUp},
+    {platform::kWmRButtonUp, OnRButtonUp},
+    {platform::kWmMButtonUp, OnMButtonUp},
+    {platform::kWmMouseMove, OnMouseMove},
+    {platform::kWmLButtonDown, OnLButtonDown},
+    {platform::kWmRButtonDown, OnRButtonDown},
+    {platform::kWmMButtonDown, OnMButtonDown},
+    {platform::kWmMouseWheel, OnWheel},
+    {platform::kWmTimer, OnWake},
+    {kMmMciNotify, OnWake},
     {platform::kWmSoundTimer, OnSoundTimer},
 };
 
 }  // namespace
 
-intptr_t WndProc(platform::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+intptr_t WndProc(platform::WindowHandle window, uint32_t message, uintptr_t wparam,
+                 intptr_t lparam) {
   for (const MessageRow& row : kMessageTable) {
     if (row.message == message) {
       row.handler(window, wparam);

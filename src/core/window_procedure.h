@@ -9,4 +9,5 @@
 // The multimedia notification that, like the frame timer, only wakes the loop.
 constexpr uint32_t kMmMciNotify = 0x03B9;
 
-intptr_t WndProc(platform::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t WndProc(platform::WindowHandle window, uint32_t message, uintptr_t wparam,
+                 intptr_t lparam);

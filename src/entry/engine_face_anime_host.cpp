@@ -18,7 +18,8 @@ class EngineHost : public FaceAnimeHost {
   int StartKuti(int slot, const char* name, Surface* sheet, int layer_x) override {
     return g_anime_system.StartKuti(slot, name, sheet, layer_x);
   }
-  int StartGroupKuti(int slot, const char* name, Surface* sheet, int layer_x, const char* group) override {
+  int StartGroupKuti(int slot, const char* name, Surface* sheet, int layer_x,
+                     const char* group) override {
     return g_anime_system.StartGroupKuti(slot, name, sheet, layer_x, group);
   }
   void StopFullAnimeAll() override { g_anime_system.StopFullAnimeAll(); }
@@ -32,7 +33,9 @@ class EngineHost : public FaceAnimeHost {
     text_.assign(name, strnlen(name, sizeof(LayerRecord::name)));
     return text_.c_str();
   }
-  int LayerX(int layer) override { return (layer >= 0 && layer < kLayerCount) ? g_scenario_vm.Layer(layer).x : 0; }
+  int LayerX(int layer) override {
+    return (layer >= 0 && layer < kLayerCount) ? g_scenario_vm.Layer(layer).x : 0;
+  }
   Surface* LayerPicture(int layer) override { return g_scenario_vm.LayerPicture(layer); }
   const char* BackgroundName() override {
     const char* name = g_scenario_vm.BackgroundName();

@@ -15,7 +15,9 @@ constexpr int32_t kWeatherTypeLimit = 255;
 
 void EngineSaveHost::FreeMessageHistory() { g_text_system.FreeLines(); }
 void EngineSaveHost::StopBgm(int force) { g_app.StopBgm(force); }
-void EngineSaveHost::PlayBgm(int number, int loop, int force_record) { g_app.PlayBgm(number, loop, force_record); }
+void EngineSaveHost::PlayBgm(int number, int loop, int force_record) {
+  g_app.PlayBgm(number, loop, force_record);
+}
 void EngineSaveHost::RebuildScreen() { g_scenario_vm.RebuildScreen(); }
 void EngineSaveHost::RebuildScreenFromSave() { g_scenario_vm.RebuildScreenFromSave(); }
 // The clean picture is taken from the rebuilt screen first, so stopping puts
@@ -28,7 +30,9 @@ void EngineSaveHost::RestoreWeather(int32_t weather) {
     g_particle_effect.Stop();
 }
 
-void EngineSaveHost::PlayEffectSound(const char* name, int second) { g_app.PlayEffectSound(name, second); }
+void EngineSaveHost::PlayEffectSound(const char* name, int second) {
+  g_app.PlayEffectSound(name, second);
+}
 void EngineSaveHost::StopEffectA() { g_app.StopEffectA(); }
 void EngineSaveHost::StopEffectB() { g_app.StopEffectB(); }
 void EngineSaveHost::PlaySe(const char* name, uint32_t handle) { g_app.PlaySe(name, handle); }
@@ -59,6 +63,6 @@ void EngineSaveHost::RefreshFlagWindow() {
 }
 
 void EngineSaveHost::ReportLoadFailure() {
-  platform::MessageBox(g_app.window(), u8"セーブデータを読み込めませんでした。"_sj, g_app.title().CStr(),
-                       platform::kMbIconWarning);
+  platform::MessageBox(g_app.window(), u8"セーブデータを読み込めませんでした。"_sj,
+                       g_app.title().CStr(), platform::kMbIconWarning);
 }

@@ -2,12 +2,12 @@
 // Parts of the engine that do not exist yet answer as an empty program would.
 #include "entry/engine_vm_host.h"
 
-#include "screens/screens_globals.h"
 #include "core/scene.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
+#include "screens/screens_globals.h"
 #include "script/fatal_exit.h"
 
 namespace {
@@ -48,7 +48,9 @@ class EngineHost : public VmHost {
     g_app.SetScene(index);
     if (Scene* scene = g_app.GetScene(index); scene && enter) scene->Enter();
   }
-  void SetWaitDeadline(uint32_t ms_from_now) override { g_app.SetWaitDeadline(platform::TimeGetTime() + ms_from_now); }
+  void SetWaitDeadline(uint32_t ms_from_now) override {
+    g_app.SetWaitDeadline(platform::TimeGetTime() + ms_from_now);
+  }
   void SetScriptWait(int on) override { g_app.SetWaitOn(on ? 1 : 0); }
   void HideCursor() override { g_anime_system.HideCursor(); }
   void ShowMessageBox(const char* text, const char* caption) override {
@@ -59,13 +61,17 @@ class EngineHost : public VmHost {
     g_input.SetHitArea(index, x, y, width, height);
   }
 
-  void PlayBgm(int number, int loop, int force_record) override { g_app.PlayBgm(number, loop, force_record); }
+  void PlayBgm(int number, int loop, int force_record) override {
+    g_app.PlayBgm(number, loop, force_record);
+  }
   void StopBgm(int force) override { g_app.StopBgm(force); }
   void FadeBgm(int seconds) override { g_app.FadeBgm(seconds); }
   int IsSoundEffectPlaying() override {
     return g_app.sound_system().IsPlaying(CHANNEL_EFFECT_A) ? 1 : 0;
   }
-  void PlayEffectSound(const char* name, int second_channel) override { g_app.PlayEffectSound(name, second_channel); }
+  void PlayEffectSound(const char* name, int second_channel) override {
+    g_app.PlayEffectSound(name, second_channel);
+  }
   void StopEffectB() override { g_app.StopEffectB(); }
   void PlaySe(const char* name, uint32_t handle) override { g_app.PlaySe(name, handle); }
   void StopSe(uint32_t handle) override { g_app.StopSe(handle); }
@@ -73,7 +79,9 @@ class EngineHost : public VmHost {
   void StopVoice() override { g_app.StopVoice(); }
   void UpdateBgmStream() override { g_app.UpdateBgmStream(); }
   void InitMovie() override { g_app.InitMovie(); }
-  int PlayMovie(const char* name, const int32_t* rect, int slot) override { return g_app.PlayMovie(name, rect, slot); }
+  int PlayMovie(const char* name, const int32_t* rect, int slot) override {
+    return g_app.PlayMovie(name, rect, slot);
+  }
   int PlayMovieRecorded(const char* name, const int32_t* rect, int slot) override {
     return g_app.PlayMovieRecorded(name, rect, slot);
   }
@@ -93,7 +101,9 @@ class EngineHost : public VmHost {
   void SetMepachiTime(int32_t base, int32_t random, int32_t third) override {
     g_anime_system.SetMepachiTime(base, random, third);
   }
-  void ReleaseAnimationSheet(const Surface* picture) override { g_anime_system.ReleaseSheet(picture); }
+  void ReleaseAnimationSheet(const Surface* picture) override {
+    g_anime_system.ReleaseSheet(picture);
+  }
   void StartWeather(int type) override { g_particle_effect.Start(type); }
   void StopWeather() override { g_particle_effect.Stop(); }
   void RequestWeatherStop() override { g_particle_effect.RequestStop(); }
@@ -104,7 +114,8 @@ class EngineHost : public VmHost {
     g_choice_menu.Open(g_app.screen(), &whole, count, 0);
   }
   void SetChoice(int index, const char* text) override { g_choice_menu.SetChoice(index, text); }
-  void PushMessage(const char* voice, const char* speaker, const char* message, std::string* face) override {
+  void PushMessage(const char* voice, const char* speaker, const char* message,
+                   std::string* face) override {
     g_text_system.PushMessage(voice, speaker, message, face);
   }
   void BeginMessagePage() override {
@@ -114,12 +125,14 @@ class EngineHost : public VmHost {
   void StartSpeakerAnimation(const char* face) override { g_define_table.StartSpeakerAnime(face); }
   Renderer* PictureRenderer() override { return g_app.renderer(); }
   DrawSurface* Screen() override { return g_app.screen(); }
-  int LoadPicture(Surface* surface, const char* name) override { return g_app.LoadImage(surface, name); }
+  int LoadPicture(Surface* surface, const char* name) override {
+    return g_app.LoadImage(surface, name);
+  }
   void Present(const SurfaceRect* rect) override {
     if (Renderer* renderer = g_app.renderer()) renderer->Present(rect);
   }
-  int PlayEffect(DrawSurface* source, int effect, const EffectParams* params, const SurfaceRect* source_rect,
-                 const SurfaceRect* dest_rect) override {
+  int PlayEffect(DrawSurface* source, int effect, const EffectParams* params,
+                 const SurfaceRect* source_rect, const SurfaceRect* dest_rect) override {
     return g_effect_player.Play(source, effect, params, source_rect, dest_rect);
   }
   void DrawStatusBar(int kind, DrawSurface* target) override {
@@ -128,8 +141,10 @@ class EngineHost : public VmHost {
   void DrawBottomPanel(int mode, DrawSurface* target, int background_kind) override {
     if (Scene* game = GameScene()) game->DrawBottomPanel(mode, nullptr, target, background_kind);
   }
-  void DrawMenuButtons(DrawSurface* target, int hovered, uint8_t toggle0_on, uint8_t toggle1_on) override {
-    if (Scene* game = GameScene()) game->DrawMenuButtons(target, hovered, -1, toggle0_on, toggle1_on);
+  void DrawMenuButtons(DrawSurface* target, int hovered, uint8_t toggle0_on,
+                       uint8_t toggle1_on) override {
+    if (Scene* game = GameScene())
+      game->DrawMenuButtons(target, hovered, -1, toggle0_on, toggle1_on);
   }
   int BitsPerPixel() override { return g_app.bits_per_pixel(); }
   void SetFullColour(int on) override { g_app.SetFullColour(on); }
@@ -138,8 +153,7 @@ class EngineHost : public VmHost {
   void SetTextWindowMode(int mode) override { g_text_system.SetMode(mode); }
   void FinishMessagePage(DrawSurface* target) override {
     g_text_system.BeginPage(nullptr, 0);
-    for (int i = 0; i < kGlyphStepLimit && g_text_system.DrawQueuedGlyphs(target, -1, 0); ++i) {
-    }
+    for (int i = 0; i < kGlyphStepLimit && g_text_system.DrawQueuedGlyphs(target, -1, 0); ++i) {}
   }
   void SetMessageFontSize(int size) override {
     g_text_system.SetSize(size);
@@ -149,13 +163,17 @@ class EngineHost : public VmHost {
   void AddMessageFontFace(const char* face) override { g_text_system.AddFontFace(face); }
   const char* MessageFace() override { return g_text_system.message_font(0).CStr(); }
 
-  void OnFlagChanged(uint8_t tag, int number) override { g_flag_debug_window.OnFlagChanged(tag, number); }
+  void OnFlagChanged(uint8_t tag, int number) override {
+    g_flag_debug_window.OnFlagChanged(tag, number);
+  }
   // Closed by the scenario writer, it stays closed: the lines go nowhere.
   bool SceneWindowOpen() override { return platform::IsDialog(g_scenario_debug_window); }
   void SetSceneWindowLine(int control_id, const char* text) override {
     platform::SetDlgItemText(g_scenario_debug_window, control_id, text);
   }
-  void SetSoundLabel(int index, const char* text) override { g_flag_debug_window.SetLabel(index, text); }
+  void SetSoundLabel(int index, const char* text) override {
+    g_flag_debug_window.SetLabel(index, text);
+  }
 };
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
-#include "platform/sj_literal.h"
 #include "platform/single_instance.h"
+#include "platform/sj_literal.h"
 #include "screens/game_frame.h"
 #include "screens/screens_globals.h"
 #include "script/compile_messages.h"
@@ -45,8 +45,10 @@ struct LoadFailureText {
 };
 const LoadFailureText kLoadFailureTexts[] = {
     {LoadOutcome::kSourceMissing, nullptr, ".txt could not be read; nothing was compiled"},
-    {LoadOutcome::kCompiledMissing, u8".dat が見つからないため、ゲームを始められません。"_sj, nullptr},
-    {LoadOutcome::kCompiledDamaged, u8".dat が壊れているため、ゲームを始められません。"_sj, nullptr},
+    {LoadOutcome::kCompiledMissing, u8".dat が見つからないため、ゲームを始められません。"_sj,
+     nullptr},
+    {LoadOutcome::kCompiledDamaged, u8".dat が壊れているため、ゲームを始められません。"_sj,
+     nullptr},
 };
 
 const char* const kSystemDataNotSaved =
@@ -99,7 +101,9 @@ void SystemShellSteps::ShowMainWindow() {
   platform::SetFocus(window_);
 }
 
-int SystemShellSteps::InitGraphics() { return g_app.InitGraphics(window_, kScreenWidth, kScreenHeight); }
+int SystemShellSteps::InitGraphics() {
+  return g_app.InitGraphics(window_, kScreenWidth, kScreenHeight);
+}
 void SystemShellSteps::LocateSound() { g_app.LocateSound(); }
 void SystemShellSteps::ReadSaveFile() {
   g_save_store.ReadFile();
@@ -142,7 +146,8 @@ void SystemShellSteps::ReportLoad(LoadOutcome outcome, const char* name, int num
   exit_code_ = kFailedExitCode;
   if (outcome == LoadOutcome::kCompileFailed) {
     std::fprintf(stderr, "%s\n", compile_messages::kCompileFailedNote);
-    if (number == kCompileAndPlay) ShowBox(compile_messages::kCompileFailedBox, platform::kMbIconWarning);
+    if (number == kCompileAndPlay)
+      ShowBox(compile_messages::kCompileFailedBox, platform::kMbIconWarning);
     return;
   }
   for (const LoadFailureText& t : kLoadFailureTexts) {
@@ -187,7 +192,9 @@ void SystemShellSteps::OpenScenarioWindow() {
   SetScenarioDebugWindow(scenario_dialog_);
 }
 
-void SystemShellSteps::StartFrameTimer() { platform::SetTimer(window_, kFrameTimerId, kFrameTimerPeriodMs); }
+void SystemShellSteps::StartFrameTimer() {
+  platform::SetTimer(window_, kFrameTimerId, kFrameTimerPeriodMs);
+}
 void SystemShellSteps::NoteStartTime() { *g_app.start_time() = platform::TimeGetTime(); }
 void SystemShellSteps::CreateMask() { g_input.CreateMask(); }
 void SystemShellSteps::RunMainLoop() { RunMessageLoop(); }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/engine_compiler_host.h"
+#include "core/engine_effect_host.h"
 #include "core/engine_graphics_host.h"
 #include "core/engine_text_host.h"
-#include "core/engine_effect_host.h"
 #include "core/shell_steps.h"
 #include "entry/engine_flag_window_host.h"
 #include "entry/engine_save_host.h"

@@ -11,8 +11,8 @@ inline constexpr int kFaceValueCount = 12;
 
 // The numbers of one face record, numbered as the define text gives them.
 struct FaceValues {
-  const char* name = "";                     // the record's own name
-  int32_t value[kFaceValueCount + 1] = {};   // value[1] to value[12]; value[0] stays 0
+  const char* name = "";                    // the record's own name
+  int32_t value[kFaceValueCount + 1] = {};  // value[1] to value[12]; value[0] stays 0
 
   int32_t Value(int n) const { return (n >= 0 && n <= kFaceValueCount) ? value[n] : 0; }
 };

@@ -20,7 +20,9 @@ constexpr const char* kCursorPicture = "anime_cursor";
 
 // Blink slot i arms timer 2i + 2 and kills 2i + 3 with it.
 constexpr uint32_t kFirstBlinkTimer = 2;
-constexpr uint32_t BlinkTimer(int slot) { return kFirstBlinkTimer + 2u * static_cast<uint32_t>(slot); }
+constexpr uint32_t BlinkTimer(int slot) {
+  return kFirstBlinkTimer + 2u * static_cast<uint32_t>(slot);
+}
 // The one blink record whose timer asks for a single millisecond.
 constexpr const char* kFastBlinkName = "s014";
 constexpr uint32_t kFastBlinkMs = 1;
@@ -38,9 +40,9 @@ struct SlotColumn {
 };
 enum SlotKind { kFaceColumn, kGroupMouthColumn, kFullFaceColumn };
 constexpr SlotColumn kSlotColumns[] = {
-    {5, true, 6, true, false},     // blink and mouth slots
-    {0, false, 0, false, false},   // group mouth slots
-    {11, false, 12, true, true},   // full-face slots
+    {5, true, 6, true, false},    // blink and mouth slots
+    {0, false, 0, false, false},  // group mouth slots
+    {11, false, 12, true, true},  // full-face slots
 };
 
 int32_t Clamp32(int64_t v) {
@@ -70,7 +72,8 @@ void FillSlot(FaceSlot* slot, const FaceValues& v, Surface* sheet, int32_t layer
   slot->mask_x = Clamp32(int64_t{v.Value(col.mask_x_value)} + half_sheet);
   slot->mask_y = v.Value(col.mask_y_value);
   slot->dest_x = Clamp32(int64_t{layer_x} + v.Value(5));
-  slot->dest_y = col.dest_y_from_bottom ? Clamp32(int64_t{kPictureHeight} - v.Value(2) + v.Value(6)) : v.Value(6);
+  slot->dest_y = col.dest_y_from_bottom ? Clamp32(int64_t{kPictureHeight} - v.Value(2) + v.Value(6))
+                                        : v.Value(6);
   slot->name[0] = 0;
   if (col.timed) {
     slot->frame_count = v.Value(10);
@@ -160,8 +163,9 @@ void AnimeSystem::DrawCursor() {
   if (Due(now, next_cursor_step_)) {
     cursor_frame_ = (cursor_frame_ + 1) % kCursorFrames;
     // After a long stall the cursor takes one step, not one per missed step.
-    next_cursor_step_ = (now - next_cursor_step_ > kCursorStepMs) ? now + kCursorStepMs
-                                                                  : next_cursor_step_ + kCursorStepMs;
+    next_cursor_step_ = (now - next_cursor_step_ > kCursorStepMs)
+                            ? now + kCursorStepMs
+                            : next_cursor_step_ + kCursorStepMs;
   }
   screen->BltAlphaLevel(cursor_x_, cursor_y_, cursor_image_, &cell, kCursorLevels[cursor_frame_]);
 }
@@ -219,7 +223,8 @@ bool AnimeSystem::BlinkActive(int slot) const {
 
 // ---- Mouth slots: only their rest frame is ever drawn.
 
-int AnimeSystem::StartMouth(int slot, const char* name, Surface* sheet, int32_t layer_x, const char* group) {
+int AnimeSystem::StartMouth(int slot, const char* name, Surface* sheet, int32_t layer_x,
+                            const char* group) {
   if (slot < 0 || slot >= kMouthSlotCount || !name || !*name || !host_) return 0;
   FaceValues v;
   const bool found = group ? host_->FindKutiInGroup(name, group, &v) : host_->FindKuti(name, &v);
@@ -237,7 +242,8 @@ int AnimeSystem::StartKuti(int slot, const char* name, Surface* sheet, int32_t l
   return StartMouth(slot, name, sheet, layer_x, nullptr);
 }
 
-int AnimeSystem::StartGroupKuti(int slot, const char* name, Surface* sheet, int32_t layer_x, const char* group) {
+int AnimeSystem::StartGroupKuti(int slot, const char* name, Surface* sheet, int32_t layer_x,
+                                const char* group) {
   return StartMouth(slot, name, sheet, layer_x, group ? group : "");
 }
 
@@ -305,13 +311,16 @@ void AnimeSystem::DrawSlot(const FaceSlot& slot, int32_t frame, bool mask_follow
   DrawSurface* screen = host_ ? host_->Screen() : nullptr;
   if (!screen || !slot.sheet) return;
   const int64_t top = int64_t{slot.b} + int64_t{frame} * slot.d;
-  const SurfaceRect r{slot.a, Clamp32(top), Clamp32(int64_t{slot.a} + slot.c), Clamp32(top + slot.d)};
+  const SurfaceRect r{slot.a, Clamp32(top), Clamp32(int64_t{slot.a} + slot.c),
+                      Clamp32(top + slot.d)};
   if (slot.mask_x == 0 && slot.mask_y == 0) {
     screen->Blt(slot.dest_x, slot.dest_y, slot.sheet, &r);
     return;
   }
-  const int64_t mask_top = int64_t{slot.mask_y} + (mask_follows_frame ? int64_t{frame} * slot.d : 0);
-  screen->BltMaskedMulBlend(slot.dest_x, slot.dest_y, slot.sheet, &r, slot.sheet, slot.mask_x, Clamp32(mask_top));
+  const int64_t mask_top =
+      int64_t{slot.mask_y} + (mask_follows_frame ? int64_t{frame} * slot.d : 0);
+  screen->BltMaskedMulBlend(slot.dest_x, slot.dest_y, slot.sheet, &r, slot.sheet, slot.mask_x,
+                            Clamp32(mask_top));
 }
 
 void AnimeSystem::ReleaseSheet(const Surface* sheet) {

@@ -24,7 +24,7 @@ struct FaceSlot {
   int32_t dest_x = 0, dest_y = 0;
   char name[kFaceSlotNameBytes] = {};  // blink slots only
   int32_t frame_count = 0, frame_interval = 0, pause = 0, random_pause = 0;
-  uint32_t cycle_start = 0;            // full-face slots are not drawn before it
+  uint32_t cycle_start = 0;  // full-face slots are not drawn before it
   int32_t frame = 0;
 };
 
@@ -56,7 +56,8 @@ class AnimeSystem {
   // -1 stops every blink slot.
   void StopMepachi(int slot);
   int StartKuti(int slot, const char* name, Surface* sheet, int32_t layer_x);
-  int StartGroupKuti(int slot, const char* name, Surface* sheet, int32_t layer_x, const char* group);
+  int StartGroupKuti(int slot, const char* name, Surface* sheet, int32_t layer_x,
+                     const char* group);
   void StopKutiAll();
   void StartFullAnime(int slot, const char* name, Surface* sheet, int32_t layer_x);
   void StopFullAnimeAll();

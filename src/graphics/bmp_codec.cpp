@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // Reads exactly n bytes at the stream's position; a short read is 16.
 StreamError ReadExactly(MemoryStream* stream, void* buffer, int n) {
   int moved = 0;
@@ -88,14 +87,14 @@ StreamError BmpCodec::Load(Surface* surface, MemoryStream* stream) {
   return result != kStreamOk ? result : unlock;
 }
 
-StreamError BmpCodec::LoadToBuffer(void* pixels, PIXEL_FORMAT format, int32_t pitch,
-                                   int32_t height, MemoryStream* stream) {
+StreamError BmpCodec::LoadToBuffer(void* pixels, PIXEL_FORMAT format, int32_t pitch, int32_t height,
+                                   MemoryStream* stream) {
   if (!pixels || !stream) return kStreamNullArgument;
   if (format <= 0 || format > 6) return kStreamOutOfRange;
   BmpHeader h;
   if (const StreamError err = ReadCheckedHeader(stream, &h); err != kStreamOk) return err;
-  return ConvertRows(format, pixels, pitch, height, h.bits, stream->Data() + h.data_offset,
-                     h.width, h.height);
+  return ConvertRows(format, pixels, pitch, height, h.bits, stream->Data() + h.data_offset, h.width,
+                     h.height);
 }
 
 StreamError BmpCodec::LoadFile(Surface* surface, const char* path) {

@@ -37,9 +37,9 @@ class BmpCodec : public ImageCodec {
 
   // Converts the file's rows (bottom-up, data pointing at the first stored
   // row) into height rows of pitch pixels of the format, top row first.
-  virtual StreamError ConvertRows(PIXEL_FORMAT format, void* pixels, int32_t pitch,
-                                  int32_t height, int32_t bits, const uint8_t* data,
-                                  int32_t file_width, int32_t file_height);
+  virtual StreamError ConvertRows(PIXEL_FORMAT format, void* pixels, int32_t pitch, int32_t height,
+                                  int32_t bits, const uint8_t* data, int32_t file_width,
+                                  int32_t file_height);
   // Row converters: destination, its pitch and height; file data, width, height.
   virtual StreamError Bmp16To555(void* dest, int32_t pitch, int32_t height, const uint8_t* data,
                                  int32_t file_width, int32_t file_height);
@@ -55,7 +55,9 @@ class BmpCodec : public ImageCodec {
                                 int32_t file_width, int32_t file_height);
 
   // Bytes of one stored row: padded to a multiple of 4.
-  static int64_t RowSize(int64_t width, int32_t bits) { return (width * bits / 8 + 3) & ~int64_t{3}; }
+  static int64_t RowSize(int64_t width, int32_t bits) {
+    return (width * bits / 8 + 3) & ~int64_t{3};
+  }
 
  protected:
   // Rewinds and reads both headers, checking everything the converters rely

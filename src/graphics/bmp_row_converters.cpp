@@ -27,11 +27,11 @@ uint32_t U16At(const uint8_t* row, int32_t j) {
 
 }  // namespace
 
-StreamError BmpCodec::ConvertRows(PIXEL_FORMAT format, void* pixels, int32_t pitch,
-                                  int32_t height, int32_t bits, const uint8_t* data,
-                                  int32_t file_width, int32_t file_height) {
-  using Converter = StreamError (BmpCodec::*)(void*, int32_t, int32_t, const uint8_t*, int32_t,
-                                              int32_t);
+StreamError BmpCodec::ConvertRows(PIXEL_FORMAT format, void* pixels, int32_t pitch, int32_t height,
+                                  int32_t bits, const uint8_t* data, int32_t file_width,
+                                  int32_t file_height) {
+  using Converter =
+      StreamError (BmpCodec::*)(void*, int32_t, int32_t, const uint8_t*, int32_t, int32_t);
   // By target format 2, 3, 5/6 for each file depth.
   struct Row {
     int32_t bits;
@@ -69,7 +69,8 @@ StreamError BmpCodec::Bmp16To565(void* dest, int32_t pitch, int32_t height, cons
                       for (int32_t j = 0; j < n; ++j) {
                         const uint32_t p = U16At(s, j);
                         const uint32_t g6 = (((p >> 5) & 31) << 1) | ((p >> 9) & 1);
-                        d[j] = static_cast<uint16_t>((((p >> 10) & 31) << 11) | (g6 << 5) | (p & 31));
+                        d[j] =
+                            static_cast<uint16_t>((((p >> 10) & 31) << 11) | (g6 << 5) | (p & 31));
                       }
                     });
   return kStreamOk;
@@ -102,8 +103,9 @@ StreamError BmpCodec::Bmp24To555(void* dest, int32_t pitch, int32_t height, cons
   ForRows<uint16_t>(dest, pitch, height, data, file_width, file_height, 24,
                     [this](uint16_t* d, const uint8_t* s, int32_t n, int32_t i) {
                       for (int32_t j = 0; j < n; ++j, s += 3)
-                        d[j] = static_cast<uint16_t>((Dither5(s[2], j, i) << 10) |
-                                                     (Dither5(s[1], j, i) << 5) | Dither5(s[0], j, i));
+                        d[j] =
+                            static_cast<uint16_t>((Dither5(s[2], j, i) << 10) |
+                                                  (Dither5(s[1], j, i) << 5) | Dither5(s[0], j, i));
                     });
   return kStreamOk;
 }
@@ -114,8 +116,9 @@ StreamError BmpCodec::Bmp24To565(void* dest, int32_t pitch, int32_t height, cons
   ForRows<uint16_t>(dest, pitch, height, data, file_width, file_height, 24,
                     [this](uint16_t* d, const uint8_t* s, int32_t n, int32_t i) {
                       for (int32_t j = 0; j < n; ++j, s += 3)
-                        d[j] = static_cast<uint16_t>((Dither5(s[2], j, i) << 11) |
-                                                     (Dither6(s[1], j, i) << 5) | Dither5(s[0], j, i));
+                        d[j] =
+                            static_cast<uint16_t>((Dither5(s[2], j, i) << 11) |
+                                                  (Dither6(s[1], j, i) << 5) | Dither5(s[0], j, i));
                     });
   return kStreamOk;
 }

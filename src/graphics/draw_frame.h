@@ -177,17 +177,29 @@ QUILVE_INLINE void RectRows(const RectArea<P>& area, const F& fn) {
 }
 
 template <class P, class F>
-QUILVE_AVX2 void PairRowsAvx2(const BlitArea<P>& a, const F& f) { PairRows(a, f); }
+QUILVE_AVX2 void PairRowsAvx2(const BlitArea<P>& a, const F& f) {
+  PairRows(a, f);
+}
 template <class P, class F>
-QUILVE_AVX2 void MaskedRowsAvx2(const BlitArea<P>& a, const F& f) { MaskedRows(a, f); }
+QUILVE_AVX2 void MaskedRowsAvx2(const BlitArea<P>& a, const F& f) {
+  MaskedRows(a, f);
+}
 template <class P, class F>
-QUILVE_AVX2 void RectRowsAvx2(const RectArea<P>& a, const F& f) { RectRows(a, f); }
+QUILVE_AVX2 void RectRowsAvx2(const RectArea<P>& a, const F& f) {
+  RectRows(a, f);
+}
 template <class P, class F>
-QUILVE_FLAT void PairRowsBase(const BlitArea<P>& a, const F& f) { PairRows(a, f); }
+QUILVE_FLAT void PairRowsBase(const BlitArea<P>& a, const F& f) {
+  PairRows(a, f);
+}
 template <class P, class F>
-QUILVE_FLAT void MaskedRowsBase(const BlitArea<P>& a, const F& f) { MaskedRows(a, f); }
+QUILVE_FLAT void MaskedRowsBase(const BlitArea<P>& a, const F& f) {
+  MaskedRows(a, f);
+}
 template <class P, class F>
-QUILVE_FLAT void RectRowsBase(const RectArea<P>& a, const F& f) { RectRows(a, f); }
+QUILVE_FLAT void RectRowsBase(const RectArea<P>& a, const F& f) {
+  RectRows(a, f);
+}
 
 // Per-pair loops; f gets pixels and returns the new destination pixel.
 template <class P, class F>

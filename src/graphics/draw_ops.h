@@ -38,7 +38,8 @@ struct BlitOps {
   using S = Surface;
   using R = SurfaceRect;
   static int Blt(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect);
-  static int BltKey(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect, uint32_t key);
+  static int BltKey(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                    uint32_t key);
   static int BltKeyCheck(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
                          uint32_t key);
   static int BltKeyAlpha(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
@@ -71,12 +72,12 @@ struct MaskedOps {
                        int32_t mx, int32_t my);
   static int BltMaskedScaled(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
                              S* mask, int32_t mx, int32_t my, float factor);
-  static int BltMaskedMul(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect, S* mask,
-                          int32_t mx, int32_t my);
+  static int BltMaskedMul(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                          S* mask, int32_t mx, int32_t my);
   static int BltMaskedMulBlend(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
                                S* mask, int32_t mx, int32_t my);
-  static int BltMaskValue(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect, S* mask,
-                          int32_t mx, int32_t my, int32_t value);
+  static int BltMaskValue(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                          S* mask, int32_t mx, int32_t my, int32_t value);
   static int BltMaskedMulDodge(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
                                S* mask, int32_t mx, int32_t my);
   static int BltMaskedOverlay(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,

@@ -26,7 +26,8 @@ ChannelLevels LevelsOf(uint32_t alpha) {
 
 template <class T>
 auto AlphaBlend(uint32_t alpha) {
-  const typename T::Lane lr = T::Channel(alpha), lg = T::Channel(alpha >> 8), lb = T::Channel(alpha >> 16);
+  const typename T::Lane lr = T::Channel(alpha), lg = T::Channel(alpha >> 8),
+                         lb = T::Channel(alpha >> 16);
   return [=](typename T::Pixel d, typename T::Pixel s) {
     return T::Make(ConstAlpha<T>(T::R(d), T::R(s), lr), ConstAlpha<T>(T::G(d), T::G(s), lg),
                    ConstAlpha<T>(T::B(d), T::B(s), lb));
@@ -78,9 +79,13 @@ QUILVE_INLINE void CheckRowsLoop(const BlitArea<P>& a, P key) {
 }
 
 template <class P, bool keyed>
-QUILVE_AVX2 void CheckRowsAvx2(const BlitArea<P>& a, P key) { CheckRowsLoop<P, keyed>(a, key); }
+QUILVE_AVX2 void CheckRowsAvx2(const BlitArea<P>& a, P key) {
+  CheckRowsLoop<P, keyed>(a, key);
+}
 template <class P, bool keyed>
-QUILVE_FLAT void CheckRowsBase(const BlitArea<P>& a, P key) { CheckRowsLoop<P, keyed>(a, key); }
+QUILVE_FLAT void CheckRowsBase(const BlitArea<P>& a, P key) {
+  CheckRowsLoop<P, keyed>(a, key);
+}
 
 template <class P, bool keyed>
 void CheckRows(const BlitArea<P>& a, P key) {
@@ -101,7 +106,8 @@ int BlitOps<T>::Blt(DrawSurface& self, int32_t x, int32_t y, S* source, const R*
 }
 
 template <class T>
-int BlitOps<T>::BltKey(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect, uint32_t key) {
+int BlitOps<T>::BltKey(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                       uint32_t key) {
   using P = typename T::Pixel;
   const P k = T::FromColorref(key);
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [=](const BlitArea<P>& a) {
@@ -112,9 +118,8 @@ int BlitOps<T>::BltKey(DrawSurface& self, int32_t x, int32_t y, S* source, const
 template <class T>
 int BlitOps<T>::BltCheck(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
   using P = typename T::Pixel;
-  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
-    CheckRows<P, false>(a, P{0});
-  });
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0,
+                     [](const BlitArea<P>& a) { CheckRows<P, false>(a, P{0}); });
 }
 
 template <class T>
@@ -122,9 +127,8 @@ int BlitOps<T>::BltKeyCheck(DrawSurface& self, int32_t x, int32_t y, S* source, 
                             uint32_t key) {
   using P = typename T::Pixel;
   const P k = T::FromColorref(key);
-  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [=](const BlitArea<P>& a) {
-    CheckRows<P, true>(a, k);
-  });
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0,
+                     [=](const BlitArea<P>& a) { CheckRows<P, true>(a, k); });
 }
 
 template <class T>
@@ -185,7 +189,8 @@ template <class T>
 int BlitOps<T>::BltAdd(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
   using P = typename T::Pixel;
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
-    ForEachPair(a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return T::Add(c, v); }); });
+    ForEachPair(
+        a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return T::Add(c, v); }); });
   });
 }
 
@@ -193,7 +198,8 @@ template <class T>
 int BlitOps<T>::BltSub(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
   using P = typename T::Pixel;
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
-    ForEachPair(a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return T::Sub(c, v); }); });
+    ForEachPair(
+        a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return T::Sub(c, v); }); });
   });
 }
 
@@ -201,7 +207,8 @@ template <class T>
 int BlitOps<T>::BltMul(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect) {
   using P = typename T::Pixel;
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
-    ForEachPair(a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return T::Mul(c, v); }); });
+    ForEachPair(
+        a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return T::Mul(c, v); }); });
   });
 }
 
@@ -210,8 +217,9 @@ int BlitOps<T>::BltAlpha(DrawSurface& self, int32_t x, int32_t y, S* source, con
                          uint32_t alpha) {
   using P = typename T::Pixel;
   const auto blend = AlphaBlend<T>(alpha);
-  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0,
-                     [&](const BlitArea<P>& a) { ForEachAlpha<false>(a, LevelsOf<T>(alpha), P{0}, blend); });
+  return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [&](const BlitArea<P>& a) {
+    ForEachAlpha<false>(a, LevelsOf<T>(alpha), P{0}, blend);
+  });
 }
 
 template <class T>
@@ -233,7 +241,8 @@ int BlitOps<T>::BltKeyAlpha(DrawSurface& self, int32_t x, int32_t y, S* source, 
   const P k = T::FromColorref(key);
   const auto blend = AlphaBlend<T>(alpha);
   return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [&](const BlitArea<P>& a) {
-    ForEachAlpha<true>(a, LevelsOf<T>(alpha), k, [=](P d, P s) { return s != k ? blend(d, s) : d; });
+    ForEachAlpha<true>(a, LevelsOf<T>(alpha), k,
+                       [=](P d, P s) { return s != k ? blend(d, s) : d; });
   });
 }
 
@@ -244,7 +253,9 @@ int BlitOps<T>::BltDodge(DrawSurface& self, int32_t x, int32_t y, S* source, con
     return 0;
   } else {
     return WithBlit<T>(self, x, y, source, rect, nullptr, 0, 0, [](const BlitArea<P>& a) {
-      ForEachPair(a, [](P d, P s) { return Channels<T>(d, s, [](auto c, auto v) { return Dodge(c, v); }); });
+      ForEachPair(a, [](P d, P s) {
+        return Channels<T>(d, s, [](auto c, auto v) { return Dodge(c, v); });
+      });
     });
   }
 }
@@ -268,7 +279,8 @@ int BlitOps<T>::BltDodgeKey(DrawSurface& self, int32_t x, int32_t y, S* source, 
 }
 
 template <class T>
-int BlitOps<T>::DodgeColor(DrawSurface& self, int32_t x, int32_t y, uint32_t colour, const R* rect) {
+int BlitOps<T>::DodgeColor(DrawSurface& self, int32_t x, int32_t y, uint32_t colour,
+                           const R* rect) {
   using P = typename T::Pixel;
   if constexpr (!T::kHasExtendedOps) {
     return 0;
@@ -277,7 +289,8 @@ int BlitOps<T>::DodgeColor(DrawSurface& self, int32_t x, int32_t y, uint32_t col
     const int64_t w = static_cast<int64_t>(rect->x1) - rect->x0;
     const int64_t h = static_cast<int64_t>(rect->y1) - rect->y0;
     if (w < 0 && h < 0) return kStreamEmptyBlit;
-    const uint32_t kr = T::Channel(colour), kg = T::Channel(colour >> 8), kb = T::Channel(colour >> 16);
+    const uint32_t kr = T::Channel(colour), kg = T::Channel(colour >> 8),
+                   kb = T::Channel(colour >> 16);
     return WithRect<T>(self, nullptr, [&](const RectArea<P>& a) {
       RectArea<P> area = a;
       area.r.x0 = static_cast<int32_t>(std::max<int64_t>(x, 0));

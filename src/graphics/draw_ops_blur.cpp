@@ -56,8 +56,8 @@ struct ColumnWindow {
 
 // Prefix sums of the three column-sum rows along each residue class modulo s.
 template <class Sum>
-void PrefixSums(const uint32_t* cr, const uint32_t* cg, const uint32_t* cb, Sum* pr, Sum* pg, Sum* pb, int64_t w,
-                int64_t s) {
+void PrefixSums(const uint32_t* cr, const uint32_t* cg, const uint32_t* cb, Sum* pr, Sum* pg,
+                Sum* pb, int64_t w, int64_t s) {
   if (s == 1) {
     // Running sums in registers: a chain through memory costs a
     // store-to-load round trip per column.
@@ -107,8 +107,9 @@ constexpr int64_t kDirectTaps = 17;
 template <class T, int Taps>
 QUILVE_INLINE void BlurInterior(typename T::Pixel* __restrict dst, const uint32_t* __restrict ar,
                                 const uint32_t* __restrict ag, const uint32_t* __restrict ab,
-                                uint32_t* __restrict xr, uint32_t* __restrict xg, uint32_t* __restrict xb, int64_t n,
-                                int64_t taps, int64_t s, uint64_t count, uint32_t mul, uint32_t shift) {
+                                uint32_t* __restrict xr, uint32_t* __restrict xg,
+                                uint32_t* __restrict xb, int64_t n, int64_t taps, int64_t s,
+                                uint64_t count, uint32_t mul, uint32_t shift) {
   if constexpr (Taps > 1) {
     for (int64_t i = 0; i < n; ++i) {
       uint32_t sr = 0, sg = 0, sb = 0;
@@ -117,7 +118,8 @@ QUILVE_INLINE void BlurInterior(typename T::Pixel* __restrict dst, const uint32_
         sg += ag[i + t * s];
         sb += ab[i + t * s];
       }
-      dst[i] = T::Make(static_cast<uint16_t>((sr * mul) >> shift), static_cast<uint16_t>((sg * mul) >> shift),
+      dst[i] = T::Make(static_cast<uint16_t>((sr * mul) >> shift),
+                       static_cast<uint16_t>((sg * mul) >> shift),
                        static_cast<uint16_t>((sb * mul) >> shift));
     }
     return;
@@ -137,7 +139,8 @@ QUILVE_INLINE void BlurInterior(typename T::Pixel* __restrict dst, const uint32_
   }
   if constexpr (Taps == 1) {
     for (int64_t i = 0; i < n; ++i)
-      dst[i] = T::Make(static_cast<uint16_t>((xr[i] * mul) >> shift), static_cast<uint16_t>((xg[i] * mul) >> shift),
+      dst[i] = T::Make(static_cast<uint16_t>((xr[i] * mul) >> shift),
+                       static_cast<uint16_t>((xg[i] * mul) >> shift),
                        static_cast<uint16_t>((xb[i] * mul) >> shift));
   } else {
     for (int64_t i = 0; i < n; ++i)
@@ -149,8 +152,8 @@ QUILVE_INLINE void BlurInterior(typename T::Pixel* __restrict dst, const uint32_
 template <class T>
 QUILVE_INLINE void BlurRowDirect(typename T::Pixel* out, const uint32_t* cr, const uint32_t* cg,
                                  const uint32_t* cb, uint32_t* hr, uint32_t* hg, uint32_t* hb,
-                                 const ColumnWindow* windows, int64_t w, int64_t inner0, int64_t inner1,
-                                 int64_t r, int64_t s, int64_t rows) {
+                                 const ColumnWindow* windows, int64_t w, int64_t inner0,
+                                 int64_t inner1, int64_t r, int64_t s, int64_t rows) {
   for (int64_t i = 0; i < w; ++i) {
     if (i == inner0) i = inner1;
     if (i >= w) break;
@@ -178,10 +181,18 @@ QUILVE_INLINE void BlurRowDirect(typename T::Pixel* out, const uint32_t* cr, con
   }
   // The usual radii with their window unrolled, its sums held in registers.
   switch (taps) {
-    case 3: BlurInterior<T, 3>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift); break;
-    case 5: BlurInterior<T, 5>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift); break;
-    case 7: BlurInterior<T, 7>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift); break;
-    default: BlurInterior<T, 1>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift); break;
+    case 3:
+      BlurInterior<T, 3>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift);
+      break;
+    case 5:
+      BlurInterior<T, 5>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift);
+      break;
+    case 7:
+      BlurInterior<T, 7>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift);
+      break;
+    default:
+      BlurInterior<T, 1>(dst, ar, ag, ab, hr, hg, hb, n, taps, s, count, q.mul, q.shift);
+      break;
   }
 }
 
@@ -189,8 +200,9 @@ QUILVE_INLINE void BlurRowDirect(typename T::Pixel* out, const uint32_t* cr, con
 // one cycle, and vector instructions convert it to double), else double,
 // which holds every such whole number exactly.
 template <class T, class Sum>
-QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T::Pixel* src,
-                                ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r, int64_t s) {
+QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch,
+                                const typename T::Pixel* src, ptrdiff_t src_pitch,
+                                const SurfaceRect& area, int64_t r, int64_t s) {
   const int64_t w = area.x1 - area.x0;
   // The channel rows are set apart by a little more than the width: at
   // 1024 columns they would lie exactly 4 KB apart, and a load 4 KB from a
@@ -201,7 +213,8 @@ QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, con
   std::unique_ptr<Sum[]> prefix(new (std::nothrow) Sum[3 * stride + 16]);
   std::unique_ptr<ColumnWindow[]> windows(new (std::nothrow) ColumnWindow[w]);
   const bool direct = 2 * (r / s) + 1 <= kDirectTaps;
-  std::unique_ptr<uint32_t[]> window_sums(direct ? new (std::nothrow) uint32_t[3 * stride] : nullptr);
+  std::unique_ptr<uint32_t[]> window_sums(direct ? new (std::nothrow) uint32_t[3 * stride]
+                                                 : nullptr);
   if (!column || !prefix || !windows || (direct && !window_sums)) return kStreamOutOfMemory;
   uint32_t* cr = column.get();
   uint32_t* cg = cr + stride;
@@ -213,8 +226,9 @@ QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, con
   for (int64_t i = 0; i < w; ++i) {
     const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
     const int64_t cols = CeilDiv(xe - xs, s);
-    windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)), static_cast<int32_t>(std::max<int64_t>(xs - s, -1)),
-                  static_cast<double>(cols), static_cast<int32_t>(xs)};
+    windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)),
+                  static_cast<int32_t>(std::max<int64_t>(xs - s, -1)), static_cast<double>(cols),
+                  static_cast<int32_t>(xs)};
   }
   // Columns whose window lies whole inside the area, with one sample before it.
   const int64_t inner0 = std::min(w, r + s), inner1 = std::max(inner0, w - r);
@@ -246,8 +260,8 @@ QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, con
     auto* out = dst + y * dst_pitch + area.x0;
     if (direct) {
       uint32_t* hr = window_sums.get();
-      BlurRowDirect<T>(out, cr, cg, cb, hr, hr + stride, hr + 2 * stride, windows.get(), w, inner0, inner1, r, s,
-                       CeilDiv(ye - ys, s));
+      BlurRowDirect<T>(out, cr, cg, cb, hr, hr + stride, hr + 2 * stride, windows.get(), w, inner0,
+                       inner1, r, s, CeilDiv(ye - ys, s));
       continue;
     }
     PrefixSums(cr, cg, cb, pr, pg, pb, w, s);
@@ -258,7 +272,8 @@ QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, con
       const Sum sr = pr[win.last] - (has_before ? pr[win.before] : Sum{0});
       const Sum sg = pg[win.last] - (has_before ? pg[win.before] : Sum{0});
       const Sum sb = pb[win.last] - (has_before ? pb[win.before] : Sum{0});
-      out[i] = T::Make(Quotient(static_cast<double>(sr), count), Quotient(static_cast<double>(sg), count),
+      out[i] = T::Make(Quotient(static_cast<double>(sr), count),
+                       Quotient(static_cast<double>(sg), count),
                        Quotient(static_cast<double>(sb), count));
     };
     for (int64_t i = 0; i < inner0; ++i) edge(i);
@@ -272,8 +287,9 @@ QUILVE_INLINE int BlurSeparable(typename T::Pixel* dst, ptrdiff_t dst_pitch, con
       return static_cast<uint16_t>(static_cast<int32_t>(static_cast<double>(sum) * inv + half));
     };
     for (int64_t i = inner0; i < inner1; ++i) {
-      out[i] = T::Make(average(pr[i + ahead] - pr[i - behind]), average(pg[i + ahead] - pg[i - behind]),
-                       average(pb[i + ahead] - pb[i - behind]));
+      out[i] =
+          T::Make(average(pr[i + ahead] - pr[i - behind]), average(pg[i + ahead] - pg[i - behind]),
+                  average(pb[i + ahead] - pb[i - behind]));
     }
     for (int64_t i = inner1; i < w; ++i) edge(i);
   }
@@ -301,8 +317,8 @@ QUILVE_INLINE void AccumulateRow555(const uint16_t* __restrict row, const Planes
   uint16_t* __restrict cb = c.b;
   for (int64_t i = 0; i < n; ++i) {
     const uint16_t p = row[i];
-    const uint16_t pr = static_cast<uint16_t>((p >> 10) & 31u), pg = static_cast<uint16_t>((p >> 5) & 31u),
-                   pb = static_cast<uint16_t>(p & 31u);
+    const uint16_t pr = static_cast<uint16_t>((p >> 10) & 31u),
+                   pg = static_cast<uint16_t>((p >> 5) & 31u), pb = static_cast<uint16_t>(p & 31u);
     cr[i] = static_cast<uint16_t>(add ? cr[i] + pr : cr[i] - pr);
     cg[i] = static_cast<uint16_t>(add ? cg[i] + pg : cg[i] - pg);
     cb[i] = static_cast<uint16_t>(add ? cb[i] + pb : cb[i] - pb);
@@ -310,8 +326,8 @@ QUILVE_INLINE void AccumulateRow555(const uint16_t* __restrict row, const Planes
 }
 
 // Moves the window down a row: adds row `in` and takes away row `out`.
-QUILVE_INLINE void SlideRow555(const uint16_t* __restrict in, const uint16_t* __restrict out, const Planes555& c,
-                               int64_t n) {
+QUILVE_INLINE void SlideRow555(const uint16_t* __restrict in, const uint16_t* __restrict out,
+                               const Planes555& c, int64_t n) {
   uint16_t* __restrict cr = c.r;
   uint16_t* __restrict cg = c.g;
   uint16_t* __restrict cb = c.b;
@@ -326,8 +342,8 @@ QUILVE_INLINE void SlideRow555(const uint16_t* __restrict in, const uint16_t* __
 // The interior windows: each sums taps columns s apart, all alike. Taps 0:
 // the window's length is taps; else Taps, unrolled.
 template <int Taps>
-QUILVE_INLINE void BlurPlanesInterior(uint16_t* __restrict dst, const Planes555& c, int64_t n, int64_t s,
-                                      int64_t taps, uint32_t mul, uint32_t shift) {
+QUILVE_INLINE void BlurPlanesInterior(uint16_t* __restrict dst, const Planes555& c, int64_t n,
+                                      int64_t s, int64_t taps, uint32_t mul, uint32_t shift) {
   if constexpr (Taps > 0) taps = Taps;
   for (int64_t i = 0; i < n; ++i) {
     uint32_t vr = 0, vg = 0, vb = 0;
@@ -336,7 +352,8 @@ QUILVE_INLINE void BlurPlanesInterior(uint16_t* __restrict dst, const Planes555&
       vg += c.g[i + t * s];
       vb += c.b[i + t * s];
     }
-    dst[i] = static_cast<uint16_t>((((vr * mul) >> shift) << 10) | (((vg * mul) >> shift) << 5) | ((vb * mul) >> shift));
+    dst[i] = static_cast<uint16_t>((((vr * mul) >> shift) << 10) | (((vg * mul) >> shift) << 5) |
+                                   ((vb * mul) >> shift));
   }
 }
 
@@ -346,21 +363,24 @@ QUILVE_INLINE void BlurPlanesInterior(uint16_t* __restrict dst, const Planes555&
 // at most 25 * 31, so with 775 * 25 < 2^16 the high halves are the exact
 // quotients.
 template <int Taps>
-__attribute__((target("avx2"))) void BlurPlanesInteriorAvx2(uint16_t* dst, const Planes555& c, int64_t n,
-                                                            int64_t s, int64_t taps, uint64_t count) {
+__attribute__((target("avx2"))) void BlurPlanesInteriorAvx2(uint16_t* dst, const Planes555& c,
+                                                            int64_t n, int64_t s, int64_t taps,
+                                                            uint64_t count) {
   if constexpr (Taps > 0) taps = Taps;
   const uint32_t m16 = static_cast<uint32_t>((65536 + count - 1) / count);
   const __m256i mul = _mm256_set1_epi16(static_cast<int16_t>(m16));
   auto window = [&](const uint16_t* plane, int64_t i) __attribute__((target("avx2"))) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + i));
     for (int64_t t = 1; t < taps; ++t)
-      v = _mm256_add_epi16(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + i + t * s)));
+      v = _mm256_add_epi16(v,
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + i + t * s)));
     return _mm256_mulhi_epu16(v, mul);
   };
   int64_t i = 0;
   for (; i + 16 <= n; i += 16) {
     const __m256i r = window(c.r, i), g = window(c.g, i), b = window(c.b, i);
-    const __m256i p = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 10), _mm256_slli_epi16(g, 5)), b);
+    const __m256i p =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 10), _mm256_slli_epi16(g, 5)), b);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), p);
   }
   BlurPlanesInterior<Taps>(dst + i, Planes555{c.r + i, c.g + i, c.b + i}, n - i, s, taps, m16, 16);
@@ -368,8 +388,9 @@ __attribute__((target("avx2"))) void BlurPlanesInteriorAvx2(uint16_t* dst, const
 #endif
 
 template <bool Avx2>
-QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src, ptrdiff_t src_pitch,
-                                const SurfaceRect& area, int64_t r, int64_t s) {
+QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src,
+                                ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r,
+                                int64_t s) {
   const int64_t w = area.x1 - area.x0, taps = 2 * (r / s) + 1;
   const int64_t stride = w + 32;  // the planes not 4 KB apart
   std::unique_ptr<uint16_t[]> storage(new (std::nothrow) uint16_t[3 * stride]);
@@ -379,7 +400,8 @@ QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16
   for (int64_t i = 0; i < w; ++i) {
     const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
     const int64_t cols = CeilDiv(xe - xs, s);
-    windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)), 0, static_cast<double>(cols), static_cast<int32_t>(xs)};
+    windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)), 0, static_cast<double>(cols),
+                  static_cast<int32_t>(xs)};
   }
   const int64_t inner0 = std::min(w, r + s), inner1 = std::max(inner0, w - r);
   auto row = [&](int64_t sy) { return src + sy * src_pitch + area.x0; };
@@ -440,12 +462,14 @@ QUILVE_INLINE int BlurPacked555(uint16_t* dst, ptrdiff_t dst_pitch, const uint16
   return 0;
 }
 
-QUILVE_AVX2 int BlurPacked555Avx2(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src, ptrdiff_t src_pitch,
-                                  const SurfaceRect& area, int64_t r, int64_t s) {
+QUILVE_AVX2 int BlurPacked555Avx2(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src,
+                                  ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r,
+                                  int64_t s) {
   return BlurPacked555<true>(dst, dst_pitch, src, src_pitch, area, r, s);
 }
-QUILVE_FLAT int BlurPacked555Base(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src, ptrdiff_t src_pitch,
-                                  const SurfaceRect& area, int64_t r, int64_t s) {
+QUILVE_FLAT int BlurPacked555Base(uint16_t* dst, ptrdiff_t dst_pitch, const uint16_t* src,
+                                  ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r,
+                                  int64_t s) {
   return BlurPacked555<false>(dst, dst_pitch, src, src_pitch, area, r, s);
 }
 
@@ -454,8 +478,8 @@ QUILVE_FLAT int BlurPacked555Base(uint16_t* dst, ptrdiff_t dst_pitch, const uint
 // 2^16), so each pixel costs two masks and two additions per pass.
 template <int Taps>
 QUILVE_INLINE void BlurPacked32Interior(uint32_t* __restrict dst, const uint32_t* __restrict rb,
-                                        const uint32_t* __restrict gg, int64_t n, int64_t s, int64_t taps,
-                                        uint32_t mul, uint32_t shift) {
+                                        const uint32_t* __restrict gg, int64_t n, int64_t s,
+                                        int64_t taps, uint32_t mul, uint32_t shift) {
   if constexpr (Taps > 0) taps = Taps;
   for (int64_t i = 0; i < n; ++i) {
     uint32_t v = 0, g = 0;
@@ -468,8 +492,8 @@ QUILVE_INLINE void BlurPacked32Interior(uint32_t* __restrict dst, const uint32_t
   }
 }
 
-QUILVE_INLINE int BlurPacked32(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_t* src, ptrdiff_t src_pitch,
-                               const SurfaceRect& area, int64_t r, int64_t s) {
+QUILVE_INLINE int BlurPacked32(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_t* src,
+                               ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r, int64_t s) {
   const int64_t w = area.x1 - area.x0, taps = 2 * (r / s) + 1;
   const int64_t stride = w + 16;  // the two rows not 4 KB apart
   std::unique_ptr<uint32_t[]> column(new (std::nothrow) uint32_t[2 * stride]);
@@ -480,7 +504,8 @@ QUILVE_INLINE int BlurPacked32(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_
   for (int64_t i = 0; i < w; ++i) {
     const int64_t xs = WindowStart(i, r, s, 0), xe = std::min<int64_t>(i + r + 1, w);
     const int64_t cols = CeilDiv(xe - xs, s);
-    windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)), 0, static_cast<double>(cols), static_cast<int32_t>(xs)};
+    windows[i] = {static_cast<int32_t>(xs + s * (cols - 1)), 0, static_cast<double>(cols),
+                  static_cast<int32_t>(xs)};
   }
   const int64_t inner0 = std::min(w, r + s), inner1 = std::max(inner0, w - r);
   auto add_row = [&](int64_t sy, uint32_t sign) {
@@ -513,7 +538,8 @@ QUILVE_INLINE int BlurPacked32(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_
         g += gg[k];
       }
       const double count = static_cast<double>(rows) * win.count;
-      out[i] = Xrgb32Traits::Make(Quotient(v >> 16, count), Quotient(g >> 8, count), Quotient(v & 0xFFFFu, count));
+      out[i] = Xrgb32Traits::Make(Quotient(v >> 16, count), Quotient(g >> 8, count),
+                                  Quotient(v & 0xFFFFu, count));
     }
     if (inner1 <= inner0) continue;
     const uint64_t count = static_cast<uint64_t>(rows * taps);
@@ -521,33 +547,46 @@ QUILVE_INLINE int BlurPacked32(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_
     FindReciprocal(count, count * 255u, &q);  // always found for counts of at most 25
     const int64_t n = inner1 - inner0;
     switch (taps) {
-      case 3: BlurPacked32Interior<3>(out + inner0, rb + inner0 - r, gg + inner0 - r, n, s, taps, q.mul, q.shift); break;
-      case 5: BlurPacked32Interior<5>(out + inner0, rb + inner0 - r, gg + inner0 - r, n, s, taps, q.mul, q.shift); break;
-      default: BlurPacked32Interior<0>(out + inner0, rb + inner0 - r, gg + inner0 - r, n, s, taps, q.mul, q.shift); break;
+      case 3:
+        BlurPacked32Interior<3>(out + inner0, rb + inner0 - r, gg + inner0 - r, n, s, taps, q.mul,
+                                q.shift);
+        break;
+      case 5:
+        BlurPacked32Interior<5>(out + inner0, rb + inner0 - r, gg + inner0 - r, n, s, taps, q.mul,
+                                q.shift);
+        break;
+      default:
+        BlurPacked32Interior<0>(out + inner0, rb + inner0 - r, gg + inner0 - r, n, s, taps, q.mul,
+                                q.shift);
+        break;
     }
   }
   return 0;
 }
 
-QUILVE_AVX2 int BlurPacked32Avx2(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_t* src, ptrdiff_t src_pitch,
-                                 const SurfaceRect& area, int64_t r, int64_t s) {
+QUILVE_AVX2 int BlurPacked32Avx2(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_t* src,
+                                 ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r,
+                                 int64_t s) {
   return BlurPacked32(dst, dst_pitch, src, src_pitch, area, r, s);
 }
-QUILVE_FLAT int BlurPacked32Base(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_t* src, ptrdiff_t src_pitch,
-                                 const SurfaceRect& area, int64_t r, int64_t s) {
+QUILVE_FLAT int BlurPacked32Base(uint32_t* dst, ptrdiff_t dst_pitch, const uint32_t* src,
+                                 ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r,
+                                 int64_t s) {
   return BlurPacked32(dst, dst_pitch, src, src_pitch, area, r, s);
 }
 
 // The blur in the AVX2 copy and in the baseline one; both give the same
 // pixels (AVX2 brings no fused multiply-add that would round differently).
 template <class T, class Sum>
-QUILVE_AVX2 int BlurSeparableAvx2(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T::Pixel* src,
-                                  ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r, int64_t s) {
+QUILVE_AVX2 int BlurSeparableAvx2(typename T::Pixel* dst, ptrdiff_t dst_pitch,
+                                  const typename T::Pixel* src, ptrdiff_t src_pitch,
+                                  const SurfaceRect& area, int64_t r, int64_t s) {
   return BlurSeparable<T, Sum>(dst, dst_pitch, src, src_pitch, area, r, s);
 }
 template <class T, class Sum>
-QUILVE_FLAT int BlurSeparableBase(typename T::Pixel* dst, ptrdiff_t dst_pitch, const typename T::Pixel* src,
-                                  ptrdiff_t src_pitch, const SurfaceRect& area, int64_t r, int64_t s) {
+QUILVE_FLAT int BlurSeparableBase(typename T::Pixel* dst, ptrdiff_t dst_pitch,
+                                  const typename T::Pixel* src, ptrdiff_t src_pitch,
+                                  const SurfaceRect& area, int64_t r, int64_t s) {
   return BlurSeparable<T, Sum>(dst, dst_pitch, src, src_pitch, area, r, s);
 }
 
@@ -578,26 +617,35 @@ int FilterOps<T>::Blur(DrawSurface& self, int32_t radius, Surface* source, const
         for (int64_t x = area.x0; x < area.x1; ++x)
           dst[y * self.Pitch() + x] = BlurPixel<T>(src, source->Pitch(), area, x, y, r, s);
     } else {
-      const double largest = static_cast<double>(std::min<int64_t>(area.y1 - area.y0, 2 * (r / s) + 1)) *
-                             static_cast<double>(area.x1 - area.x0) * T::kMax;
+      const double largest =
+          static_cast<double>(std::min<int64_t>(area.y1 - area.y0, 2 * (r / s) + 1)) *
+          static_cast<double>(area.x1 - area.x0) * T::kMax;
       const bool narrow = largest < 2147483648.0;
       const bool avx2 = QUILVE_HAS_AVX2_COPY && CpuHasAvx2();
       if (std::is_same_v<T, Rgb555Traits> && 2 * (r / s) + 1 <= kPackedTaps)
         result = avx2 ? BlurPacked555Avx2(reinterpret_cast<uint16_t*>(dst), self.Pitch(),
-                                          reinterpret_cast<const uint16_t*>(src), source->Pitch(), area, r, s)
+                                          reinterpret_cast<const uint16_t*>(src), source->Pitch(),
+                                          area, r, s)
                       : BlurPacked555Base(reinterpret_cast<uint16_t*>(dst), self.Pitch(),
-                                          reinterpret_cast<const uint16_t*>(src), source->Pitch(), area, r, s);
+                                          reinterpret_cast<const uint16_t*>(src), source->Pitch(),
+                                          area, r, s);
       else if (std::is_same_v<T, Xrgb32Traits> && 2 * (r / s) + 1 <= kPackedTaps)
         result = avx2 ? BlurPacked32Avx2(reinterpret_cast<uint32_t*>(dst), self.Pitch(),
-                                         reinterpret_cast<const uint32_t*>(src), source->Pitch(), area, r, s)
+                                         reinterpret_cast<const uint32_t*>(src), source->Pitch(),
+                                         area, r, s)
                       : BlurPacked32Base(reinterpret_cast<uint32_t*>(dst), self.Pitch(),
-                                         reinterpret_cast<const uint32_t*>(src), source->Pitch(), area, r, s);
+                                         reinterpret_cast<const uint32_t*>(src), source->Pitch(),
+                                         area, r, s);
       else if (avx2)
-        result = narrow ? BlurSeparableAvx2<T, int32_t>(dst, self.Pitch(), src, source->Pitch(), area, r, s)
-                        : BlurSeparableAvx2<T, double>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
+        result =
+            narrow
+                ? BlurSeparableAvx2<T, int32_t>(dst, self.Pitch(), src, source->Pitch(), area, r, s)
+                : BlurSeparableAvx2<T, double>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
       else
-        result = narrow ? BlurSeparableBase<T, int32_t>(dst, self.Pitch(), src, source->Pitch(), area, r, s)
-                        : BlurSeparableBase<T, double>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
+        result =
+            narrow
+                ? BlurSeparableBase<T, int32_t>(dst, self.Pitch(), src, source->Pitch(), area, r, s)
+                : BlurSeparableBase<T, double>(dst, self.Pitch(), src, source->Pitch(), area, r, s);
     }
   }
   source->Unlock();
@@ -605,5 +653,7 @@ int FilterOps<T>::Blur(DrawSurface& self, int32_t radius, Surface* source, const
   return result ? result : unlocked;
 }
 
-template int FilterOps<Rgb555Traits>::Blur(DrawSurface&, int32_t, Surface*, const SurfaceRect*, int32_t);
-template int FilterOps<Xrgb32Traits>::Blur(DrawSurface&, int32_t, Surface*, const SurfaceRect*, int32_t);
+template int FilterOps<Rgb555Traits>::Blur(DrawSurface&, int32_t, Surface*, const SurfaceRect*,
+                                           int32_t);
+template int FilterOps<Xrgb32Traits>::Blur(DrawSurface&, int32_t, Surface*, const SurfaceRect*,
+                                           int32_t);

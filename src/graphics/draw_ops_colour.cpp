@@ -13,7 +13,8 @@ namespace {
 // Colour arithmetic of one constant colour over a rectangle.
 template <class T, class Op>
 int ColourOp(DrawSurface& self, uint32_t colour, const SurfaceRect* rect, Op op) {
-  const typename T::Lane kr = T::Channel(colour), kg = T::Channel(colour >> 8), kb = T::Channel(colour >> 16);
+  const typename T::Lane kr = T::Channel(colour), kg = T::Channel(colour >> 8),
+                         kb = T::Channel(colour >> 16);
   return WithRect<T>(self, rect, [&](const RectArea<typename T::Pixel>& a) {
     ForEachInRect(a, [=](typename T::Pixel p) {
       return T::Make(op(T::R(p), kr), op(T::G(p), kg), op(T::B(p), kb));

@@ -30,8 +30,8 @@ int64_t GridLineAtOrBefore(int64_t origin, int64_t n, int64_t at) {
 // Sum is uint16_t when the band has few enough sample rows for that, which
 // doubles the lanes of the summing loop, else uint32_t.
 template <class T, class Sum>
-void MosaicBand(const RectArea<typename T::Pixel>& a, int64_t gx, int64_t n, int32_t y0, int32_t y1, int32_t s,
-                unsigned char* sums, typename T::Pixel* pattern) {
+void MosaicBand(const RectArea<typename T::Pixel>& a, int64_t gx, int64_t n, int32_t y0, int32_t y1,
+                int32_t s, unsigned char* sums, typename T::Pixel* pattern) {
   const int32_t x0 = a.r.x0, x1 = a.r.x1, w = x1 - x0;
   Sum* cr = reinterpret_cast<Sum*>(sums);  // byte storage takes either element type
   Sum* cg = cr + w;
@@ -70,7 +70,8 @@ void MosaicBand(const RectArea<typename T::Pixel>& a, int64_t gx, int64_t n, int
       cols = CeilDiv(cols, s);
     }
     const double count = static_cast<double>(rows * cols);
-    const auto pixel = T::Make(Quotient(static_cast<double>(sum.r), count), Quotient(static_cast<double>(sum.g), count),
+    const auto pixel = T::Make(Quotient(static_cast<double>(sum.r), count),
+                               Quotient(static_cast<double>(sum.g), count),
                                Quotient(static_cast<double>(sum.b), count));
     std::fill(pattern + c0, pattern + c1, pixel);
   }
@@ -85,7 +86,8 @@ struct RotateGeometry {
 
 // The parts of the formula that depend only on the column, worked out once:
 // cx + c * dx and cy + n * dx, the first sums of each coordinate.
-QUILVE_INLINE void RotateColumns(const RotateGeometry& geometry, int32_t cols, double* along_x, double* along_y) {
+QUILVE_INLINE void RotateColumns(const RotateGeometry& geometry, int32_t cols, double* along_x,
+                                 double* along_y) {
   const RotateGeometry g = geometry;
   for (int32_t j = 0; j < cols; ++j) {
     const double dx = static_cast<double>(j) - g.cx;
@@ -97,8 +99,8 @@ QUILVE_INLINE void RotateColumns(const RotateGeometry& geometry, int32_t cols, d
 // The source pixel of each destination column of row dy (relative to cy):
 // its index in the picture, or -1 outside it. The sums are formed in the
 // formula's own order: (cx + c * dx) - n * dy and (cy + n * dx) + c * dy.
-QUILVE_INLINE void RotateIndices(const RotateGeometry& geometry, double dy, int32_t cols, const double* along_x,
-                                 const double* along_y, int32_t* index) {
+QUILVE_INLINE void RotateIndices(const RotateGeometry& geometry, double dy, int32_t cols,
+                                 const double* along_x, const double* along_y, int32_t* index) {
   const RotateGeometry g = geometry;
   const double ndy = g.n * dy, cdy = g.c * dy;
   for (int32_t j = 0; j < cols; ++j) {
@@ -112,18 +114,20 @@ QUILVE_INLINE void RotateIndices(const RotateGeometry& geometry, double dy, int3
   }
 }
 
-QUILVE_AVX2 void RotateColumnsAvx2(const RotateGeometry& g, int32_t cols, double* along_x, double* along_y) {
+QUILVE_AVX2 void RotateColumnsAvx2(const RotateGeometry& g, int32_t cols, double* along_x,
+                                   double* along_y) {
   RotateColumns(g, cols, along_x, along_y);
 }
-QUILVE_FLAT void RotateColumnsBase(const RotateGeometry& g, int32_t cols, double* along_x, double* along_y) {
+QUILVE_FLAT void RotateColumnsBase(const RotateGeometry& g, int32_t cols, double* along_x,
+                                   double* along_y) {
   RotateColumns(g, cols, along_x, along_y);
 }
-QUILVE_AVX2 void RotateIndicesAvx2(const RotateGeometry& g, double dy, int32_t cols, const double* along_x,
-                                   const double* along_y, int32_t* index) {
+QUILVE_AVX2 void RotateIndicesAvx2(const RotateGeometry& g, double dy, int32_t cols,
+                                   const double* along_x, const double* along_y, int32_t* index) {
   RotateIndices(g, dy, cols, along_x, along_y, index);
 }
-QUILVE_FLAT void RotateIndicesBase(const RotateGeometry& g, double dy, int32_t cols, const double* along_x,
-                                   const double* along_y, int32_t* index) {
+QUILVE_FLAT void RotateIndicesBase(const RotateGeometry& g, double dy, int32_t cols,
+                                   const double* along_x, const double* along_y, int32_t* index) {
   RotateIndices(g, dy, cols, along_x, along_y, index);
 }
 
@@ -159,16 +163,16 @@ void GatherEights(P* out, const P* src, const int32_t* at, int32_t n) {
 #if QUILVE_HAS_AVX2_COPY
 // The same as masked gathers, eight pixels at a time; an index of -1 keeps
 // the destination pixel.
-__attribute__((target("avx2"))) void GatherAvx2(uint32_t* out, const uint32_t* src, const int32_t* at, int32_t n,
-                                                int32_t) {
+__attribute__((target("avx2"))) void GatherAvx2(uint32_t* out, const uint32_t* src,
+                                                const int32_t* at, int32_t n, int32_t) {
   int32_t j = 0;
   const __m256i none = _mm256_set1_epi32(-1);
   for (; j + 8 <= n; j += 8) {
     const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + j));
     const __m256i inside = _mm256_cmpgt_epi32(index, none);
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j));
-    const __m256i pixels =
-        _mm256_mask_i32gather_epi32(old, reinterpret_cast<const int*>(src), index, inside, sizeof(uint32_t));
+    const __m256i pixels = _mm256_mask_i32gather_epi32(old, reinterpret_cast<const int*>(src),
+                                                       index, inside, sizeof(uint32_t));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), pixels);
   }
   GatherPlain(out + j, src, at + j, n - j);
@@ -177,8 +181,8 @@ __attribute__((target("avx2"))) void GatherAvx2(uint32_t* out, const uint32_t* s
 // RGB555 pixels are gathered as 32-bit words from their own address, so
 // the last pixel of the source (end - 1), whose word would reach past the
 // picture, is copied on its own.
-__attribute__((target("avx2"))) void GatherAvx2(uint16_t* out, const uint16_t* src, const int32_t* at, int32_t n,
-                                                int32_t end) {
+__attribute__((target("avx2"))) void GatherAvx2(uint16_t* out, const uint16_t* src,
+                                                const int32_t* at, int32_t n, int32_t end) {
   int32_t j = 0;
   const __m256i none = _mm256_set1_epi32(-1), last = _mm256_set1_epi32(end - 1);
   const __m256i low = _mm256_set1_epi32(0xFFFF);
@@ -191,14 +195,15 @@ __attribute__((target("avx2"))) void GatherAvx2(uint16_t* out, const uint16_t* s
       any_last = any_last || !_mm256_testz_si256(at_last, at_last);
       const __m256i inside = _mm256_andnot_si256(at_last, _mm256_cmpgt_epi32(index, none));
       halves[h] = _mm256_and_si256(
-          _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(src), index, inside,
-                                      sizeof(uint16_t)),
+          _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(src),
+                                      index, inside, sizeof(uint16_t)),
           low);
       keep[h] = _mm256_xor_si256(inside, none);
     }
     // The packs work within 128-bit halves; the permute puts the sixteen
     // pixels back in order.
-    const __m256i pixels = _mm256_permute4x64_epi64(_mm256_packus_epi32(halves[0], halves[1]), 0xD8);
+    const __m256i pixels =
+        _mm256_permute4x64_epi64(_mm256_packus_epi32(halves[0], halves[1]), 0xD8);
     const __m256i kept = _mm256_permute4x64_epi64(_mm256_packs_epi32(keep[0], keep[1]), 0xD8);
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_blendv_epi8(pixels, old, kept));
@@ -226,7 +231,8 @@ int FilterOps<T>::Mosaic(DrawSurface& self, int32_t block, const SurfaceRect* re
     const SurfaceRect& r = a.r;
     if (r.x1 <= r.x0 || r.y1 <= r.y0) return 0;
     const int64_t w = r.x1 - r.x0;
-    std::unique_ptr<unsigned char[]> sums(new (std::nothrow) unsigned char[3 * w * sizeof(uint32_t)]);
+    std::unique_ptr<unsigned char[]> sums(
+        new (std::nothrow) unsigned char[3 * w * sizeof(uint32_t)]);
     std::unique_ptr<typename T::Pixel[]> pattern(new (std::nothrow) typename T::Pixel[w]);
     if (!sums || !pattern) return kStreamOutOfMemory;
     const int64_t gx = GridLineAtOrBefore(origin_x, block, r.x0);
@@ -243,7 +249,6 @@ int FilterOps<T>::Mosaic(DrawSurface& self, int32_t block, const SurfaceRect* re
     return 0;
   });
 }
-
 
 template <class T>
 int FilterOps<T>::Rotate(DrawSurface& self, Surface* dest, float angle) {
@@ -262,9 +267,13 @@ int FilterOps<T>::Rotate(DrawSurface& self, Surface* dest, float angle) {
   }
   const int32_t width = self.Width(), height = self.Height();
   const ptrdiff_t dst_pitch = dest->Pitch();
-  const RotateGeometry g{static_cast<double>(width >> 1), static_cast<double>(height >> 1),
-                         std::cos(static_cast<double>(angle)), std::sin(static_cast<double>(angle)), width,
-                         height, static_cast<int32_t>(self.Pitch())};
+  const RotateGeometry g{static_cast<double>(width >> 1),
+                         static_cast<double>(height >> 1),
+                         std::cos(static_cast<double>(angle)),
+                         std::sin(static_cast<double>(angle)),
+                         width,
+                         height,
+                         static_cast<int32_t>(self.Pitch())};
   // Pixels outside the destination are never written, so only the overlap
   // is computed.
   const int32_t rows = std::min(height, dest->Height());

@@ -35,11 +35,17 @@ inline bool Independent(const void* to, const void* from, uintptr_t window) {
 
 #define QUILVE_AVX2_INLINE inline __attribute__((target("avx2"), always_inline))
 
-QUILVE_AVX2_INLINE __m256i Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
-QUILVE_AVX2_INLINE void Store(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+QUILVE_AVX2_INLINE __m256i Load(const void* p) {
+  return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+}
+QUILVE_AVX2_INLINE void Store(void* p, __m256i v) {
+  _mm256_storeu_si256(static_cast<__m256i*>(p), v);
+}
 
 // The byte pair (31 - l, l) in every 16-bit lane.
-QUILVE_AVX2_INLINE __m256i Weights555(uint32_t l) { return _mm256_set1_epi16(static_cast<int16_t>(l << 8 | (31u - l))); }
+QUILVE_AVX2_INLINE __m256i Weights555(uint32_t l) {
+  return _mm256_set1_epi16(static_cast<int16_t>(l << 8 | (31u - l)));
+}
 
 template <class P>
 QUILVE_AVX2_INLINE __m256i Splat(P v) {
@@ -67,7 +73,8 @@ constexpr int16_t kDiv31 = 2115;
 // pixel bytes as signed, so they go in as x - 128; bias gives back the
 // 128 * 255 that takes off, and adds the channel's own term. Two multiplies
 // for eight pixels, where a multiply per channel pair took four.
-QUILVE_AVX2_INLINE __m256i Weighted32(__m256i p, __m256i q, __m256i weights_lo, __m256i weights_hi, __m256i bias) {
+QUILVE_AVX2_INLINE __m256i Weighted32(__m256i p, __m256i q, __m256i weights_lo, __m256i weights_hi,
+                                      __m256i bias) {
   const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
   const __m256i ps = _mm256_xor_si256(p, flip), qs = _mm256_xor_si256(q, flip);
   const __m256i lo = _mm256_maddubs_epi16(weights_lo, _mm256_unpacklo_epi8(ps, qs));
@@ -81,7 +88,9 @@ constexpr int16_t kSignedOffset = 128 * 255;
 
 // A blend of one register of pixels: r = block.Of(destination, source, mask).
 template <class Block>
-concept RegisterBlend = requires(const Block& b, __m256i x) { b.Of(x, x, x); };
+concept RegisterBlend = requires(const Block& b, __m256i x) {
+  b.Of(x, x, x);
+};
 
 // Two registers of a blend, both loaded before either is stored, so that
 // their multiplies overlap.
@@ -110,9 +119,11 @@ QUILVE_AVX2_INLINE void BlockRows(const BlitArea<P>& a, const Block& block, cons
     int32_t i = 0;
     if (Independent(d, s, kWindow) && (!Block::kMasked || Independent(d, m, kWindow))) {
       if constexpr (RegisterBlend<Block>) {
-        for (; i + kWide <= a.w; i += kWide) TwoRegisters(block, d + i, s + i, Block::kMasked ? m + i : nullptr);
+        for (; i + kWide <= a.w; i += kWide)
+          TwoRegisters(block, d + i, s + i, Block::kMasked ? m + i : nullptr);
         for (; i + kStep <= a.w; i += kStep)
-          Store(d + i, block.Of(Load(d + i), Load(s + i), Block::kMasked ? Load(m + i) : _mm256_setzero_si256()));
+          Store(d + i, block.Of(Load(d + i), Load(s + i),
+                                Block::kMasked ? Load(m + i) : _mm256_setzero_si256()));
       } else {
         for (; i + kStep <= a.w; i += kStep) block(d + i, s + i, Block::kMasked ? m + i : nullptr);
       }
@@ -140,8 +151,10 @@ struct Alpha32 {
     return static_cast<uint64_t>(kSignedOffset + (l == 0 ? 255 : 0)) << (16 * byte);
   }
   QUILVE_AVX2_INLINE Alpha32(ChannelLevels lv, uint32_t key)
-      : weights(_mm256_set1_epi64x(static_cast<int64_t>(WeightPair(lv.b, 0) | WeightPair(lv.g, 1) | WeightPair(lv.r, 2)))),
-        bias(_mm256_set1_epi64x(static_cast<int64_t>(Bias(lv.b, 0) | Bias(lv.g, 1) | Bias(lv.r, 2)))),
+      : weights(_mm256_set1_epi64x(
+            static_cast<int64_t>(WeightPair(lv.b, 0) | WeightPair(lv.g, 1) | WeightPair(lv.r, 2)))),
+        bias(_mm256_set1_epi64x(
+            static_cast<int64_t>(Bias(lv.b, 0) | Bias(lv.g, 1) | Bias(lv.r, 2)))),
         k(_mm256_set1_epi32(static_cast<int32_t>(key))) {}
   QUILVE_AVX2_INLINE __m256i Of(__m256i p, __m256i q, __m256i) const {
     const __m256i r = Weighted32(p, q, weights, weights, bias);
@@ -160,7 +173,8 @@ struct Masked32 {
     const __m256i keep = _mm256_xor_si256(l, ones);
     const __m256i r = Weighted32(p, q, _mm256_unpacklo_epi8(keep, l), _mm256_unpackhi_epi8(keep, l),
                                  _mm256_set1_epi16(kSignedOffset));
-    return _mm256_blendv_epi8(_mm256_and_si256(r, colour), p, _mm256_cmpeq_epi32(l, _mm256_setzero_si256()));
+    return _mm256_blendv_epi8(_mm256_and_si256(r, colour), p,
+                              _mm256_cmpeq_epi32(l, _mm256_setzero_si256()));
   }
 };
 
@@ -171,7 +185,8 @@ struct Masked32 {
 // p to bit 0 and that of q to bit 8 (a negative shift moves left).
 template <int shift_p, int shift_q>
 QUILVE_AVX2_INLINE __m256i Pairs555(__m256i p, __m256i q) {
-  const __m256i high = _mm256_set1_epi16(static_cast<int16_t>(0xFF00)), fives = _mm256_set1_epi16(0x1F1F);
+  const __m256i high = _mm256_set1_epi16(static_cast<int16_t>(0xFF00)),
+                fives = _mm256_set1_epi16(0x1F1F);
   const __m256i low = shift_p > 0 ? _mm256_srli_epi16(p, shift_p) : p;
   const __m256i up = shift_q > 0 ? _mm256_srli_epi16(q, shift_q) : _mm256_slli_epi16(q, -shift_q);
   return _mm256_and_si256(_mm256_blendv_epi8(low, up, high), fives);
@@ -186,13 +201,17 @@ struct Alpha555 {
   static constexpr int32_t kStep = 16;
   static constexpr bool kMasked = false;
   QUILVE_AVX2_INLINE Alpha555(ChannelLevels lv, uint16_t key)
-      : wr(Weights555(lv.r)), wg(Weights555(lv.g)), wb(Weights555(lv.b)), k(_mm256_set1_epi16(static_cast<int16_t>(key))) {}
+      : wr(Weights555(lv.r)),
+        wg(Weights555(lv.g)),
+        wb(Weights555(lv.b)),
+        k(_mm256_set1_epi16(static_cast<int16_t>(key))) {}
   QUILVE_AVX2_INLINE __m256i Of(__m256i p, __m256i q, __m256i) const {
     const __m256i div31 = _mm256_set1_epi16(kDiv31);
     const __m256i nb = _mm256_mulhi_epu16(_mm256_maddubs_epi16(Pairs555<0, -8>(p, q), wb), div31);
     const __m256i ng = _mm256_mulhi_epu16(_mm256_maddubs_epi16(Pairs555<5, -3>(p, q), wg), div31);
     const __m256i nr = _mm256_mulhi_epu16(_mm256_maddubs_epi16(Pairs555<10, 2>(p, q), wr), div31);
-    const __m256i out = _mm256_or_si256(_mm256_or_si256(nb, _mm256_slli_epi16(ng, 5)), _mm256_slli_epi16(nr, 10));
+    const __m256i out =
+        _mm256_or_si256(_mm256_or_si256(nb, _mm256_slli_epi16(ng, 5)), _mm256_slli_epi16(nr, 10));
     return keyed ? _mm256_blendv_epi8(out, p, _mm256_cmpeq_epi16(q, k)) : out;
   }
   __m256i wr, wg, wb, k;
@@ -210,12 +229,15 @@ struct Masked555 {
     const __m256i lb = _mm256_and_si256(l, five);
     const __m256i lg = _mm256_and_si256(_mm256_srli_epi16(l, 5), five);
     const __m256i lr = _mm256_and_si256(_mm256_srli_epi16(l, 10), five);
-    const __m256i tb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, five), _mm256_xor_si256(lb, five)),
-                                        _mm256_mullo_epi16(_mm256_and_si256(q, five), lb));
-    const __m256i tg = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, green), _mm256_xor_si256(lg, five)),
-                                        _mm256_mullo_epi16(_mm256_and_si256(q, green), lg));
+    const __m256i tb =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, five), _mm256_xor_si256(lb, five)),
+                         _mm256_mullo_epi16(_mm256_and_si256(q, five), lb));
+    const __m256i tg =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, green), _mm256_xor_si256(lg, five)),
+                         _mm256_mullo_epi16(_mm256_and_si256(q, green), lg));
     const __m256i tr =
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 10), five), _mm256_xor_si256(lr, five)),
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 10), five),
+                                            _mm256_xor_si256(lr, five)),
                          _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(q, 10), five), lr));
     const __m256i nb = _mm256_mulhi_epu16(tb, div31);
     const __m256i ng = _mm256_and_si256(_mm256_mulhi_epu16(tg, div31), green);
@@ -245,7 +267,8 @@ struct Keyed {
     if (_mm256_testz_si256(any, any)) {
       for (int r = 0; r < kRegisters; ++r) Store(d + r * kLane, q[r]);
     } else {
-      for (int r = 0; r < kRegisters; ++r) Store(d + r * kLane, _mm256_blendv_epi8(q[r], Load(d + r * kLane), e[r]));
+      for (int r = 0; r < kRegisters; ++r)
+        Store(d + r * kLane, _mm256_blendv_epi8(q[r], Load(d + r * kLane), e[r]));
     }
   }
   __m256i k;
@@ -260,19 +283,27 @@ QUILVE_AVX2 void Rows(const BlitArea<P>& area, const Block& block, const F& fn) 
 }
 
 template <bool keyed, class F>
-QUILVE_AVX2 void AlphaRows(const BlitArea<uint32_t>& a, ChannelLevels lv, uint32_t key, const F& f) {
+QUILVE_AVX2 void AlphaRows(const BlitArea<uint32_t>& a, ChannelLevels lv, uint32_t key,
+                           const F& f) {
   Rows(a, Alpha32<keyed>(lv, key), f);
 }
 template <bool keyed, class F>
-QUILVE_AVX2 void AlphaRows(const BlitArea<uint16_t>& a, ChannelLevels lv, uint16_t key, const F& f) {
+QUILVE_AVX2 void AlphaRows(const BlitArea<uint16_t>& a, ChannelLevels lv, uint16_t key,
+                           const F& f) {
   Rows(a, Alpha555<keyed>(lv, key), f);
 }
 template <class F>
-QUILVE_AVX2 void MaskedRows(const BlitArea<uint32_t>& a, const F& f) { Rows(a, Masked32(), f); }
+QUILVE_AVX2 void MaskedRows(const BlitArea<uint32_t>& a, const F& f) {
+  Rows(a, Masked32(), f);
+}
 template <class F>
-QUILVE_AVX2 void MaskedRows(const BlitArea<uint16_t>& a, const F& f) { Rows(a, Masked555(), f); }
+QUILVE_AVX2 void MaskedRows(const BlitArea<uint16_t>& a, const F& f) {
+  Rows(a, Masked555(), f);
+}
 template <class P, class F>
-QUILVE_AVX2 void KeyRows(const BlitArea<P>& a, P key, const F& f) { Rows(a, Keyed<P>(key), f); }
+QUILVE_AVX2 void KeyRows(const BlitArea<P>& a, P key, const F& f) {
+  Rows(a, Keyed<P>(key), f);
+}
 
 #endif  // QUILVE_HAS_AVX2_COPY
 

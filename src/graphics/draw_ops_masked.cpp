@@ -12,7 +12,8 @@ namespace {
 
 // Per-channel blend of d and s by the mask's channel of the same colour.
 template <class T, class Op>
-inline typename T::Pixel MaskChannels(typename T::Pixel d, typename T::Pixel s, typename T::Pixel m, Op op) {
+inline typename T::Pixel MaskChannels(typename T::Pixel d, typename T::Pixel s, typename T::Pixel m,
+                                      Op op) {
   return T::Make(op(T::R(d), T::R(s), T::R(m)), op(T::G(d), T::G(s), T::G(m)),
                  op(T::B(d), T::B(s), T::B(m)));
 }
@@ -27,7 +28,8 @@ const OverlayTable& Overlay() {
   static const OverlayTable table = [] {
     OverlayTable t;
     for (uint32_t level = 0; level < 255; ++level)
-      for (uint32_t c = 0; c < 256; ++c) t.of[level][c] = static_cast<uint8_t>(OverlayChannel(level, c));
+      for (uint32_t c = 0; c < 256; ++c)
+        t.of[level][c] = static_cast<uint8_t>(OverlayChannel(level, c));
     return t;
   }();
   return table;
@@ -50,11 +52,12 @@ int Masked(DrawSurface& self, int32_t x, int32_t y, Surface* source, const Surfa
 }  // namespace
 
 template <class T>
-int MaskedOps<T>::BltMasked(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect, S* mask,
-                            int32_t mx, int32_t my) {
+int MaskedOps<T>::BltMasked(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
+                            S* mask, int32_t mx, int32_t my) {
   using P = typename T::Pixel;
   return Masked<T, true>(self, x, y, source, rect, mask, mx, my, [](P d, P s, P m) {
-    const P blended = MaskChannels<T>(d, s, m, [](auto c, auto v, auto l) { return T::Alpha(c, v, l); });
+    const P blended =
+        MaskChannels<T>(d, s, m, [](auto c, auto v, auto l) { return T::Alpha(c, v, l); });
     return (T::kZeroMaskKeeps && m == 0) ? d : blended;
   });
 }
@@ -76,12 +79,13 @@ int MaskedOps<T>::BltMaskedScaled(DrawSurface& self, int32_t x, int32_t y, S* so
       const int32_t v = static_cast<int32_t>(static_cast<double>(static_cast<int32_t>(m)) * f);
       return static_cast<uint32_t>(v > 255 ? 255 : v);
     };
-    return Masked<T>(self, x, y, source, rect, mask, mx, my, [=](uint32_t d, uint32_t s, uint32_t m) {
-      const uint32_t blended = T::Make(T::Alpha(T::R(d), T::R(s), scale(T::R(m))),
-                                       T::Alpha(T::G(d), T::G(s), scale(T::G(m))),
-                                       T::Alpha(T::B(d), T::B(s), scale(T::B(m))));
-      return SelectByMask(m == 0, d, blended);
-    });
+    return Masked<T>(self, x, y, source, rect, mask, mx, my,
+                     [=](uint32_t d, uint32_t s, uint32_t m) {
+                       const uint32_t blended = T::Make(T::Alpha(T::R(d), T::R(s), scale(T::R(m))),
+                                                        T::Alpha(T::G(d), T::G(s), scale(T::G(m))),
+                                                        T::Alpha(T::B(d), T::B(s), scale(T::B(m))));
+                       return SelectByMask(m == 0, d, blended);
+                     });
   }
 }
 
@@ -91,17 +95,18 @@ int MaskedOps<T>::BltMaskedMul(DrawSurface& self, int32_t x, int32_t y, S* sourc
   if constexpr (!T::kHasExtendedOps) {
     return 0;
   } else {
-    return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
-      return MaskChannels<T>(d, s, m, [](uint32_t c, uint32_t v, uint32_t l) {
-        return T::Mul(T::Alpha(c, v, l), v);
-      });
-    });
+    return Masked<T>(self, x, y, source, rect, mask, mx, my,
+                     [](uint32_t d, uint32_t s, uint32_t m) {
+                       return MaskChannels<T>(d, s, m, [](uint32_t c, uint32_t v, uint32_t l) {
+                         return T::Mul(T::Alpha(c, v, l), v);
+                       });
+                     });
   }
 }
 
 template <class T>
-int MaskedOps<T>::BltMaskedMulBlend(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
-                                    S* mask, int32_t mx, int32_t my) {
+int MaskedOps<T>::BltMaskedMulBlend(DrawSurface& self, int32_t x, int32_t y, S* source,
+                                    const R* rect, S* mask, int32_t mx, int32_t my) {
   using P = typename T::Pixel;
   return Masked<T>(self, x, y, source, rect, mask, mx, my, [](P d, P s, P m) {
     return MaskChannels<T>(d, s, m, [](auto c, auto v, auto l) { return T::Mix3(c, v, l); });
@@ -112,36 +117,37 @@ template <class T>
 int MaskedOps<T>::BltMaskValue(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
                                S* mask, int32_t mx, int32_t my, int32_t value) {
   using P = typename T::Pixel;
-  return Masked<T>(self, x, y, source, rect, mask, mx, my, [=](P d, P s, P m) {
-    return static_cast<int32_t>(T::B(m)) == value ? s : d;
-  });
+  return Masked<T>(self, x, y, source, rect, mask, mx, my,
+                   [=](P d, P s, P m) { return static_cast<int32_t>(T::B(m)) == value ? s : d; });
 }
 
 template <class T>
-int MaskedOps<T>::BltMaskedMulDodge(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
-                                    S* mask, int32_t mx, int32_t my) {
+int MaskedOps<T>::BltMaskedMulDodge(DrawSurface& self, int32_t x, int32_t y, S* source,
+                                    const R* rect, S* mask, int32_t mx, int32_t my) {
   if constexpr (!T::kHasExtendedOps) {
     return BltMasked(self, x, y, source, rect, mask, mx, my);
   } else {
-    return Masked<T>(self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
-      const uint32_t dodged =
-          MaskChannels<T>(d, s, m, [](uint32_t c, uint32_t v, uint32_t l) { return Dodge(c, (v * l) >> 8); });
-      return SelectByMask(m == 0, d, dodged);
-    });
+    return Masked<T>(
+        self, x, y, source, rect, mask, mx, my, [](uint32_t d, uint32_t s, uint32_t m) {
+          const uint32_t dodged = MaskChannels<T>(
+              d, s, m, [](uint32_t c, uint32_t v, uint32_t l) { return Dodge(c, (v * l) >> 8); });
+          return SelectByMask(m == 0, d, dodged);
+        });
   }
 }
 
 template <class T>
-int MaskedOps<T>::BltMaskedOverlay(DrawSurface& self, int32_t x, int32_t y, S* source, const R* rect,
-                                   S* mask, int32_t mx, int32_t my) {
+int MaskedOps<T>::BltMaskedOverlay(DrawSurface& self, int32_t x, int32_t y, S* source,
+                                   const R* rect, S* mask, int32_t mx, int32_t my) {
   if constexpr (!T::kHasExtendedOps) {
     return 0;
   } else {
     const OverlayTable& table = Overlay();
-    return Masked<T>(self, x, y, source, rect, mask, mx, my, [&table](uint32_t d, uint32_t s, uint32_t m) {
-      const uint32_t g = table.of[(T::R(m) * T::R(s)) >> 8][T::R(d)];
-      return m == 0 ? d : T::Make(g, g, g);
-    });
+    return Masked<T>(self, x, y, source, rect, mask, mx, my,
+                     [&table](uint32_t d, uint32_t s, uint32_t m) {
+                       const uint32_t g = table.of[(T::R(m) * T::R(s)) >> 8][T::R(d)];
+                       return m == 0 ? d : T::Make(g, g, g);
+                     });
   }
 }
 

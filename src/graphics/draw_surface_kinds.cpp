@@ -13,7 +13,8 @@ namespace {
 template <class Heap, class Dib>
 DrawSurface* NewKind(Renderer* owner, SurfaceKind kind) {
   if (kind == SURFACE_KIND_HEAP) return new (std::nothrow) Heap(owner);
-  if (kind == SURFACE_KIND_DIB || kind == SURFACE_KIND_DIB_ALT) return new (std::nothrow) Dib(owner);
+  if (kind == SURFACE_KIND_DIB || kind == SURFACE_KIND_DIB_ALT)
+    return new (std::nothrow) Dib(owner);
   return nullptr;
 }
 

@@ -51,8 +51,8 @@ struct Xrgb32Sums {
     w[1] = (p >> 8) & 0xFFu;
   }
   static uint32_t Join(const uint32_t* w, uint32_t count) {
-    return 0xFF000000u | (RoundUpQuotient(w[0] >> 16, count) << 16) | (RoundUpQuotient(w[1], count) << 8) |
-           RoundUpQuotient(w[0] & 0xFFFFu, count);
+    return 0xFF000000u | (RoundUpQuotient(w[0] >> 16, count) << 16) |
+           (RoundUpQuotient(w[1], count) << 8) | RoundUpQuotient(w[0] & 0xFFFFu, count);
   }
 };
 
@@ -101,7 +101,8 @@ void BlurInto(DrawSurface& from, DrawSurface& dest) {
     int summed = 0;  // rows whose sums are in the ring
     for (int y = 0; y < h; ++y) {
       const BlurWindow band = WindowAt(y, h);
-      for (const int last = band.first + kBlurStride * (band.count - 1); summed <= last; ++summed) row_sums(summed);
+      for (const int last = band.first + kBlurStride * (band.count - 1); summed <= last; ++summed)
+        row_sums(summed);
       std::fill(acc.begin(), acc.end(), 0u);
       for (int i = 0, r = band.first; i < band.count; ++i, r += kBlurStride) {
         const uint32_t* row = &ring[(r % kRingRows) * row_words];

@@ -58,7 +58,8 @@ void PlayBandCurtain(EffectRun& run, const EffectCase& c) {
   run.PlayFrames(c.interval, c.count, [&](int k) {
     for (int b = 0; b < kBandCount; ++b) {
       const int j = k - kBandDelay * b;
-      if (j >= 0 && j < kBandFrames) DrawCurtain(run, old.get(), j, kBandRows * b, kBandRows * (b + 1));
+      if (j >= 0 && j < kBandFrames)
+        DrawCurtain(run, old.get(), j, kBandRows * b, kBandRows * (b + 1));
     }
     return run.present_rect();
   });

@@ -53,7 +53,8 @@ void PlayRotate(EffectRun& run, const EffectCase& c) {
     const int degrees = (k + 1) * (10 + step * (k - 1));
     // The whole saved picture turns; where it does not reach, the screen keeps what it had.
     run.work()->Rotate(&run.screen(), sign * static_cast<float>(degrees) * kDegreesToRadians, 0);
-    run.screen().BltAlphaLevel(run.dx(), run.dy(), &run.source(), &run.rect(), k * 256 / (frames + 1));
+    run.screen().BltAlphaLevel(run.dx(), run.dy(), &run.source(), &run.rect(),
+                               k * 256 / (frames + 1));
     return run.present_rect();
   });
   run.Finish();

@@ -27,7 +27,7 @@ struct MosaicSpec {
 };
 
 constexpr MosaicSpec kMosaics[] = {
-    {{30, 4, {8, 16, 32, 64}}, {30, 5, {128, 64, 32, 16, 8}}},                          // 60
+    {{30, 4, {8, 16, 32, 64}}, {30, 5, {128, 64, 32, 16, 8}}},                            // 60
     {{160, 8, {2, 4, 8, 16, 32, 64, 128, 256}}, {100, 7, {256, 128, 64, 32, 16, 8, 4}}},  // 61
 };
 
@@ -53,7 +53,9 @@ constexpr uint32_t kWhite = 0x00FFFFFFu;
 constexpr uint32_t Grey(uint32_t c) { return c | (c << 8) | (c << 16); }
 
 uint32_t Colorref(int64_t r, int64_t g, int64_t b) {
-  const auto channel = [](int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255)); };
+  const auto channel = [](int64_t v) {
+    return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255));
+  };
   return channel(r) | (channel(g) << 8) | (channel(b) << 16);
 }
 

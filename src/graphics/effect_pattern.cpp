@@ -67,8 +67,8 @@ void ForEachRun(const SurfaceRect& area, const uint32_t* pattern, intptr_t pitch
 }
 
 // Null after the fatal path when the runs cannot be allocated.
-std::unique_ptr<PatternRun[]> BuildRuns(EffectRun& run, const SurfaceRect& area, const uint32_t* pattern,
-                                        intptr_t pitch, size_t* count) {
+std::unique_ptr<PatternRun[]> BuildRuns(EffectRun& run, const SurfaceRect& area,
+                                        const uint32_t* pattern, intptr_t pitch, size_t* count) {
   *count = 0;
   ForEachRun(area, pattern, pitch, [&](int, int, int, uint32_t) { ++*count; });
   std::unique_ptr<PatternRun[]> runs(new (std::nothrow) PatternRun[*count > 0 ? *count : 1]);
@@ -89,7 +89,8 @@ bool FadeByLevels(EffectRun& run, const EffectCase& c, DrawSurface& pattern) {
   EffectTempSurface old(run.renderer(), run.screen(), true);
   const EffectArea a = ClippedArea(run);
   // Only where the pattern has pixels: a small pattern leaves the rest to the final copy.
-  const SurfaceRect area = Intersect(a.screen, SurfaceRect{0, 0, pattern.Width(), pattern.Height()});
+  const SurfaceRect area =
+      Intersect(a.screen, SurfaceRect{0, 0, pattern.Width(), pattern.Height()});
   uint32_t* const out = static_cast<uint32_t*>(run.screen().Lock());
   const uint32_t* const source = static_cast<const uint32_t*>(run.source().Lock());
   const uint32_t* const pattern_bits = static_cast<const uint32_t*>(pattern.Lock());
@@ -97,7 +98,8 @@ bool FadeByLevels(EffectRun& run, const EffectCase& c, DrawSurface& pattern) {
   bool ok = true;
   if (out && source && pattern_bits && was) {
     size_t count = 0;
-    const std::unique_ptr<PatternRun[]> runs = BuildRuns(run, area, pattern_bits, pattern.Pitch(), &count);
+    const std::unique_ptr<PatternRun[]> runs =
+        BuildRuns(run, area, pattern_bits, pattern.Pitch(), &count);
     ok = runs != nullptr;
     if (ok) {
       const intptr_t out_pitch = run.screen().Pitch(), source_pitch = run.source().Pitch();
@@ -136,7 +138,8 @@ void PlayPatternWipe(EffectRun& run, const EffectCase& c) {
     return run.Finish();
   if (run.rgb555()) {
     run.PlayFrames(kCopyInterval, kCopyLevels, [&](int level) {
-      run.screen().BltMaskValue(run.dx(), run.dy(), &run.source(), &run.rect(), pattern, run.dx(), run.dy(), level);
+      run.screen().BltMaskValue(run.dx(), run.dy(), &run.source(), &run.rect(), pattern, run.dx(),
+                                run.dy(), level);
       return run.present_rect();
     });
   } else if (!FadeByLevels(run, c, *pattern)) {

@@ -37,7 +37,8 @@ void Unlock(EffectRun& run) {
 // passed (before edge), a mix in which the old weight rises one step per
 // column across the ramp, the old picture beyond.
 template <class Mix>
-void MixRow(EffectRun& run, const Planes& p, const EffectArea& a, int y, int edge, int from, int to) {
+void MixRow(EffectRun& run, const Planes& p, const EffectArea& a, int y, int edge, int from,
+            int to) {
   using Pixel = typename Mix::Pixel;
   Pixel* out = RowOf<Pixel>(p.screen, run.screen(), y);
   const Pixel* old = RowOf<Pixel>(p.old, *run.work(), y);
@@ -76,7 +77,8 @@ void TimedFade(EffectRun& run, const Planes& p, int duration, int span) {
 // take the new picture; lines [edge, edge + kSteps) along the axis the mix.
 // Gives the band that changed.
 template <class Mix>
-SurfaceRect SoftEdge(EffectRun& run, const Planes& p, const EffectArea& a, bool columns, int prev, int edge) {
+SurfaceRect SoftEdge(EffectRun& run, const Planes& p, const EffectArea& a, bool columns, int prev,
+                     int edge) {
   constexpr int kRamp = static_cast<int>(Mix::kSteps);
   if (columns) {
     const int x0 = std::max(prev, a.screen.x0), x1 = std::min(edge + kRamp, a.screen.x1);
@@ -91,7 +93,8 @@ SurfaceRect SoftEdge(EffectRun& run, const Planes& p, const EffectArea& a, bool 
     const Pixel* src = RowOf<Pixel>(p.source, run.source(), y + a.to_source_y);
     const int sx = a.to_source_x;
     const uint32_t j = y < edge ? 0u : static_cast<uint32_t>(y - edge);
-    for (int x = a.screen.x0; x < a.screen.x1; ++x) out[x] = Mix::Blend(src[x + sx], old[x], Mix::kSteps - j, j);
+    for (int x = a.screen.x0; x < a.screen.x1; ++x)
+      out[x] = Mix::Blend(src[x + sx], old[x], Mix::kSteps - j, j);
   }
   return SurfaceRect{a.screen.x0, y0, a.screen.x1, y1};
 }

@@ -18,8 +18,8 @@ int EffectPlayer::Init() {
   return work_ ? 1 : 0;
 }
 
-int EffectPlayer::Play(DrawSurface* source, int effect, const EffectParams* params, const SurfaceRect* source_rect,
-                       const SurfaceRect* dest_rect) {
+int EffectPlayer::Play(DrawSurface* source, int effect, const EffectParams* params,
+                       const SurfaceRect* source_rect, const SurfaceRect* dest_rect) {
   if (!source) return 0;
   source_ = source;
   effect_ = effect;
@@ -33,7 +33,8 @@ int EffectPlayer::Play(DrawSurface* source, int effect, const EffectParams* para
   return Run(kEffectDefaultRect.x0, kEffectDefaultRect.y0, params, nullptr);
 }
 
-int EffectPlayer::Run(int dest_x, int dest_y, const EffectParams* params, const SurfaceRect* present) {
+int EffectPlayer::Run(int dest_x, int dest_y, const EffectParams* params,
+                      const SurfaceRect* present) {
   if (!source_) return 0;
   DrawSurface* screen = host_ ? host_->Screen() : nullptr;
   if (!screen) return 0;
@@ -42,7 +43,8 @@ int EffectPlayer::Run(int dest_x, int dest_y, const EffectParams* params, const 
   if (played != kEffectSkipped) {
     const EffectCase& c = EffectCaseFor(played);
     const EffectFamilySpec& family = kEffectFamilies[c.family];
-    EffectRun run(*this, *host_, *screen, *source_, work_, source_rect_, dest_x, dest_y, present, params);
+    EffectRun run(*this, *host_, *screen, *source_, work_, source_rect_, dest_x, dest_y, present,
+                  params);
     const int32_t found_interval = frame_interval_;
     family.play(run, c);
     if (family.restores_interval) frame_interval_ = found_interval;

@@ -52,8 +52,8 @@ class EffectPlayer {
   int Init();
   // Plays effect onto the screen: 1 once the picture is in place, 0 for a
   // null source. Both rectangles or neither (the area below the status strip).
-  int Play(DrawSurface* source, int effect, const EffectParams* params, const SurfaceRect* source_rect,
-           const SurfaceRect* dest_rect);
+  int Play(DrawSurface* source, int effect, const EffectParams* params,
+           const SurfaceRect* source_rect, const SurfaceRect* dest_rect);
   // Plays the stored effect with the effect rectangle landing at (dest_x,
   // dest_y); present (null: the effect rectangle) is what the steps show.
   int Run(int dest_x, int dest_y, const EffectParams* params, const SurfaceRect* present);

@@ -7,12 +7,13 @@
 #include "graphics/effect_player.h"
 
 SurfaceRect Intersect(const SurfaceRect& a, const SurfaceRect& b) {
-  return SurfaceRect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  return SurfaceRect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                     std::min(a.y1, b.y1)};
 }
 
-EffectRun::EffectRun(EffectPlayer& player, EffectHost& host, DrawSurface& screen, DrawSurface& source,
-                     DrawSurface* work, const SurfaceRect& rect, int dest_x, int dest_y, const SurfaceRect* present,
-                     const EffectParams* params)
+EffectRun::EffectRun(EffectPlayer& player, EffectHost& host, DrawSurface& screen,
+                     DrawSurface& source, DrawSurface* work, const SurfaceRect& rect, int dest_x,
+                     int dest_y, const SurfaceRect* present, const EffectParams* params)
     : player_(player),
       host_(host),
       screen_(screen),

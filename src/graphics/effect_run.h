@@ -18,8 +18,9 @@ constexpr SurfaceRect kPresentNothing{0, 0, 0, 0};
 
 class EffectRun {
  public:
-  EffectRun(EffectPlayer& player, EffectHost& host, DrawSurface& screen, DrawSurface& source, DrawSurface* work,
-            const SurfaceRect& rect, int dest_x, int dest_y, const SurfaceRect* present, const EffectParams* params);
+  EffectRun(EffectPlayer& player, EffectHost& host, DrawSurface& screen, DrawSurface& source,
+            DrawSurface* work, const SurfaceRect& rect, int dest_x, int dest_y,
+            const SurfaceRect* present, const EffectParams* params);
 
   EffectPlayer& player() { return player_; }
   EffectHost& host() { return host_; }

@@ -3,7 +3,8 @@
 
 #include "graphics/renderer.h"
 
-EffectTempSurface::EffectTempSurface(Renderer* renderer, DrawSurface& like, bool copy) : renderer_(renderer) {
+EffectTempSurface::EffectTempSurface(Renderer* renderer, DrawSurface& like, bool copy)
+    : renderer_(renderer) {
   if (!renderer_) return;
   surface_ = renderer_->CreateDrawSurface(SURFACE_KIND_HEAP);
   if (!surface_) return;

@@ -18,7 +18,9 @@ constexpr SurfaceRect Row(int y, int width) { return {0, y, width, y + 1}; }
 constexpr SurfaceRect Column(int x, int height) { return {x, 0, x + 1, height}; }
 constexpr SurfaceRect Columns(int x, int width, int height) { return {x, 0, x + width, height}; }
 
-void CopyAt(EffectRun& run, const SurfaceRect& r) { run.screen().Blt(r.x0, r.y0, &run.source(), &r); }
+void CopyAt(EffectRun& run, const SurfaceRect& r) {
+  run.screen().Blt(r.x0, r.y0, &run.source(), &r);
+}
 
 // The layouts of 42, 43, 80 and 82 stop short of the right or bottom edge;
 // a last copy leaves the whole new picture, exactly, on the screen.
@@ -41,11 +43,12 @@ constexpr int kColumnWipeWidth = 32;
 // One band layout of the band fades. Each band moves one line per active
 // frame, its level rising by one, and blends that line of the new picture.
 struct BandFadeSpec {
-  bool columns;        // vertical lines moving left; otherwise rows moving down
+  bool columns;  // vertical lines moving left; otherwise rows moving down
   int bands;
-  int start_pitch;     // band i starts at start_offset + start_pitch * i
+  int start_pitch;  // band i starts at start_offset + start_pitch * i
   int start_offset;
-  int window_pitch;    // band i is active for frames window_pitch * i < t <= window_pitch * i + window_length
+  int window_pitch;  // band i is active for frames window_pitch * i < t <= window_pitch * i +
+                     // window_length
   int window_length;
   int weight;          // the blend weight is level * weight, 255 at most
   bool present_lines;  // each drawn line is presented, not the rectangle per frame
@@ -125,7 +128,8 @@ void PlayRandomTiles(EffectRun& run, const EffectCase& c) {
     const int first = f == 0 ? 0 : kTileStepsPerFrame * f + kTileStepsPerFrame - 1;
     const int last = std::min(kTileStepsPerFrame * f + 2 * kTileStepsPerFrame - 2, kTileCount - 1);
     for (int e = first; e <= last; ++e) {
-      const int x = kTileSize * (tile_of[e] % kTileColumns), y = kTileSize * (tile_of[e] / kTileColumns);
+      const int x = kTileSize * (tile_of[e] % kTileColumns),
+                y = kTileSize * (tile_of[e] / kTileColumns);
       CopyAt(run, SurfaceRect{x, y, x + kTileSize, y + kTileSize});
     }
     return run.present_rect();
@@ -146,7 +150,8 @@ void PlayStrips(EffectRun& run, const EffectCase& c) {
 void PlayColumnWipe(EffectRun& run, const EffectCase& c) {
   const int width = run.screen().Width(), height = run.screen().Height();
   run.PlayFrames(c.interval, c.count, [&](int k) {
-    const SurfaceRect column = Columns(width - kColumnWipeWidth * (k + 1), kColumnWipeWidth, height);
+    const SurfaceRect column =
+        Columns(width - kColumnWipeWidth * (k + 1), kColumnWipeWidth, height);
     CopyAt(run, column);
     return column;
   });
@@ -163,14 +168,16 @@ void PlayBandFade(EffectRun& run, const EffectCase& c) {
   run.PlayFrames(c.interval, c.count, [&](int t) {
     for (int i = 0; i < count; ++i) {
       const bool active = i == spec.bands ? t <= kTopBandLastFrame
-                                          : spec.window_pitch * i < t && t <= spec.window_pitch * i + spec.window_length;
+                                          : spec.window_pitch * i < t &&
+                                                t <= spec.window_pitch * i + spec.window_length;
       if (!active) continue;
       Band& b = bands[i];
       b.position += spec.columns ? -1 : 1;
       ++b.level;
       if (b.position < 0 || b.position >= lines) continue;
       const SurfaceRect line = spec.columns ? Column(b.position, height) : Row(b.position, width);
-      run.screen().BltAlphaLevel(line.x0, line.y0, &run.source(), &line, std::min(b.level * spec.weight, 255));
+      run.screen().BltAlphaLevel(line.x0, line.y0, &run.source(), &line,
+                                 std::min(b.level * spec.weight, 255));
       if (spec.present_lines) run.Present(line);
     }
     return spec.present_lines ? kPresentNothing : run.present_rect();

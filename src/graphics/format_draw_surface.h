@@ -15,16 +15,24 @@ class FormatDrawSurface : public DrawSurface {
   using S = Surface;
   using R = SurfaceRect;
 
-  int Fill(uint32_t colour, const R* rect) override { return ColourOps<T>::Fill(*this, colour, rect); }
+  int Fill(uint32_t colour, const R* rect) override {
+    return ColourOps<T>::Fill(*this, colour, rect);
+  }
   int FrameRect(uint32_t colour, const R* rect) override {
     return ColourOps<T>::FrameRect(*this, colour, rect);
   }
-  int AddColor(uint32_t colour, const R* rect) override { return ColourOps<T>::AddColor(*this, colour, rect); }
-  int SubColor(uint32_t colour, const R* rect) override { return ColourOps<T>::SubColor(*this, colour, rect); }
+  int AddColor(uint32_t colour, const R* rect) override {
+    return ColourOps<T>::AddColor(*this, colour, rect);
+  }
+  int SubColor(uint32_t colour, const R* rect) override {
+    return ColourOps<T>::SubColor(*this, colour, rect);
+  }
   int ScreenColor(uint32_t colour, const R* rect) override {
     return ColourOps<T>::ScreenColor(*this, colour, rect);
   }
-  int MulColor(uint32_t colour, const R* rect) override { return ColourOps<T>::MulColor(*this, colour, rect); }
+  int MulColor(uint32_t colour, const R* rect) override {
+    return ColourOps<T>::MulColor(*this, colour, rect);
+  }
   int GreyAverage(const R* rect) override { return ColourOps<T>::GreyAverage(*this, rect); }
   int GreyWeighted(const R* rect) override { return ColourOps<T>::GreyWeighted(*this, rect); }
   int Mosaic(int32_t block, const R* rect, int32_t step, int32_t ox, int32_t oy) override {
@@ -34,7 +42,9 @@ class FormatDrawSurface : public DrawSurface {
     return FilterOps<T>::Blur(*this, radius, source, rect, step);
   }
   int Sepia(const R* rect) override { return ColourOps<T>::Sepia(*this, rect); }
-  int Rotate(S* dest, float angle, int32_t) override { return FilterOps<T>::Rotate(*this, dest, angle); }
+  int Rotate(S* dest, float angle, int32_t) override {
+    return FilterOps<T>::Rotate(*this, dest, angle);
+  }
 
   int Blt(int32_t x, int32_t y, S* source, const R* rect) override {
     return BlitOps<T>::Blt(*this, x, y, source, rect);
@@ -45,7 +55,8 @@ class FormatDrawSurface : public DrawSurface {
   int BltKeyCheck(int32_t x, int32_t y, S* source, const R* rect, uint32_t key) override {
     return BlitOps<T>::BltKeyCheck(*this, x, y, source, rect, key);
   }
-  int BltKeyAlpha(int32_t x, int32_t y, S* source, const R* rect, uint32_t key, uint32_t alpha) override {
+  int BltKeyAlpha(int32_t x, int32_t y, S* source, const R* rect, uint32_t key,
+                  uint32_t alpha) override {
     return BlitOps<T>::BltKeyAlpha(*this, x, y, source, rect, key, alpha);
   }
   int BltCheck(int32_t x, int32_t y, S* source, const R* rect) override {
@@ -76,11 +87,12 @@ class FormatDrawSurface : public DrawSurface {
   int BltHalf(int32_t x, int32_t y, S* source, const R* rect) override {
     return BlitOps<T>::BltHalf(*this, x, y, source, rect);
   }
-  int BltMasked(int32_t x, int32_t y, S* source, const R* rect, S* mask, int32_t mx, int32_t my) override {
+  int BltMasked(int32_t x, int32_t y, S* source, const R* rect, S* mask, int32_t mx,
+                int32_t my) override {
     return MaskedOps<T>::BltMasked(*this, x, y, source, rect, mask, mx, my);
   }
-  int BltMaskedScaled(int32_t x, int32_t y, S* source, const R* rect, S* mask, int32_t mx, int32_t my,
-                      float factor) override {
+  int BltMaskedScaled(int32_t x, int32_t y, S* source, const R* rect, S* mask, int32_t mx,
+                      int32_t my, float factor) override {
     return MaskedOps<T>::BltMaskedScaled(*this, x, y, source, rect, mask, mx, my, factor);
   }
   int BltMaskedMul(int32_t x, int32_t y, S* source, const R* rect, S* mask, int32_t mx,

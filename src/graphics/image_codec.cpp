@@ -69,7 +69,8 @@ StreamError ImageCodec::BuildDitherTables() {
         const uint32_t v = value5_[x];
         const int32_t r = static_cast<int32_t>(threshold5_[x]) - static_cast<int32_t>(8 * v);
         const uint8_t rank = kRank5[(i + ((j & 2) ? 2 : 0)) & 3][j & 1];
-        dither5_[(i << 2 | j) << 8 | x] = static_cast<uint8_t>((rank != kNoRank && rank < r - 1) ? v + 1 : v);
+        dither5_[(i << 2 | j) << 8 | x] =
+            static_cast<uint8_t>((rank != kNoRank && rank < r - 1) ? v + 1 : v);
       }
   for (int32_t i = 0; i < 2; ++i)
     for (int32_t j = 0; j < 2; ++j)
@@ -77,7 +78,8 @@ StreamError ImageCodec::BuildDitherTables() {
         const uint32_t v = value6_[x];
         const int32_t r = static_cast<int32_t>(threshold6_[x]) - static_cast<int32_t>(4 * v);
         const uint8_t rank = kRank6[i][j];
-        dither6_[(i << 1 | j) << 8 | x] = static_cast<uint8_t>((rank != kNoRank && rank < r - 1) ? v + 1 : v);
+        dither6_[(i << 1 | j) << 8 | x] =
+            static_cast<uint8_t>((rank != kNoRank && rank < r - 1) ? v + 1 : v);
       }
   return kStreamOk;
 }

@@ -20,8 +20,8 @@ class ImageCodec {
   virtual ~ImageCodec();
 
   // Decodes into a caller's buffer of height rows of pitch pixels.
-  virtual StreamError LoadToBuffer(void* pixels, PIXEL_FORMAT format, int32_t pitch,
-                                   int32_t height, MemoryStream* stream) = 0;
+  virtual StreamError LoadToBuffer(void* pixels, PIXEL_FORMAT format, int32_t pitch, int32_t height,
+                                   MemoryStream* stream) = 0;
   virtual StreamError LoadToBufferFile(void* pixels, PIXEL_FORMAT format, int32_t pitch,
                                        int32_t height, const char* path) = 0;
   // Creates the surface at the picture's size and decodes into it.

@@ -38,14 +38,14 @@ constexpr float kFastFlakeDy = 15;  // type 5 draws faster flakes with the other
 
 struct SnowRow {
   int count;
-  bool dies_left;        // x < -15 ends the flake
-  bool steers;           // x below steer_below turns it right again
+  bool dies_left;  // x < -15 ends the flake
+  bool steers;     // x below steer_below turns it right again
   float steer_below;
-  int spawn_below;       // (rand() & 255) below this makes a flake
+  int spawn_below;  // (rand() & 255) below this makes a flake
   int dx_range, dx_offset;
   int dy_range;
   double dy_base;
-  int32_t look;          // -1: by speed when drawn
+  int32_t look;  // -1: by speed when drawn
 };
 constexpr SnowRow kLightSnow{64, false, true, 0, 1, 10, -5, 20, 1.0, 1};
 constexpr SnowRow kSnowDrift{64, true, true, 1, 1, 10, -5, 20, 0.7, 0};
@@ -58,7 +58,7 @@ struct PetalRow {
   int dx_range, dx_offset;
   int dy_range;
   double dy_base;
-  bool small_own_speed;  // small petals draw a speed of their own, else fall 1 faster
+  bool small_own_speed;                // small petals draw a speed of their own, else fall 1 faster
   int32_t small_frames, large_frames;  // frame counter periods
   int32_t small_per_column, large_per_column;
 };
@@ -71,8 +71,8 @@ struct WeatherRow {
   StreakDrawer streaks;
   const SnowRow* snow;
   const PetalRow* petals;
-  bool erase_squares;   // Draw puts back only the squares the sprites covered
-  bool masked_petals;   // small petals get the clean picture back through the mask
+  bool erase_squares;  // Draw puts back only the squares the sprites covered
+  bool masked_petals;  // small petals get the clean picture back through the mask
 };
 constexpr WeatherRow kWeatherRows[] = {
     {1, 10, DrawRain, nullptr, nullptr, false, false},
@@ -131,7 +131,8 @@ int ParticleEffect::Create() {
 
 void ParticleEffect::Release() {
   Renderer* renderer = host_ ? host_->PictureRenderer() : nullptr;
-  Surface* surfaces[] = {background_, snow_sheet_, large_petal_sheet_, small_petal_sheet_, mask_picture_};
+  Surface* surfaces[] = {background_, snow_sheet_, large_petal_sheet_, small_petal_sheet_,
+                         mask_picture_};
   for (Surface* s : surfaces)
     if (renderer && s) renderer->DestroySurface(s);
   background_ = nullptr;
@@ -329,6 +330,7 @@ void ParticleEffect::EraseSquares() {
   }
   if (row.petals) {
     for (int i = 0; i < row.petals->count; ++i)
-      if (petals_[i].active) put_back(petals_[i].x, petals_[i].y, petals_[i].small ? kSmallPetalSize : kLargePetalSize);
+      if (petals_[i].active)
+        put_back(petals_[i].x, petals_[i].y, petals_[i].small ? kSmallPetalSize : kLargePetalSize);
   }
 }

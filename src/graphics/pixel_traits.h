@@ -9,9 +9,9 @@
 
 // Exact quotients for the numerator ranges the blends produce, as multiply
 // and shift so that loops over them vectorise (checked exhaustively by tests).
-constexpr uint32_t Div31(uint32_t x) { return (x * 2115u) >> 16; }           // x <= 31 * 31
-constexpr uint32_t Div255(uint32_t x) { return (x + 1u + (x >> 8)) >> 8; }   // x <= 255 * 255
-constexpr uint32_t Div3(uint32_t x) { return (x * 683u) >> 11; }             // x <= 3 * 255
+constexpr uint32_t Div31(uint32_t x) { return (x * 2115u) >> 16; }          // x <= 31 * 31
+constexpr uint32_t Div255(uint32_t x) { return (x + 1u + (x >> 8)) >> 8; }  // x <= 255 * 255
+constexpr uint32_t Div3(uint32_t x) { return (x * 683u) >> 11; }            // x <= 3 * 255
 
 // RGB555 with bit 15 clear; channels are 5-bit. The arithmetic gives the
 // values of the 5-bit blend tables, computed rather than looked up, in 16-bit
@@ -22,7 +22,7 @@ struct Rgb555Traits {
   static constexpr PIXEL_FORMAT kFormat = PIXEL_FORMAT_RGB555;
   static constexpr Lane kMax = 31;
   static constexpr bool kHasExtendedOps = false;  // the six 32-bit-only operations
-  static constexpr bool kZeroMaskKeeps = false;    // masked blends still rebuild the pixel
+  static constexpr bool kZeroMaskKeeps = false;   // masked blends still rebuild the pixel
   static constexpr bool kLimitsMosaicSamples = false;
   static constexpr float kSepiaScale = 1.0f / 64.0f;
   static constexpr double kSepiaR = 60, kSepiaG = 50, kSepiaB = 36;
@@ -30,7 +30,9 @@ struct Rgb555Traits {
   static constexpr Lane R(Pixel p) { return static_cast<Lane>((p >> 10) & 31u); }
   static constexpr Lane G(Pixel p) { return static_cast<Lane>((p >> 5) & 31u); }
   static constexpr Lane B(Pixel p) { return static_cast<Lane>(p & 31u); }
-  static constexpr Pixel Make(Lane r, Lane g, Lane b) { return static_cast<Pixel>((r << 10) | (g << 5) | b); }
+  static constexpr Pixel Make(Lane r, Lane g, Lane b) {
+    return static_cast<Pixel>((r << 10) | (g << 5) | b);
+  }
   // A COLORREF channel (0..255) as this format's channel.
   static constexpr Lane Channel(uint32_t k) { return static_cast<Lane>((k & 0xFFu) >> 3); }
   // Fill colour and key: a COLORREF 0x00BBGGRR as a pixel.
@@ -56,7 +58,8 @@ struct Rgb555Traits {
                              D31(static_cast<Lane>(s * l)));
   }
   static constexpr Lane GreyAverage(Lane r, Lane g, Lane b) {
-    return static_cast<Lane>((uint32_t{static_cast<Lane>(r + g + b)} * 21846u) >> 16);  // / 3 up to 93
+    return static_cast<Lane>((uint32_t{static_cast<Lane>(r + g + b)} * 21846u) >>
+                             16);  // / 3 up to 93
   }
   static constexpr Lane GreyWeighted(Lane r, Lane g, Lane b) {
     return static_cast<Lane>(D31(static_cast<Lane>(r * 12u)) + (g >> 1) + (b >> 3));
@@ -70,7 +73,7 @@ struct Xrgb32Traits {
   static constexpr PIXEL_FORMAT kFormat = PIXEL_FORMAT_XRGB32;
   static constexpr Lane kMax = 255;
   static constexpr bool kHasExtendedOps = true;
-  static constexpr bool kZeroMaskKeeps = true;     // a zero mask pixel leaves the destination
+  static constexpr bool kZeroMaskKeeps = true;        // a zero mask pixel leaves the destination
   static constexpr bool kLimitsMosaicSamples = true;  // about 8 by 8 samples per large cell
   static constexpr float kSepiaScale = 1.0f / 255.0f;
   static constexpr double kSepiaR = 240, kSepiaG = 200, kSepiaB = 145;
@@ -78,7 +81,9 @@ struct Xrgb32Traits {
   static constexpr uint32_t R(uint32_t p) { return (p >> 16) & 255u; }
   static constexpr uint32_t G(uint32_t p) { return (p >> 8) & 255u; }
   static constexpr uint32_t B(uint32_t p) { return p & 255u; }
-  static constexpr Pixel Make(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
+  static constexpr Pixel Make(uint32_t r, uint32_t g, uint32_t b) {
+    return (r << 16) | (g << 8) | b;
+  }
   static constexpr uint32_t Channel(uint32_t k) { return k & 0xFFu; }
   static constexpr Pixel FromColorref(uint32_t c) {
     return Make(Channel(c), Channel(c >> 8), Channel(c >> 16));
@@ -94,7 +99,9 @@ struct Xrgb32Traits {
   static constexpr uint32_t Mix3(uint32_t c, uint32_t s, uint32_t l) {
     return Div255(Div255(c * s) * (255u - l)) + Div255(s * l);
   }
-  static constexpr uint32_t GreyAverage(uint32_t r, uint32_t g, uint32_t b) { return Div3(r + g + b); }
+  static constexpr uint32_t GreyAverage(uint32_t r, uint32_t g, uint32_t b) {
+    return Div3(r + g + b);
+  }
   static constexpr uint32_t GreyWeighted(uint32_t r, uint32_t g, uint32_t b) {
     return ((3u * r) >> 3) + (g >> 1) + (b >> 3);
   }

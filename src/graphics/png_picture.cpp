@@ -51,7 +51,8 @@ void RunRead(ReadJob* job) {
     job->result = kStreamPng;
     return;
   }
-  if (!Resize(job->rgba, job->rows, static_cast<size_t>(job->width) * job->height * 4, job->height)) {
+  if (!Resize(job->rgba, job->rows, static_cast<size_t>(job->width) * job->height * 4,
+              job->height)) {
     job->result = kStreamOutOfMemory;
     return;
   }
@@ -149,7 +150,8 @@ StreamError PngPicture::ToSurface(Surface* surface) const {
     uint16_t* d = static_cast<uint16_t*>(bits) + static_cast<size_t>(y) * surface->Pitch();
     for (int32_t x = 0; x < width_; ++x) {
       const uint32_t p = src[x];
-      d[x] = static_cast<uint16_t>((((p >> 19) & 31) << 10) | (((p >> 11) & 31) << 5) | ((p >> 3) & 31));
+      d[x] = static_cast<uint16_t>((((p >> 19) & 31) << 10) | (((p >> 11) & 31) << 5) |
+                                   ((p >> 3) & 31));
     }
   }
   return surface->Unlock();

@@ -56,8 +56,9 @@ bool Renderer::Register(Surface* surface) {
 StreamError Renderer::DestroySurface(Surface* surface) {
   if (list_.empty()) return kStreamNotOwned;
   if (!surface) return kStreamOutOfMemory;  // graphics reports a null surface as 4
-  const auto entry = std::find_if(list_.begin(), list_.end(),
-                                  [surface](const std::unique_ptr<Surface>& s) { return s.get() == surface; });
+  const auto entry =
+      std::find_if(list_.begin(), list_.end(),
+                   [surface](const std::unique_ptr<Surface>& s) { return s.get() == surface; });
   if (entry == list_.end()) return kStreamNotOwned;
   // The primary is forgotten with it, so nothing presents from freed pixels.
   if (surface == primary_) primary_ = nullptr;

@@ -22,7 +22,7 @@ struct RendererDesc {
   uint32_t reserved1;
   int32_t width;
   int32_t height;
-  int32_t bits;   // 16 asks Renderer16 for RGB555; Renderer32 ignores it
+  int32_t bits;  // 16 asks Renderer16 for RGB555; Renderer32 ignores it
   platform::WindowHandle window;
 };
 

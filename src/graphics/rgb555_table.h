@@ -14,5 +14,6 @@ constexpr uint32_t Rgb555To32(uint32_t p) {
 
 // Fills kRgb555TableSize entries, each ORed with high (0 or 0xFF000000).
 inline void BuildRgb555Table(uint32_t* table, uint32_t high) {
-  for (uint32_t v = 0; v < static_cast<uint32_t>(kRgb555TableSize); ++v) table[v] = Rgb555To32(v) | high;
+  for (uint32_t v = 0; v < static_cast<uint32_t>(kRgb555TableSize); ++v)
+    table[v] = Rgb555To32(v) | high;
 }

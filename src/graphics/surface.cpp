@@ -96,10 +96,10 @@ namespace {
 
 // One axis of a blit, in 64 bits so that script-sized values cannot overflow.
 struct Axis {
-  int64_t dst;    // destination coordinate
-  int64_t r0;     // source range start
-  int64_t r1;     // source range end (exclusive)
-  int64_t mask;   // mask coordinate (unused without a mask)
+  int64_t dst;   // destination coordinate
+  int64_t r0;    // source range start
+  int64_t r1;    // source range end (exclusive)
+  int64_t mask;  // mask coordinate (unused without a mask)
 };
 
 void ClipToDestination(Axis& a, int64_t dst_size, bool masked) {

@@ -16,8 +16,8 @@ class DibPixelStore;
 
 constexpr uint32_t SURFACE_FLAG_MEMORY = 0x1;
 constexpr uint32_t SURFACE_FLAG_DIB = 0x1002;
-constexpr uint32_t kSurfaceFlagHasDc = 0x2;          // a device context can be taken
-constexpr uint32_t kSurfaceFlagDirty = 0x01000000;   // never set; only cleared
+constexpr uint32_t kSurfaceFlagHasDc = 0x2;         // a device context can be taken
+constexpr uint32_t kSurfaceFlagDirty = 0x01000000;  // never set; only cleared
 
 class Surface {
  public:

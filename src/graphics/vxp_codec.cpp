@@ -20,7 +20,7 @@ constexpr uint8_t kIhdrHead[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
 constexpr uint8_t kIend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 
 // Offsets in an encoded PNG stream of the pieces a .vxp file keeps.
-constexpr int32_t kPngIhdrDataAt = 16;    // IHDR data, its CRC, the first IDAT length
+constexpr int32_t kPngIhdrDataAt = 16;  // IHDR data, its CRC, the first IDAT length
 constexpr int32_t kPngIhdrKeptSize = 21;
 constexpr int32_t kPngIdatTypeAt = 37;
 constexpr int32_t kPngIdatDataAt = 41;
@@ -31,8 +31,8 @@ struct ReadJob {
   png_infop info;
   Surface* surface;
   VxpCodec* codec;
-  uint8_t* pixels;            // the surface's, locked
-  uint32_t* temp;             // 16-bit targets decode here first
+  uint8_t* pixels;  // the surface's, locked
+  uint32_t* temp;   // 16-bit targets decode here first
   png_bytep* rows;
   StreamError result;
   bool locked;
@@ -107,13 +107,14 @@ void RunRead(ReadJob* job) {
 // min(height, source height) rows of min(pitch, source width) pixels from
 // 32-bit surface-order rows; pack makes the 16-bit pixel at column j, row i.
 template <class Pack>
-void DitherRows(void* dest, int32_t pitch, int32_t height, const uint32_t* source, int32_t source_width,
-                int32_t source_height, Pack pack) {
+void DitherRows(void* dest, int32_t pitch, int32_t height, const uint32_t* source,
+                int32_t source_width, int32_t source_height, Pack pack) {
   const int32_t rows = std::min(height, source_height);
   const int32_t columns = std::min(pitch, source_width);
   for (int32_t i = 0; i < rows; ++i) {
     auto* d = static_cast<uint16_t*>(dest) + static_cast<size_t>(i) * pitch;
-    const auto* s = reinterpret_cast<const uint8_t*>(source + static_cast<size_t>(i) * source_width);
+    const auto* s =
+        reinterpret_cast<const uint8_t*>(source + static_cast<size_t>(i) * source_width);
     for (int32_t j = 0; j < columns; ++j, s += 4) d[j] = static_cast<uint16_t>(pack(s, j, i));
   }
 }
@@ -137,7 +138,8 @@ bool VxpCodec::RebuildPngStream(const uint8_t* file, int32_t size, uint8_t* out)
   p = std::copy(kIhdrHead, kIhdrHead + 8, p);
   p = std::copy(file + 4, file + 21, p);
   p = std::copy(file + 21, file + 25, p);
-  p = std::copy(reinterpret_cast<const uint8_t*>("IDAT"), reinterpret_cast<const uint8_t*>("IDAT") + 4, p);
+  p = std::copy(reinterpret_cast<const uint8_t*>("IDAT"),
+                reinterpret_cast<const uint8_t*>("IDAT") + 4, p);
   p = std::copy(file + 25, file + m, p);
   std::copy(kIend, kIend + 12, p);
   return true;
@@ -217,8 +219,7 @@ StreamError VxpCodec::SaveFile(Surface* surface, const char* name) {
   const int32_t length = png.Tell();
   const uint8_t* p = png.Data();
   // The pieces copied below must be where a plain IHDR, IDAT..., IEND stream has them.
-  const bool framed = length >= kPngIdatDataAt + 12 &&
-                      std::memcmp(p, kPngSignature, 8) == 0 &&
+  const bool framed = length >= kPngIdatDataAt + 12 && std::memcmp(p, kPngSignature, 8) == 0 &&
                       std::memcmp(p + 8, kIhdrHead, 8) == 0 &&
                       std::memcmp(p + kPngIdatTypeAt, "IDAT", 4) == 0 &&
                       std::memcmp(p + length - 12, kIend, 12) == 0;
@@ -241,7 +242,8 @@ StreamError VxpCodec::To555Dithered(void* dest, int32_t pitch, int32_t height,
   if (const StreamError err = BuildDitherTables(); err != kStreamOk) return err;
   DitherRows(dest, pitch, height, source, source_width, source_height,
              [this](const uint8_t* s, int32_t j, int32_t i) {
-               return (Dither5(s[2], j, i) << 10) | (Dither5(s[1], j, i) << 5) | Dither5(s[0], j, i);
+               return (Dither5(s[2], j, i) << 10) | (Dither5(s[1], j, i) << 5) |
+                      Dither5(s[0], j, i);
              });
   return kStreamOk;
 }
@@ -252,7 +254,8 @@ StreamError VxpCodec::To565Dithered(void* dest, int32_t pitch, int32_t height,
   if (const StreamError err = BuildDitherTables(); err != kStreamOk) return err;
   DitherRows(dest, pitch, height, source, source_width, source_height,
              [this](const uint8_t* s, int32_t j, int32_t i) {
-               return (Dither5(s[2], j, i) << 11) | (Dither6(s[1], j, i) << 5) | Dither5(s[0], j, i);
+               return (Dither5(s[2], j, i) << 11) | (Dither6(s[1], j, i) << 5) |
+                      Dither5(s[0], j, i);
              });
   return kStreamOk;
 }

@@ -29,8 +29,8 @@ constexpr int kSparkleLines = 30;
 
 int Rand() { return platform::Random(); }
 
-void StreakLine(const StreakCanvas& c, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour,
-                int32_t level) {
+void StreakLine(const StreakCanvas& c, int32_t x, int32_t y, int32_t width, int32_t height,
+                uint32_t colour, int32_t level) {
   const SurfaceRect r{x, y, x + width, y + height};
   c.screen->FrameRect(colour, &r);
   c.screen->BltAlphaLevel(x, y, c.clean, &r, level);
@@ -48,7 +48,8 @@ void DrawDrizzleSegments(const StreakCanvas& c, bool rising) {
     const int32_t level = Spread(100);
     const int32_t first = rising ? row + kSegmentRows * n - kAbove : row - kAbove;
     const int32_t step = rising ? -kSegmentRows : kSegmentRows;
-    for (int32_t k = 0; k < n; ++k) StreakLine(c, x + k, first + step * k, 1, kSegmentRows, kDrizzleColour, level);
+    for (int32_t k = 0; k < n; ++k)
+      StreakLine(c, x + k, first + step * k, 1, kSegmentRows, kDrizzleColour, level);
   }
 }
 
@@ -58,7 +59,8 @@ void DrawSlantRain(const StreakCanvas& c, bool left) {
     const int32_t y = Rand() % kSpawnRows;
     for (int32_t k = 0; k < kSlantSegments; ++k) {
       const int32_t column = left ? x + kSlantSegments - 1 - k : x + k;
-      StreakLine(c, column, y - kAbove + kSegmentRows * k, 1, kSegmentRows, kRainColour, kRainLevel);
+      StreakLine(c, column, y - kAbove + kSegmentRows * k, 1, kSegmentRows, kRainColour,
+                 kRainLevel);
     }
   }
 }

@@ -13,10 +13,10 @@ struct StreakCanvas {
 
 using StreakDrawer = void (*)(const StreakCanvas& canvas);
 
-void DrawRain(const StreakCanvas& canvas);                // 1
-void DrawDrizzle(const StreakCanvas& canvas);             // 2
-void DrawSlantRainRight(const StreakCanvas& canvas);      // 8
-void DrawSlantRainLeft(const StreakCanvas& canvas);       // 9
-void DrawWindDrizzle(const StreakCanvas& canvas);         // 10
-void DrawRisingDrizzle(const StreakCanvas& canvas);       // 11
-void DrawSparkles(const StreakCanvas& canvas);            // 20
+void DrawRain(const StreakCanvas& canvas);            // 1
+void DrawDrizzle(const StreakCanvas& canvas);         // 2
+void DrawSlantRainRight(const StreakCanvas& canvas);  // 8
+void DrawSlantRainLeft(const StreakCanvas& canvas);   // 9
+void DrawWindDrizzle(const StreakCanvas& canvas);     // 10
+void DrawRisingDrizzle(const StreakCanvas& canvas);   // 11
+void DrawSparkles(const StreakCanvas& canvas);        // 20

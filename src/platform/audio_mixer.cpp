@@ -16,7 +16,9 @@ constexpr uint64_t kOne = uint64_t{1} << 32;  // 32.32 fixed-point frame positio
 constexpr uint32_t kMaxCatchUpMs = 60000;
 constexpr float kFracScale = 1.0f / 65536.0f;  // of the fraction's top 16 bits
 
-inline float Fraction(uint64_t pos) { return static_cast<float>(static_cast<int32_t>((pos >> 16) & 0xFFFF)) * kFracScale; }
+inline float Fraction(uint64_t pos) {
+  return static_cast<float>(static_cast<int32_t>((pos >> 16) & 0xFFFF)) * kFracScale;
+}
 
 template <int kBits>
 inline float SampleAt(const uint8_t* p) {
@@ -32,8 +34,8 @@ inline float SampleAt(const uint8_t* p) {
 }  // namespace
 
 bool AudioFormat::IsValid() const {
-  return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate >= kAudioFrequencyMin &&
-         rate <= kAudioFrequencyMax;
+  return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) &&
+         rate >= kAudioFrequencyMin && rate <= kAudioFrequencyMax;
 }
 
 struct AudioMixer::Buffer {
@@ -46,7 +48,7 @@ struct AudioMixer::Buffer {
   bool playing = false;
   bool looping = false;
   bool starting = false;  // playing, but not mixed before the next Mix call
-  uint64_t pos = 0;  // frames, 32.32
+  uint64_t pos = 0;       // frames, 32.32
   int frequency = 0;
   int32_t volume = 0;
   int32_t pan = 0;
@@ -111,7 +113,8 @@ void AudioMixer::ReleaseBuffer(int id) {
 
 int AudioMixer::BufferCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return static_cast<int>(std::count_if(buffers_.begin(), buffers_.end(), [](const auto& b) { return b != nullptr; }));
+  return static_cast<int>(
+      std::count_if(buffers_.begin(), buffers_.end(), [](const auto& b) { return b != nullptr; }));
 }
 
 uint8_t* AudioMixer::Lock(int id, uint32_t offset, uint32_t bytes, uint32_t* locked) {
@@ -181,7 +184,8 @@ int AudioMixer::GetStatus(int id, uint32_t* status) const {
   const auto lock = Locked();
   const Buffer* b = Find(id);
   if (!b || !status) return -1;
-  *status = (b->playing ? kAudioStatusPlaying : 0) | (b->playing && b->looping ? kAudioStatusLooping : 0);
+  *status =
+      (b->playing ? kAudioStatusPlaying : 0) | (b->playing && b->looping ? kAudioStatusLooping : 0);
   return 0;
 }
 
@@ -260,8 +264,8 @@ struct Reader {
 };
 
 template <int kBits, int kChannels>
-void MixRun(const uint8_t* data, uint32_t frames, bool looping, uint64_t* pos_io, uint64_t step, float gl,
-            float gr, float* acc, int n, bool* ended) {
+void MixRun(const uint8_t* data, uint32_t frames, bool looping, uint64_t* pos_io, uint64_t step,
+            float gl, float gr, float* acc, int n, bool* ended) {
   const Reader<kBits, kChannels> rd{data};
   uint64_t pos = *pos_io;
   const uint64_t end = static_cast<uint64_t>(frames) << 32;
@@ -332,7 +336,8 @@ void MixRun(const uint8_t* data, uint32_t frames, bool looping, uint64_t* pos_io
   *pos_io = pos;
 }
 
-using MixFn = void (*)(const uint8_t*, uint32_t, bool, uint64_t*, uint64_t, float, float, float*, int, bool*);
+using MixFn = void (*)(const uint8_t*, uint32_t, bool, uint64_t*, uint64_t, float, float, float*,
+                       int, bool*);
 
 MixFn PickMix(int bits, int channels) {
   if (bits == 8) return channels == 1 ? MixRun<8, 1> : MixRun<8, 2>;
@@ -379,12 +384,14 @@ void AudioMixer::MixBuffer(Buffer& b, float* acc, int frames) {
     const uint64_t end = static_cast<uint64_t>(b.frames) << 32;
     b.pos += step * static_cast<uint64_t>(frames);
     if (b.pos >= end) {
-      if (b.looping) b.pos %= end;
-      else ended = true;
+      if (b.looping)
+        b.pos %= end;
+      else
+        ended = true;
     }
   } else {
-    PickMix(b.format.bits, b.format.channels)(b.data.data(), b.frames, b.looping, &b.pos, step, b.gain_l,
-                                              b.gain_r, acc, frames, &ended);
+    PickMix(b.format.bits, b.format.channels)(b.data.data(), b.frames, b.looping, &b.pos, step,
+                                              b.gain_l, b.gain_r, acc, frames, &ended);
   }
   if (ended) {
     b.playing = false;
@@ -439,7 +446,9 @@ class ManualAudioDevice : public AudioDevice {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> OpenManualAudioDevice() { return std::make_unique<ManualAudioDevice>(); }
+std::unique_ptr<AudioDevice> OpenManualAudioDevice() {
+  return std::make_unique<ManualAudioDevice>();
+}
 
 std::unique_ptr<AudioDevice> OpenClockAudioDevice() {
   auto device = std::make_unique<ManualAudioDevice>();

@@ -14,15 +14,15 @@ class SystemClock : public Clock {
   uint32_t CoarseNow() override { return Read(CLOCK_MONOTONIC_COARSE); }
   void Sleep(uint32_t ms) override {
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
+    while (nanosleep(&ts, &ts) != 0) {}
   }
 
  private:
   static uint32_t Read(clockid_t id) {
     timespec ts;
     clock_gettime(id, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    const uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms);
   }
 };

@@ -82,11 +82,13 @@ std::vector<std::string> DevicesWithLabel(const std::string& label) {
   std::vector<std::pair<std::string, std::string>> found;
   std::error_code ec;
   fs::directory_iterator it(Setting("QUILVE_DISC_LABELS", "/dev/disk/by-label"), ec);
-  for (size_t n = 0; !ec && it != fs::directory_iterator() && n < kMaxLabels; it.increment(ec), ++n) {
+  for (size_t n = 0; !ec && it != fs::directory_iterator() && n < kMaxLabels;
+       it.increment(ec), ++n) {
     const std::string name = it->path().filename().string();
     std::string cp932;
     Utf8ToCp932(DecodeUdev(name), &cp932);
-    if (CompareNoCase(cp932.c_str(), label.c_str()) == 0) found.emplace_back(name, Canonical(it->path()));
+    if (CompareNoCase(cp932.c_str(), label.c_str()) == 0)
+      found.emplace_back(name, Canonical(it->path()));
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> devices;
@@ -110,8 +112,8 @@ std::string FindDataDisc(const char* label) {
     if (a == std::string::npos) continue;
     const size_t b = line.find(' ', a + 1);
     const std::string source = DecodeMountField(std::string_view(line).substr(0, a));
-    const std::string target =
-        DecodeMountField(std::string_view(line).substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1));
+    const std::string target = DecodeMountField(std::string_view(line).substr(
+        a + 1, b == std::string::npos ? std::string::npos : b - a - 1));
     if (source.empty() || source[0] != '/' || target.empty()) continue;
     mounted.emplace_back(Canonical(source), target);
   }

@@ -46,7 +46,8 @@ ControlRecord* Control(DialogRecord& d, int id, int* index = nullptr) {
   return nullptr;
 }
 
-ControlRecord* Control(WindowHandle dialog, int id, std::shared_ptr<DialogRecord>* keep, int* index = nullptr) {
+ControlRecord* Control(WindowHandle dialog, int id, std::shared_ptr<DialogRecord>* keep,
+                       int* index = nullptr) {
   *keep = Find(dialog);
   return *keep ? Control(**keep, id, index) : nullptr;
 }
@@ -58,13 +59,16 @@ Rect Union(const Rect& a, const Rect& b) {
               std::max(a.bottom, b.bottom)};
 }
 
-bool Contains(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool Contains(const Rect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 // Asks for a paint of rect after the paint period, unless one is asked for already.
 void MarkDirty(DialogRecord& d, const Rect& rect) {
   d.dirty = Union(d.dirty, rect);
   if (d.paint_timer_set || d.dirty.Empty()) return;
-  d.paint_timer_set = MessageQueue::Instance().SetTimer(d.window, kPaintTimerId, kDialogPaintPeriodMs);
+  d.paint_timer_set =
+      MessageQueue::Instance().SetTimer(d.window, kPaintTimerId, kDialogPaintPeriodMs);
 }
 
 // The picture grows with the window; the new part is drawn afresh.
@@ -94,7 +98,8 @@ void Flush(DialogRecord& d, const Rect& extra) {
   if (!area.Empty()) DrawDialogArea(d, area);
   const Rect shown = Union(area, extra);
   if (!shown.Empty() && !d.picture.empty())
-    q.Present(d.window, d.picture.data(), d.picture_width, d.picture_height, d.picture_width, 32, &shown);
+    q.Present(d.window, d.picture.data(), d.picture_width, d.picture_height, d.picture_width, 32,
+              &shown);
 }
 
 void SetFocusIndex(DialogRecord& d, int index) {
@@ -108,7 +113,8 @@ void SetFocusIndex(DialogRecord& d, int index) {
 int ClickableAt(const DialogRecord& d, int x, int y) {
   for (size_t i = d.controls.size(); i-- > 0;) {
     const ControlRecord& c = d.controls[i];
-    if (c.visible && (c.kind == ControlKind::kButton || c.kind == ControlKind::kEdit) && Contains(c.rect, x, y))
+    if (c.visible && (c.kind == ControlKind::kButton || c.kind == ControlKind::kEdit) &&
+        Contains(c.rect, x, y))
       return static_cast<int>(i);
   }
   return -1;
@@ -159,33 +165,30 @@ intptr_t OnButtonUp(DialogRecord& d, uintptr_t wparam, intptr_t lparam) {
 
 intptr_t OnKey(DialogRecord& d, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   if (wparam == kVkShift) d.shift_held = message == kWmKeyDown;
-  if (d.focus < 0 || d.controls[d.focus].kind != ControlKind::kEdit) return Forward(d, message, wparam, lparam);
+  if (d.focus < 0 || d.controls[d.focus].kind != ControlKind::kEdit)
+    return Forward(d, message, wparam, lparam);
   ControlRecord& c = d.controls[d.focus];
-  if (message == kWmKeyDown && c.edit.OnKey(static_cast<int>(wparam), d.shift_held)) MarkDirty(d, c.rect);
+  if (message == kWmKeyDown && c.edit.OnKey(static_cast<int>(wparam), d.shift_held))
+    MarkDirty(d, c.rect);
   return 0;
 }
 
-intptr_t DialogWindowProc(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+intptr_t DialogWindowProc(WindowHandle window, uint32_t message, uintptr_t wparam,
+                          intptr_t lparam) {
   const std::shared_ptr<DialogRecord> keep = Find(window);
   if (!keep) return DefWindowProc(window, message, wparam, lparam);
   DialogRecord& d = *keep;
   switch (message) {
-    case kWmPaint:
-      Flush(d, MessageQueue::Instance().BeginPaint(window));
-      return 0;
+    case kWmPaint: Flush(d, MessageQueue::Instance().BeginPaint(window)); return 0;
     case kWmTimer:
       if (wparam != kPaintTimerId) break;
       Flush(d, Rect{});
       return 0;
-    case kWmLButtonDown:
-      return OnButtonDown(d, wparam, lparam);
-    case kWmMouseMove:
-      return OnMouseMove(d, wparam, lparam);
-    case kWmLButtonUp:
-      return OnButtonUp(d, wparam, lparam);
+    case kWmLButtonDown: return OnButtonDown(d, wparam, lparam);
+    case kWmMouseMove: return OnMouseMove(d, wparam, lparam);
+    case kWmLButtonUp: return OnButtonUp(d, wparam, lparam);
     case kWmKeyDown:
-    case kWmKeyUp:
-      return OnKey(d, message, wparam, lparam);
+    case kWmKeyUp: return OnKey(d, message, wparam, lparam);
     case kWmClose:
       // A procedure that keeps the close to itself ends the dialog itself.
       if (!d.proc || d.proc(window, message, wparam, lparam) == 0) DestroyWindow(window);
@@ -194,8 +197,7 @@ intptr_t DialogWindowProc(WindowHandle window, uint32_t message, uintptr_t wpara
       if (d.proc) d.proc(window, message, wparam, lparam);
       g_dialogs.erase(window);
       return 0;
-    default:
-      break;
+    default: break;
   }
   return Forward(d, message, wparam, lparam);
 }
@@ -222,8 +224,10 @@ WindowHandle CreateDialog(const DialogTemplate& t, DialogProc proc, WindowHandle
     r.id = c.id;
     r.rect = c.rect;
     r.visible = (c.style & kControlHidden) == 0;
-    if (c.kind == ControlKind::kEdit) r.edit.SetText(c.text ? c.text : "");
-    else r.text = c.text ? c.text : "";
+    if (c.kind == ControlKind::kEdit)
+      r.edit.SetText(c.text ? c.text : "");
+    else
+      r.text = c.text ? c.text : "";
     d->controls.push_back(std::move(r));
   }
   FitPicture(*d);
@@ -314,7 +318,8 @@ bool SetDlgItemFocus(WindowHandle dialog, int id) {
   std::shared_ptr<DialogRecord> d;
   int index = -1;
   const ControlRecord* c = Control(dialog, id, &d, &index);
-  if (!c || !c->visible || (c->kind != ControlKind::kEdit && c->kind != ControlKind::kButton)) return false;
+  if (!c || !c->visible || (c->kind != ControlKind::kEdit && c->kind != ControlKind::kButton))
+    return false;
   SetFocusIndex(*d, index);
   return true;
 }

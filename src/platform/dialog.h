@@ -21,8 +21,8 @@
 
 namespace platform {
 
-constexpr uint32_t kWmInitDialog = 0x0110;  // lParam: the creation parameter
-constexpr uint32_t kWmCommand = 0x0111;     // wParam: the control id (notification 0 above it)
+constexpr uint32_t kWmInitDialog = 0x0110;      // lParam: the creation parameter
+constexpr uint32_t kWmCommand = 0x0111;         // wParam: the control id (notification 0 above it)
 constexpr uint32_t kWmCtlColorStatic = 0x0138;  // lParam: the control id; result: a brush or 0
 
 constexpr int kIdCancel = 2;
@@ -56,11 +56,13 @@ struct DialogTemplate {
   size_t control_count;
 };
 
-using DialogProc = intptr_t (*)(WindowHandle dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+using DialogProc = intptr_t (*)(WindowHandle dialog, uint32_t message, uintptr_t wparam,
+                                intptr_t lparam);
 
 // Makes the dialog's window (hidden, owned by owner, which may be 0), its
 // controls, and sends kWmInitDialog with param. 0 on failure.
-WindowHandle CreateDialog(const DialogTemplate& dialog, DialogProc proc, WindowHandle owner, intptr_t param);
+WindowHandle CreateDialog(const DialogTemplate& dialog, DialogProc proc, WindowHandle owner,
+                          intptr_t param);
 // Ends a modeless dialog: its window is destroyed (kWmDestroy reaches the
 // procedure). Harmless for a dialog that is gone.
 void EndDialog(WindowHandle dialog);

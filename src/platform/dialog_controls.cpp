@@ -144,7 +144,8 @@ void DrawBorderedStatic(DialogRecord& d, Painter& p, const ControlRecord& c) {
   p.Fill(c.rect, StaticBackground(d, c));
   p.Frame(c.rect, kShadow, kLight);
   const int h = c.rect.bottom - c.rect.top;
-  p.Text(c.rect.left + kBorderedMargin, c.rect.top + (h - p.LineHeight()) / 2, Displayed(c.text), kText);
+  p.Text(c.rect.left + kBorderedMargin, c.rect.top + (h - p.LineHeight()) / 2, Displayed(c.text),
+         kText);
 }
 
 void DrawGroupBox(Painter& p, const ControlRecord& c) {
@@ -171,7 +172,8 @@ void DrawButton(Painter& p, const ControlRecord& c, bool pressed) {
   const std::string text = Displayed(c.text);
   const int w = c.rect.right - c.rect.left, h = c.rect.bottom - c.rect.top;
   const int shift = pressed ? 1 : 0;
-  p.Text(c.rect.left + (w - p.Width(text)) / 2 + shift, c.rect.top + (h - p.LineHeight()) / 2 + shift, text, kText);
+  p.Text(c.rect.left + (w - p.Width(text)) / 2 + shift,
+         c.rect.top + (h - p.LineHeight()) / 2 + shift, text, kText);
 }
 
 // The edit's text scrolled so that the caret stays inside it.
@@ -205,7 +207,8 @@ void DrawDialogArea(DialogRecord& d, const Rect& area) {
   Painter(d, area).Fill(area, kFace);
   for (size_t i = 0; i < d.controls.size(); ++i) {
     ControlRecord& c = d.controls[i];
-    const Rect clip = Intersect(Intersect(c.rect, area), Rect{0, 0, d.picture_width, d.picture_height});
+    const Rect clip =
+        Intersect(Intersect(c.rect, area), Rect{0, 0, d.picture_width, d.picture_height});
     if (!c.visible || clip.Empty()) continue;
     Painter p(d, clip);
     switch (c.kind) {

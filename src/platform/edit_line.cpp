@@ -23,12 +23,12 @@ struct KeyCharacter {
   char shifted;
 };
 constexpr KeyCharacter kKeyCharacters[] = {
-    {32, ' ', ' '},   {96, '0', '0'},   {97, '1', '1'},   {98, '2', '2'},   {99, '3', '3'},
-    {100, '4', '4'},  {101, '5', '5'},  {102, '6', '6'},  {103, '7', '7'},  {104, '8', '8'},
-    {105, '9', '9'},  {106, '*', '*'},  {107, '+', '+'},  {109, '-', '-'},  {110, '.', '.'},
-    {111, '/', '/'},  {186, ';', ':'},  {187, '=', '+'},  {188, ',', '<'},  {189, '-', '_'},
-    {190, '.', '>'},  {191, '/', '?'},  {192, '`', '~'},  {219, '[', '{'},  {220, '\\', '|'},
-    {221, ']', '}'},  {222, '\'', '"'},
+    {32, ' ', ' '},  {96, '0', '0'},   {97, '1', '1'},  {98, '2', '2'},  {99, '3', '3'},
+    {100, '4', '4'}, {101, '5', '5'},  {102, '6', '6'}, {103, '7', '7'}, {104, '8', '8'},
+    {105, '9', '9'}, {106, '*', '*'},  {107, '+', '+'}, {109, '-', '-'}, {110, '.', '.'},
+    {111, '/', '/'}, {186, ';', ':'},  {187, '=', '+'}, {188, ',', '<'}, {189, '-', '_'},
+    {190, '.', '>'}, {191, '/', '?'},  {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'},
+    {221, ']', '}'}, {222, '\'', '"'},
 };
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
@@ -72,7 +72,8 @@ void EditLine::SetText(const std::string& text) {
   text_ = text.substr(0, kMaxBytes);
   // A lead byte cut from its trail byte would start a broken character.
   text_.resize(Boundary(text_.size()));
-  if (!text_.empty() && IsLeadByte(text_.back()) && Previous(text_.size()) == text_.size() - 1) text_.pop_back();
+  if (!text_.empty() && IsLeadByte(text_.back()) && Previous(text_.size()) == text_.size() - 1)
+    text_.pop_back();
   caret_ = anchor_ = text_.size();
 }
 
@@ -92,25 +93,21 @@ bool EditLine::OnKey(int vk, bool shift) {
   const std::string before = text_;
   switch (vk) {
     case kVkBack:
-      if (HasSelection()) Erase(SelectionStart(), SelectionEnd());
-      else if (caret_ > 0) Erase(Previous(caret_), caret_);
+      if (HasSelection())
+        Erase(SelectionStart(), SelectionEnd());
+      else if (caret_ > 0)
+        Erase(Previous(caret_), caret_);
       break;
     case kVkDelete:
-      if (HasSelection()) Erase(SelectionStart(), SelectionEnd());
-      else if (caret_ < text_.size()) Erase(caret_, Next(caret_));
+      if (HasSelection())
+        Erase(SelectionStart(), SelectionEnd());
+      else if (caret_ < text_.size())
+        Erase(caret_, Next(caret_));
       break;
-    case kVkLeft:
-      caret_ = anchor_ = HasSelection() ? SelectionStart() : Previous(caret_);
-      break;
-    case kVkRight:
-      caret_ = anchor_ = HasSelection() ? SelectionEnd() : Next(caret_);
-      break;
-    case kVkHome:
-      caret_ = anchor_ = 0;
-      break;
-    case kVkEnd:
-      caret_ = anchor_ = text_.size();
-      break;
+    case kVkLeft: caret_ = anchor_ = HasSelection() ? SelectionStart() : Previous(caret_); break;
+    case kVkRight: caret_ = anchor_ = HasSelection() ? SelectionEnd() : Next(caret_); break;
+    case kVkHome: caret_ = anchor_ = 0; break;
+    case kVkEnd: caret_ = anchor_ = text_.size(); break;
     default: {
       const char c = CharacterOf(vk, shift);
       if (c == 0) return false;

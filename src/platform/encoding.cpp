@@ -19,7 +19,8 @@ namespace {
 
 uint8_t FoldAscii(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
 
-bool Convert(const char* to, const char* from, std::string_view in, std::string* out, bool from_cp932) {
+bool Convert(const char* to, const char* from, std::string_view in, std::string* out,
+             bool from_cp932) {
   out->clear();
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
@@ -82,10 +83,16 @@ int CompareNoCaseN(const char* a, const char* b, size_t n) {
   return 0;
 }
 
-int CompareNoCase(const char* a, const char* b) { return CompareNoCaseN(a, b, static_cast<size_t>(-1)); }
+int CompareNoCase(const char* a, const char* b) {
+  return CompareNoCaseN(a, b, static_cast<size_t>(-1));
+}
 
-bool Cp932ToUtf8(std::string_view cp932, std::string* utf8) { return Convert("UTF-8", "CP932", cp932, utf8, true); }
-bool Utf8ToCp932(std::string_view utf8, std::string* cp932) { return Convert("CP932", "UTF-8", utf8, cp932, false); }
+bool Cp932ToUtf8(std::string_view cp932, std::string* utf8) {
+  return Convert("UTF-8", "CP932", cp932, utf8, true);
+}
+bool Utf8ToCp932(std::string_view utf8, std::string* cp932) {
+  return Convert("CP932", "UTF-8", utf8, cp932, false);
+}
 
 std::string ToUtf8(std::string_view cp932) {
   std::string out;

@@ -10,7 +10,9 @@
 namespace platform {
 
 // Shift-JIS lead bytes (with the Windows extensions): 0x81-0x9F and 0xE0-0xFC.
-constexpr bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool IsLeadByte(uint8_t c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 constexpr bool IsLeadByte(char c) { return IsLeadByte(static_cast<uint8_t>(c)); }
 
 // Case-insensitive compare in place of the Windows one: folds ASCII letters only,

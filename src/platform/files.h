@@ -56,9 +56,9 @@ int RemoveStaleTemporaries(const char* path);
 bool KeepDamagedCopy(const char* path, std::string* kept_name);
 
 bool DeleteFile(const char* path);
-bool FileExists(const char* path);     // a regular file (or anything but a folder)
+bool FileExists(const char* path);  // a regular file (or anything but a folder)
 bool FolderExists(const char* path);
-bool CreateFolder(const char* path);   // true when it exists afterwards
+bool CreateFolder(const char* path);  // true when it exists afterwards
 
 struct FolderEntry {
   std::string name;  // CP932

@@ -77,7 +77,8 @@ class FolderIndex {
   }
 
  private:
-  static void Refresh(const std::string& folder, std::unordered_map<std::string, std::string>* index) {
+  static void Refresh(const std::string& folder,
+                      std::unordered_map<std::string, std::string>* index) {
     index->clear();
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return;
@@ -139,8 +140,10 @@ bool ResolvePath(const char* path, std::string* utf8_path) {
       const std::string exact = Join(out, part);
       if (!Exists(exact)) {
         std::string actual;
-        if (Index().Lookup(out, part, &actual)) name = actual;
-        else searching = false;
+        if (Index().Lookup(out, part, &actual))
+          name = actual;
+        else
+          searching = false;
       }
     }
     AppendComponent(&out, name);
@@ -253,7 +256,8 @@ void SyncFolder(const std::string& folder) {
 // other name. Anything else by that name was not written here.
 bool IsOwnTemporary(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+         st.st_nlink == 1;
 }
 
 int OpenNewFile(const std::string& path) {
@@ -316,7 +320,8 @@ AtomicWriteResult WriteFileAtomic(const char* path, const void* data, size_t siz
   const std::string temp = target + kTemporarySuffix;
   int fd = OpenNewFile(temp);
   // Left by a writer that was killed: ours to replace.
-  if (fd < 0 && errno == EEXIST && IsOwnTemporary(temp) && unlink(temp.c_str()) == 0) fd = OpenNewFile(temp);
+  if (fd < 0 && errno == EEXIST && IsOwnTemporary(temp) && unlink(temp.c_str()) == 0)
+    fd = OpenNewFile(temp);
   if (fd < 0) return AtomicWriteResult::kOpenFailed;
   bool ok = WriteAll(fd, data, size);
   ok = ok && fsync(fd) == 0;

@@ -17,11 +17,11 @@ const char* DefaultFaceName();  // "ＭＳ ゴシック" (CP932)
 
 // A face as GDI describes one.
 struct FontRequest {
-  std::string face;       // CP932 family name
-  int height = 16;        // > 0: cell height (ascent + descent); < 0: em height; 0: 16
-  int width = 0;          // > 0: a half-width character advances by it; 0: natural proportions
-  int weight = 400;       // 600 and more is bold, synthesised when the family has none
-  bool italic = false;    // synthesised when the family has no italic
+  std::string face;     // CP932 family name
+  int height = 16;      // > 0: cell height (ascent + descent); < 0: em height; 0: 16
+  int width = 0;        // > 0: a half-width character advances by it; 0: natural proportions
+  int weight = 400;     // 600 and more is bold, synthesised when the family has none
+  bool italic = false;  // synthesised when the family has no italic
   bool underline = false;
 
   bool operator==(const FontRequest&) const = default;
@@ -37,7 +37,7 @@ struct GlyphAbc {
 // One character's grey coverage, values 0..64, rows padded to 4 bytes. An empty
 // glyph (a space) is 1 x 1 with no coverage.
 struct GlyphBitmap {
-  int width = 1;     // black box
+  int width = 1;  // black box
   int height = 1;
   int pitch = 4;     // bytes per row
   int origin_x = 0;  // pen to the box's left edge
@@ -93,7 +93,8 @@ class GlyphFont {
   // TextOut with a transparent background and left-top alignment: only glyph
   // pixels are written, bilevel, so a colour-keyed surface stays clean. Returns
   // the pen x after the text.
-  int DrawText(const PixelTarget& target, int x, int y, const char* text, size_t n, uint32_t colorref);
+  int DrawText(const PixelTarget& target, int x, int y, const char* text, size_t n,
+               uint32_t colorref);
 
   bool HasFace() const { return face_ != nullptr; }
   const std::string& FamilyName() const { return family_; }  // UTF-8, as fontconfig names it

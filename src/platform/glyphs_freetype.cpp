@@ -23,7 +23,7 @@ namespace {
 constexpr size_t kFontCacheSize = 64;
 constexpr size_t kFaceCacheSize = 32;
 constexpr size_t kResolutionCacheSize = 256;
-constexpr int kMaxPixelSize = 1024;  // bounds script-given sizes
+constexpr int kMaxPixelSize = 1024;    // bounds script-given sizes
 constexpr int kBilevelThreshold = 32;  // of 64: a pixel at least half covered is drawn
 constexpr size_t kMaxFaceNameBytes = 31;
 constexpr size_t kGlyphCacheBytes = 4u << 20;  // per font; huge script sizes must not pile up
@@ -59,8 +59,10 @@ uint32_t CodeToUnicode(CharCode code) {
   slot = 0;
   if (!Cp932ToUtf8(std::string_view(bytes, n), &utf8) || utf8.empty()) return slot;
   const auto* u = reinterpret_cast<const uint8_t*>(utf8.data());
-  if (u[0] < 0x80) slot = u[0];
-  else if ((u[0] & 0xE0) == 0xC0 && utf8.size() >= 2) slot = ((u[0] & 0x1Fu) << 6) | (u[1] & 0x3Fu);
+  if (u[0] < 0x80)
+    slot = u[0];
+  else if ((u[0] & 0xE0) == 0xC0 && utf8.size() >= 2)
+    slot = ((u[0] & 0x1Fu) << 6) | (u[1] & 0x3Fu);
   else if ((u[0] & 0xF0) == 0xE0 && utf8.size() >= 3)
     slot = ((u[0] & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu);
   else if ((u[0] & 0xF8) == 0xF0 && utf8.size() >= 4)
@@ -82,7 +84,8 @@ bool HasFamily(FcPattern* pattern, const std::string& cp932) {
   FcChar8* value = nullptr;
   for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
     std::string name;
-    if (Utf8ToCp932(reinterpret_cast<const char*>(value), &name) && CompareNoCase(name.c_str(), cp932.c_str()) == 0)
+    if (Utf8ToCp932(reinterpret_cast<const char*>(value), &name) &&
+        CompareNoCase(name.c_str(), cp932.c_str()) == 0)
       return true;
   }
   return false;
@@ -130,11 +133,13 @@ bool FillResolution(FcPattern* match, bool bold, bool italic, Resolution* out) {
   FcBool embolden = FcFalse;
   FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
   FcMatrix* matrix = nullptr;
-  const bool sheared = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
+  const bool sheared = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch &&
+                       matrix && matrix->xy != 0;
   out->embolden = bold && (embolden || weight < FC_WEIGHT_DEMIBOLD);
   out->oblique = italic && (sheared || slant == FC_SLANT_ROMAN);
   FcChar8* family = nullptr;
-  if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) out->family = reinterpret_cast<const char*>(family);
+  if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+    out->family = reinterpret_cast<const char*>(family);
   return true;
 }
 
@@ -196,7 +201,8 @@ std::shared_ptr<GlyphFont::Face> OpenFace(const std::string& path, int index) {
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   if (cache.size() >= kFaceCacheSize) {
-    for (auto i = cache.begin(); i != cache.end();) i = i->second.use_count() == 1 ? cache.erase(i) : std::next(i);
+    for (auto i = cache.begin(); i != cache.end();)
+      i = i->second.use_count() == 1 ? cache.erase(i) : std::next(i);
   }
   if (!Lib().ft) return nullptr;
   auto face = std::make_shared<GlyphFont::Face>();
@@ -236,7 +242,9 @@ std::shared_ptr<GlyphFont> GlyphFont::Get(const FontRequest& request) {
   const FontRequest bounded = Bounded(request);
   for (size_t i = 0; i < cache.size(); ++i) {
     if (cache[i]->request_ == bounded) {
-      if (i > 0) std::rotate(cache.begin(), cache.begin() + static_cast<long>(i), cache.begin() + static_cast<long>(i) + 1);
+      if (i > 0)
+        std::rotate(cache.begin(), cache.begin() + static_cast<long>(i),
+                    cache.begin() + static_cast<long>(i) + 1);
       return cache.front();
     }
   }
@@ -250,9 +258,13 @@ std::shared_ptr<GlyphFont> GlyphFont::Get(const FontRequest& request) {
   return font;
 }
 
-GlyphFont::GlyphFont(const FontRequest& request, std::shared_ptr<Face> face, bool embolden, bool oblique,
-                     std::string family)
-    : request_(request), face_(std::move(face)), embolden_(embolden), oblique_(oblique), family_(std::move(family)) {
+GlyphFont::GlyphFont(const FontRequest& request, std::shared_ptr<Face> face, bool embolden,
+                     bool oblique, std::string family)
+    : request_(request),
+      face_(std::move(face)),
+      embolden_(embolden),
+      oblique_(oblique),
+      family_(std::move(family)) {
   SetUpScale();
 }
 
@@ -283,7 +295,8 @@ void GlyphFont::SetUpScale() {
   }
   const double y_ppem = h > 0 ? h * upem / (asc + desc) : -h;
   metrics_.ascent = static_cast<int>(std::lround(asc * y_ppem / upem));
-  metrics_.descent = h > 0 ? h - metrics_.ascent : static_cast<int>(std::lround(desc * y_ppem / upem));
+  metrics_.descent =
+      h > 0 ? h - metrics_.ascent : static_cast<int>(std::lround(desc * y_ppem / upem));
   metrics_.height = metrics_.ascent + metrics_.descent;
   metrics_.ave_char_width = half_width_;
   metrics_.underline_top = std::max(1, metrics_.descent / 2);
@@ -294,7 +307,8 @@ void GlyphFont::SetUpScale() {
   if (request_.width > 0) {
     // GDI's width is the half-width advance; digits are half-width in nearly every face.
     double ref = 0;
-    if (FT_Load_Char(f, '0', FT_LOAD_NO_SCALE) == 0) ref = static_cast<double>(f->glyph->metrics.horiAdvance);
+    if (FT_Load_Char(f, '0', FT_LOAD_NO_SCALE) == 0)
+      ref = static_cast<double>(f->glyph->metrics.horiAdvance);
     if (ref <= 0 && os2 && os2->version != 0xFFFF) ref = os2->xAvgCharWidth;
     if (ref <= 0) ref = upem / 2;
     x_ppem = request_.width * upem / ref;
@@ -306,7 +320,8 @@ void GlyphFont::SetUpScale() {
   if (request_.width <= 0) metrics_.ave_char_width = Advance('0');
   const double y_scale = y_ppem / upem;
   if (f->underline_thickness > 0) {
-    metrics_.underline_thickness = std::max(1, static_cast<int>(std::lround(f->underline_thickness * y_scale)));
+    metrics_.underline_thickness =
+        std::max(1, static_cast<int>(std::lround(f->underline_thickness * y_scale)));
     const int centre = static_cast<int>(std::lround(-f->underline_position * y_scale));
     metrics_.underline_top = std::max(0, centre - metrics_.underline_thickness / 2);
   }
@@ -341,7 +356,8 @@ void GlyphFont::LoadGlyph(CharCode code, GlyphBitmap* out) {
     if (embolden_) FT_GlyphSlot_Embolden(slot);
   }
   out->advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    return;
   const FT_Bitmap& bm = slot->bitmap;
   if (bm.width == 0 || bm.rows == 0 || bm.buffer == nullptr) return;
   if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) return;
@@ -356,7 +372,8 @@ void GlyphFont::LoadGlyph(CharCode code, GlyphBitmap* out) {
     const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
     uint8_t* dst = out->coverage.data() + static_cast<size_t>(y) * out->pitch;
     for (int x = 0; x < out->width; ++x) {
-      const int v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x];
+      const int v =
+          bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x];
       dst[x] = static_cast<uint8_t>((v * 64 + grays / 2) / grays);
     }
   }
@@ -397,9 +414,10 @@ void BlitBilevel(const PixelTarget& t, const GlyphBitmap& g, int left, int top, 
 
 }  // namespace
 
-int GlyphFont::DrawText(const PixelTarget& target, int x, int y, const char* text, size_t n, uint32_t colorref) {
-  const bool drawable = target.pixels && target.width > 0 && target.height > 0 && target.pitch >= target.width &&
-                        (target.bits == 16 || target.bits == 32);
+int GlyphFont::DrawText(const PixelTarget& target, int x, int y, const char* text, size_t n,
+                        uint32_t colorref) {
+  const bool drawable = target.pixels && target.width > 0 && target.height > 0 &&
+                        target.pitch >= target.width && (target.bits == 16 || target.bits == 32);
   const uint32_t r = colorref & 0xFF, g = (colorref >> 8) & 0xFF, b = (colorref >> 16) & 0xFF;
   const uint32_t px32 = r << 16 | g << 8 | b;
   const auto px16 = static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
@@ -409,15 +427,19 @@ int GlyphFont::DrawText(const PixelTarget& target, int x, int y, const char* tex
     const GlyphBitmap& glyph = Glyph(NextCharCode(text, n, &i));
     if (drawable && !glyph.coverage.empty()) {
       const int left = pen + glyph.origin_x, top = baseline - glyph.origin_y;
-      if (target.bits == 32) BlitBilevel<uint32_t>(target, glyph, left, top, px32);
-      else BlitBilevel<uint16_t>(target, glyph, left, top, px16);
+      if (target.bits == 32)
+        BlitBilevel<uint32_t>(target, glyph, left, top, px32);
+      else
+        BlitBilevel<uint16_t>(target, glyph, left, top, px16);
     }
     pen += glyph.advance;
   }
   if (drawable && request_.underline && pen > x) {
     const int top = baseline + metrics_.underline_top, bottom = top + metrics_.underline_thickness;
-    if (target.bits == 32) FillRect<uint32_t>(target, x, top, pen, bottom, px32);
-    else FillRect<uint16_t>(target, x, top, pen, bottom, px16);
+    if (target.bits == 32)
+      FillRect<uint32_t>(target, x, top, pen, bottom, px32);
+    else
+      FillRect<uint16_t>(target, x, top, pen, bottom, px16);
   }
   return pen;
 }
@@ -453,7 +475,8 @@ std::vector<std::string> ListFamilies() {
   std::vector<std::string> found;
   for (int i = 0; set && i < set->nfont; ++i) {
     std::string name;
-    if (IsScalable(set->fonts[i]) && PreferredName(set->fonts[i], &name)) found.push_back(std::move(name));
+    if (IsScalable(set->fonts[i]) && PreferredName(set->fonts[i], &name))
+      found.push_back(std::move(name));
   }
   if (set) FcFontSetDestroy(set);
   if (objects) FcObjectSetDestroy(objects);
@@ -461,8 +484,9 @@ std::vector<std::string> ListFamilies() {
   std::sort(found.begin(), found.end());
   for (auto& name : found) {
     if (names.size() >= kMaxFontFamilies) break;
-    const bool seen = std::any_of(names.begin(), names.end(),
-                                  [&](const std::string& n) { return CompareNoCase(n.c_str(), name.c_str()) == 0; });
+    const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+      return CompareNoCase(n.c_str(), name.c_str()) == 0;
+    });
     if (!seen) names.push_back(std::move(name));
   }
   return names;

@@ -25,7 +25,8 @@ bool EnvIs(const char* name, const char* value) {
 }
 
 bool NoDisplay() {
-  if (headless::Requested() || EnvIs("SDL_VIDEODRIVER", "dummy") || MessageQueue::HeadlessInstalled())
+  if (headless::Requested() || EnvIs("SDL_VIDEODRIVER", "dummy") ||
+      MessageQueue::HeadlessInstalled())
     return true;
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
@@ -45,7 +46,8 @@ int MessageBox(WindowHandle owner, const char* text, const char* caption, uint32
   const std::string text_utf8 = ToUtf8(text_cp932);
   const std::string caption_utf8 = ToUtf8(caption_cp932);
   // The box blocks the window thread, which keeps it modal to every window.
-  if (NoDisplay() || !MessageQueue::Instance().backend().ShowMessageBox(owner, style, caption_utf8, text_utf8))
+  if (NoDisplay() ||
+      !MessageQueue::Instance().backend().ShowMessageBox(owner, style, caption_utf8, text_utf8))
     std::fprintf(stderr, "%s: %s\n", caption_utf8.c_str(), text_utf8.c_str());
   return kIdOk;
 }

@@ -32,16 +32,17 @@ struct ButtonSpec {
 };
 
 constexpr ButtonSpec kButtons[] = {
-  {kVkLButton, kMkLButton, kWmLButtonDown, kWmLButtonUp},
-  {kVkRButton, kMkRButton, kWmRButtonDown, kWmRButtonUp},
-  {kVkMButton, kMkMButton, kWmMButtonDown, kWmMButtonUp},
+    {kVkLButton, kMkLButton, kWmLButtonDown, kWmLButtonUp},
+    {kVkRButton, kMkRButton, kWmRButtonDown, kWmRButtonUp},
+    {kVkMButton, kMkMButton, kWmMButtonDown, kWmMButtonUp},
 };
 
 std::unique_ptr<MessageQueue> g_queue;
 bool g_headless_installed = false;
 
 Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
 }
 
 // Division that rounds towards minus infinity, for positions left of or above the picture.
@@ -54,7 +55,8 @@ int FloorDiv(int64_t a, int64_t b) {
 }  // namespace
 
 MessageQueue& MessageQueue::Instance() {
-  if (!g_queue) g_queue = std::make_unique<MessageQueue>(g_headless_installed || headless::Requested());
+  if (!g_queue)
+    g_queue = std::make_unique<MessageQueue>(g_headless_installed || headless::Requested());
   return *g_queue;
 }
 
@@ -98,7 +100,8 @@ bool MessageQueue::RegisterClass(const char* class_name, WindowProc proc) {
   return classes_.emplace(class_name, proc).second;
 }
 
-WindowHandle MessageQueue::Create(const char* class_name, const char* caption, int width, int height) {
+WindowHandle MessageQueue::Create(const char* class_name, const char* caption, int width,
+                                  int height) {
   if (!class_name || classes_.count(class_name) == 0) return 0;
   if (width < 1 || height < 1 || width > kMaxWindowSide || height > kMaxWindowSide) return 0;
   const WindowHandle handle = next_handle_++;
@@ -125,7 +128,8 @@ void MessageQueue::Show(WindowHandle window, bool activate) {
 
 bool MessageQueue::Resize(WindowHandle window, int width, int height) {
   WindowRecord* w = Find(window);
-  if (!w || width < 1 || height < 1 || width > kMaxWindowSide || height > kMaxWindowSide) return false;
+  if (!w || width < 1 || height < 1 || width > kMaxWindowSide || height > kMaxWindowSide)
+    return false;
   if (w->width == width && w->height == height) return true;
   if (!backend_->ResizeNative(window, width, height)) return false;
   w->width = width;
@@ -142,12 +146,14 @@ void MessageQueue::Destroy(WindowHandle window) {
   if (!w || w->destroying) return;
   w->destroying = true;
   Send(window, kWmDestroy, 0, 0);
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const TimerRecord& t) { return t.window == window; }),
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                               [&](const TimerRecord& t) { return t.window == window; }),
                 timers_.end());
   {
     std::lock_guard<std::mutex> lock(posted_mutex_);
     live_.erase(window);
-    posted_.erase(std::remove_if(posted_.begin(), posted_.end(), [&](const Message& m) { return m.window == window; }),
+    posted_.erase(std::remove_if(posted_.begin(), posted_.end(),
+                                 [&](const Message& m) { return m.window == window; }),
                   posted_.end());
   }
   if (w->cursor_hidden) backend_->ShowCursor(window, true);
@@ -253,7 +259,8 @@ intptr_t MessageQueue::Dispatch(const Message& msg) {
   return result;
 }
 
-intptr_t MessageQueue::Send(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+intptr_t MessageQueue::Send(WindowHandle window, uint32_t message, uintptr_t wparam,
+                            intptr_t lparam) {
   WindowRecord* w = Find(window);
   if (!w) return 0;
   auto it = classes_.find(w->class_name);
@@ -292,12 +299,14 @@ void MessageQueue::PostQuit(int exit_code) {
   backend_->Wake();
 }
 
-void MessageQueue::PostInput(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+void MessageQueue::PostInput(WindowHandle window, uint32_t message, uintptr_t wparam,
+                             intptr_t lparam) {
   std::lock_guard<std::mutex> lock(posted_mutex_);
   posted_.push_back(Message{window, message, wparam, lparam, TimeGetTime()});
 }
 
-bool MessageQueue::SetTimer(WindowHandle window, uint32_t id, uint32_t period_ms, uint32_t message) {
+bool MessageQueue::SetTimer(WindowHandle window, uint32_t id, uint32_t period_ms,
+                            uint32_t message) {
   if (!Exists(window)) return false;
   const uint32_t period = std::max(period_ms, kMinTimerPeriodMs);
   const uint32_t now = TimeGetTime();
@@ -369,13 +378,15 @@ Point MessageQueue::ToClient(WindowHandle window, int x, int y) {
   const Rect area = FitPicture(w->width, w->height, pw, ph);
   const int aw = area.right - area.left, ah = area.bottom - area.top;
   if (aw <= 0 || ah <= 0) return Point{x, y};
-  return Point{FloorDiv(int64_t{x - area.left} * w->width, aw), FloorDiv(int64_t{y - area.top} * w->height, ah)};
+  return Point{FloorDiv(int64_t{x - area.left} * w->width, aw),
+               FloorDiv(int64_t{y - area.top} * w->height, ah)};
 }
 
-bool MessageQueue::Present(WindowHandle window, const void* pixels, int width, int height, int pitch, int bits,
-                           const Rect* rect) {
+bool MessageQueue::Present(WindowHandle window, const void* pixels, int width, int height,
+                           int pitch, int bits, const Rect* rect) {
   WindowRecord* w = Find(window);
-  if (!w || !pixels || (bits != 16 && bits != 32) || width < 1 || height < 1 || pitch < width) return false;
+  if (!w || !pixels || (bits != 16 && bits != 32) || width < 1 || height < 1 || pitch < width)
+    return false;
   const Rect whole{0, 0, std::min(width, w->width), std::min(height, w->height)};
   const Rect r = rect ? Intersect(*rect, whole) : whole;
   if (r.Empty()) return true;
@@ -465,14 +476,16 @@ void MessageQueue::OnButton(WindowHandle window, int vk_button, bool down, int x
     PostInput(window, spec->down_message, ButtonState(), MakeMouseLParam(p.x, p.y));
   } else {
     buttons_ &= ~spec->state_bit;
-    PostInput(window, spec->up_message, static_cast<uintptr_t>(spec->vk), MakeMouseLParam(p.x, p.y));
+    PostInput(window, spec->up_message, static_cast<uintptr_t>(spec->vk),
+              MakeMouseLParam(p.x, p.y));
   }
 }
 
 void MessageQueue::OnWheel(WindowHandle window, int delta, int x, int y) {
   if (!Exists(window) || delta == 0) return;
   const Point p = ToClient(window, x, y);
-  const uintptr_t wparam = (static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16) | ButtonState();
+  const uintptr_t wparam =
+      (static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16) | ButtonState();
   PostInput(window, kWmMouseWheel, wparam, MakeMouseLParam(p.x, p.y));
 }
 
@@ -486,8 +499,10 @@ void MessageQueue::OnExpose(WindowHandle window) {
 }
 
 void MessageQueue::OnFocus(WindowHandle window, bool gained) {
-  if (gained) SetActive(window);
-  else if (active_ == window) SetActive(0);
+  if (gained)
+    SetActive(window);
+  else if (active_ == window)
+    SetActive(0);
 }
 
 }  // namespace platform
@@ -499,13 +514,15 @@ namespace {
 int g_next_service_id = 1;
 }  // namespace
 
-void MessageQueue::CompositeOverlays(const WindowRecord& w, const Rect& area, uint32_t* out, int out_pitch) {
+void MessageQueue::CompositeOverlays(const WindowRecord& w, const Rect& area, uint32_t* out,
+                                     int out_pitch) {
   for (const Overlay& o : w.overlays) {
     const Rect r = Intersect(Intersect(o.rect, area), Rect{0, 0, w.width, w.height});
     if (r.Empty()) continue;
     const size_t cols = static_cast<size_t>(r.right - r.left);
     for (int y = r.top; y < r.bottom; ++y) {
-      const uint32_t* in = o.pixels + static_cast<size_t>(y - o.rect.top) * static_cast<size_t>(o.pitch) +
+      const uint32_t* in = o.pixels +
+                           static_cast<size_t>(y - o.rect.top) * static_cast<size_t>(o.pitch) +
                            static_cast<size_t>(r.left - o.rect.left);
       uint32_t* to = out + static_cast<size_t>(y - area.top) * static_cast<size_t>(out_pitch) +
                      static_cast<size_t>(r.left - area.left);
@@ -518,8 +535,8 @@ void MessageQueue::UpdateCursor(WindowHandle window, WindowRecord& w) {
   bool over = false;
   if (w.mouse_known) {
     for (const Overlay& o : w.overlays) {
-      over = over || (w.mouse.x >= o.rect.left && w.mouse.x < o.rect.right && w.mouse.y >= o.rect.top &&
-                      w.mouse.y < o.rect.bottom);
+      over = over || (w.mouse.x >= o.rect.left && w.mouse.x < o.rect.right &&
+                      w.mouse.y >= o.rect.top && w.mouse.y < o.rect.bottom);
     }
   }
   if (over == w.cursor_hidden) return;
@@ -527,10 +544,12 @@ void MessageQueue::UpdateCursor(WindowHandle window, WindowRecord& w) {
   backend_->ShowCursor(window, !over);
 }
 
-void MessageQueue::SetOverlay(WindowHandle window, int id, const Rect& rect, const uint32_t* pixels, int pitch) {
+void MessageQueue::SetOverlay(WindowHandle window, int id, const Rect& rect, const uint32_t* pixels,
+                              int pitch) {
   WindowRecord* w = Find(window);
   if (!w || !pixels || rect.Empty() || pitch < rect.right - rect.left) return;
-  auto it = std::find_if(w->overlays.begin(), w->overlays.end(), [&](const Overlay& o) { return o.id == id; });
+  auto it = std::find_if(w->overlays.begin(), w->overlays.end(),
+                         [&](const Overlay& o) { return o.id == id; });
   if (it == w->overlays.end()) {
     w->overlays.push_back(Overlay{id, rect, pixels, pitch});
   } else {
@@ -552,7 +571,8 @@ void MessageQueue::SetOverlay(WindowHandle window, int id, const Rect& rect, con
 void MessageQueue::RemoveOverlay(WindowHandle window, int id) {
   WindowRecord* w = Find(window);
   if (!w) return;
-  auto it = std::find_if(w->overlays.begin(), w->overlays.end(), [&](const Overlay& o) { return o.id == id; });
+  auto it = std::find_if(w->overlays.begin(), w->overlays.end(),
+                         [&](const Overlay& o) { return o.id == id; });
   if (it == w->overlays.end()) return;
   const Rect covered = it->rect;
   w->overlays.erase(it);

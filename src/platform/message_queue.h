@@ -67,7 +67,8 @@ class MessageQueue {
   void SetActive(WindowHandle window);
   bool CursorPos(WindowHandle window, Point* point);
 
-  bool Present(WindowHandle window, const void* pixels, int width, int height, int pitch, int bits, const Rect* rect);
+  bool Present(WindowHandle window, const void* pixels, int width, int height, int pitch, int bits,
+               const Rect* rect);
   // The picture's size; false for an unknown window.
   bool PictureSize(WindowHandle window, int* width, int* height) const;
   // The picture as kept in memory (the headless implementation); null

@@ -30,7 +30,8 @@ bool MovieBase::CanDraw() const {
 void MovieBase::Show() {
   if (!visible_ || !has_frame_ || window_ == 0 || !CanDraw()) return;
   MessageQueue& q = MessageQueue::Instance();
-  q.SetOverlay(window_, overlay_id_, Rect{left_, top_, left_ + width_, top_ + height_}, frame_.data(), width_);
+  q.SetOverlay(window_, overlay_id_, Rect{left_, top_, left_ + width_, top_ + height_},
+               frame_.data(), width_);
   shown_ = true;
   shown_window_ = window_;
 }
@@ -80,7 +81,8 @@ int64_t MovieBase::Position() const {
 }
 
 void MovieBase::Place(WindowHandle window, int left, int top, int width, int height) {
-  if (window != window_ || left != left_ || top != top_ || width != width_ || height != height_) Hide();
+  if (window != window_ || left != left_ || top != top_ || width != width_ || height != height_)
+    Hide();
   window_ = window;
   left_ = left;
   top_ = top;
@@ -98,8 +100,10 @@ void MovieBase::Place(WindowHandle window, int left, int top, int width, int hei
 
 void MovieBase::SetVisible(bool visible) {
   visible_ = visible;
-  if (visible) Show();
-  else Hide();
+  if (visible)
+    Show();
+  else
+    Hide();
 }
 
 int32_t MovieBase::Run() {
@@ -118,7 +122,8 @@ int32_t MovieBase::Pause() {
   if (state_ == State::kRunning) {
     base_ms_ = Position();
     MediaRunning(false);
-  } else if (state_ == State::kStopped && CanDraw() && MediaAdvance(base_ms_, frame_.data(), width_, height_)) {
+  } else if (state_ == State::kStopped && CanDraw() &&
+             MediaAdvance(base_ms_, frame_.data(), width_, height_)) {
     // A paused movie shows the picture where it stands.
     has_frame_ = true;
     Show();

@@ -64,9 +64,12 @@ struct Source {
     whence &= ~AVSEEK_FORCE;
     const int64_t here = file ? file_pos : static_cast<int64_t>(pos);
     int64_t target = offset;
-    if (whence == SEEK_CUR) target = here + offset;
-    else if (whence == SEEK_END) target = Size() + offset;
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+      target = here + offset;
+    else if (whence == SEEK_END)
+      target = Size() + offset;
+    else if (whence != SEEK_SET)
+      return -1;
     if (target < 0) return -1;
     if (file) {
       if (!SeekFile(file, static_cast<uint64_t>(target))) return -1;
@@ -79,7 +82,9 @@ struct Source {
   }
 };
 
-int ReadPacketData(void* opaque, uint8_t* buf, int n) { return static_cast<Source*>(opaque)->Read(buf, n); }
+int ReadPacketData(void* opaque, uint8_t* buf, int n) {
+  return static_cast<Source*>(opaque)->Read(buf, n);
+}
 int64_t SeekData(void* opaque, int64_t offset, int whence) {
   return static_cast<Source*>(opaque)->Seek(offset, whence);
 }
@@ -200,7 +205,8 @@ struct MovieDecoder::State {
     if (!fmt) return kMovieFailed;
     fmt->pb = io;
     fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&fmt, nullptr, nullptr, nullptr) < 0) return kMovieUnknownType;  // fmt freed
+    if (avformat_open_input(&fmt, nullptr, nullptr, nullptr) < 0)
+      return kMovieUnknownType;  // fmt freed
     if (avformat_find_stream_info(fmt, nullptr) < 0) return kMovieUnknownType;
     const int v = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (v >= 0 && !OpenDecoder(video, v)) video.Free();
@@ -213,7 +219,9 @@ struct MovieDecoder::State {
     cur = av_frame_alloc();
     sound = av_frame_alloc();
     if (!next || !cur || !sound) return kMovieFailed;
-    start_ms = fmt->start_time != AV_NOPTS_VALUE ? std::clamp<int64_t>(fmt->start_time / 1000, 0, kMaxMediaMs) : 0;
+    start_ms = fmt->start_time != AV_NOPTS_VALUE
+                   ? std::clamp<int64_t>(fmt->start_time / 1000, 0, kMaxMediaMs)
+                   : 0;
     if (video.ctx) {
       const AVRational rate = fmt->streams[video.index]->avg_frame_rate;
       if (rate.num > 0 && rate.den > 0)
@@ -225,10 +233,12 @@ struct MovieDecoder::State {
   bool OpenDecoder(StreamDecoder& sd, int index) {
     const AVCodecParameters* par = fmt->streams[index]->codecpar;
     if (par->codec_type == AVMEDIA_TYPE_VIDEO &&
-        (par->width < 1 || par->height < 1 || par->width > kMaxMovieSide || par->height > kMaxMovieSide))
+        (par->width < 1 || par->height < 1 || par->width > kMaxMovieSide ||
+         par->height > kMaxMovieSide))
       return false;
     if (par->codec_type == AVMEDIA_TYPE_AUDIO &&
-        (par->ch_layout.nb_channels < 1 || par->ch_layout.nb_channels > kMaxAudioChannels || par->sample_rate < 1))
+        (par->ch_layout.nb_channels < 1 || par->ch_layout.nb_channels > kMaxAudioChannels ||
+         par->sample_rate < 1))
       return false;
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
     if (!codec) return false;
@@ -302,17 +312,21 @@ struct MovieDecoder::State {
   int64_t PictureMs(const AVFrame* f) const {
     const int64_t ts = f->best_effort_timestamp;
     int64_t ms = last_pts_ms < 0 ? 0 : last_pts_ms + frame_ms;
-    if (ts != AV_NOPTS_VALUE) ms = av_rescale_q(ts, video.time_base, AVRational{1, 1000}) - start_ms;
+    if (ts != AV_NOPTS_VALUE)
+      ms = av_rescale_q(ts, video.time_base, AVRational{1, 1000}) - start_ms;
     return std::clamp<int64_t>(ms, 0, kMaxMediaMs);
   }
 
   bool Scale(const AVFrame* f, uint32_t* out, int width, int height, int pitch) {
-    if (!out || width < 1 || height < 1 || pitch < width || width > kMaxMovieSide || height > kMaxMovieSide)
+    if (!out || width < 1 || height < 1 || pitch < width || width > kMaxMovieSide ||
+        height > kMaxMovieSide)
       return false;
-    if (f->width < 1 || f->height < 1 || f->width > kMaxMovieSide || f->height > kMaxMovieSide || f->format < 0)
+    if (f->width < 1 || f->height < 1 || f->width > kMaxMovieSide || f->height > kMaxMovieSide ||
+        f->format < 0)
       return false;
-    sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), width, height,
-                               AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    sws =
+        sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format), width,
+                             height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws) return false;
     uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out), nullptr, nullptr, nullptr};
     const int dst_stride[4] = {pitch * static_cast<int>(sizeof(uint32_t)), 0, 0, 0};
@@ -331,13 +345,15 @@ struct MovieDecoder::State {
       return true;
     FreeResampler();
     AVChannelLayout in{};
-    if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&f->ch_layout) == 0)
+    if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC ||
+        av_channel_layout_check(&f->ch_layout) == 0)
       av_channel_layout_default(&in, f->ch_layout.nb_channels);
     else if (av_channel_layout_copy(&in, &f->ch_layout) < 0)
       return false;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     const bool ok = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kMovieAudioRate, &in,
-                                        static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr) == 0 &&
+                                        static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
+                                        nullptr) == 0 &&
                     swr_init(swr) == 0;
     av_channel_layout_uninit(&in);
     if (!ok) {
@@ -375,9 +391,9 @@ struct MovieDecoder::State {
       return false;
     }
     const AVFrame* f = sound;
-    const bool usable = f->nb_samples > 0 && f->nb_samples <= kMaxSamplesPerFrame && f->sample_rate > 0 &&
-                        f->ch_layout.nb_channels >= 1 && f->ch_layout.nb_channels <= kMaxAudioChannels &&
-                        f->format >= 0;
+    const bool usable = f->nb_samples > 0 && f->nb_samples <= kMaxSamplesPerFrame &&
+                        f->sample_rate > 0 && f->ch_layout.nb_channels >= 1 &&
+                        f->ch_layout.nb_channels <= kMaxAudioChannels && f->format >= 0;
     if (usable && ConfigureResampler(f))
       Resample(const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
     av_frame_unref(sound);
@@ -388,7 +404,8 @@ struct MovieDecoder::State {
 
   int TakeSound(int16_t* out, int frames) {
     if (frames <= 0) return 0;
-    for (int guard = 0; PcmFrames() < static_cast<size_t>(frames) && guard < kMaxPacketsPerFrame; ++guard)
+    for (int guard = 0; PcmFrames() < static_cast<size_t>(frames) && guard < kMaxPacketsPerFrame;
+         ++guard)
       if (!DecodeSound()) break;
     const size_t n = std::min(PcmFrames(), static_cast<size_t>(frames));
     if (out && n > 0) std::memcpy(out, pcm.data() + pcm_read, n * 2 * sizeof(int16_t));
@@ -483,9 +500,13 @@ bool MovieDecoder::DrawCurrent(uint32_t* out, int width, int height, int pitch) 
 }
 
 int64_t MovieDecoder::NextVideoMs() const { return s_->have_next ? s_->next_ms : -1; }
-bool MovieDecoder::VideoEnded() const { return !s_->video.ctx || (s_->video.ended && !s_->have_next); }
+bool MovieDecoder::VideoEnded() const {
+  return !s_->video.ctx || (s_->video.ended && !s_->have_next);
+}
 
-int MovieDecoder::ReadAudio(int16_t* out, int frames) { return out ? s_->TakeSound(out, frames) : 0; }
+int MovieDecoder::ReadAudio(int16_t* out, int frames) {
+  return out ? s_->TakeSound(out, frames) : 0;
+}
 int MovieDecoder::SkipAudio(int frames) { return s_->TakeSound(nullptr, frames); }
 
 bool MovieDecoder::AudioEnded() const {

@@ -97,7 +97,8 @@ AVCodecContext* OpenAudio(Encoding& e, const TestClipSpec& spec) {
   // By quality, which suits every rate and channel count the clip may have.
   c->flags |= AV_CODEC_FLAG_QSCALE;
   c->global_quality = FF_QP2LAMBDA * 3;
-  c->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;  // the built-in Vorbis encoder, when libvorbis is absent
+  c->strict_std_compliance =
+      FF_COMPLIANCE_EXPERIMENTAL;  // the built-in Vorbis encoder, when libvorbis is absent
   if (e.out->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(c, codec, nullptr) < 0) {
     avcodec_free_context(&c);
@@ -111,7 +112,8 @@ bool DrawPicture(Encoding& e, const TestClipSpec& spec, int index, std::vector<u
     for (int x = 0; x < spec.width; ++x)
       (*rgb)[static_cast<size_t>(y) * spec.width + x] = TestClipColour(spec, x, y, index);
   if (av_frame_make_writable(e.picture) < 0) return false;
-  const uint8_t* src[4] = {reinterpret_cast<const uint8_t*>(rgb->data()), nullptr, nullptr, nullptr};
+  const uint8_t* src[4] = {reinterpret_cast<const uint8_t*>(rgb->data()), nullptr, nullptr,
+                           nullptr};
   const int stride[4] = {spec.width * 4, 0, 0, 0};
   sws_scale(e.sws, src, stride, 0, spec.height, e.picture->data, e.picture->linesize);
   e.picture->pts = index;
@@ -140,9 +142,11 @@ bool WriteClip(Encoding& e, const TestClipSpec& spec) {
     // Whichever stream is behind in time goes next, so the file interleaves.
     const bool picture_next =
         sample >= total_samples ||
-        (picture < spec.frames && av_compare_ts(picture, e.video->time_base, sample, e.audio->time_base) <= 0);
+        (picture < spec.frames &&
+         av_compare_ts(picture, e.video->time_base, sample, e.audio->time_base) <= 0);
     if (picture_next) {
-      if (!DrawPicture(e, spec, picture, &rgb) || !e.Encode(e.video, e.video_stream, e.picture)) return false;
+      if (!DrawPicture(e, spec, picture, &rgb) || !e.Encode(e.video, e.video_stream, e.picture))
+        return false;
       ++picture;
     } else {
       if (!FillSound(e, spec, sample) || !e.Encode(e.audio, e.audio_stream, e.sound)) return false;
@@ -158,18 +162,21 @@ uint32_t TestClipColour(const TestClipSpec& spec, int x, int y, int frame) {
   if (y < spec.height * 3 / 4) return kTestClipBars[std::min(7, x * 8 / std::max(1, spec.width))];
   const int block = std::max(8, spec.width / 16);
   const int left = (frame * block / 2) % std::max(1, spec.width - block);
-  const bool in_block = x >= left && x < left + block && y >= spec.height * 13 / 16 && y < spec.height * 15 / 16;
+  const bool in_block =
+      x >= left && x < left + block && y >= spec.height * 13 / 16 && y < spec.height * 15 / 16;
   return in_block ? 0xFFFFFFu : 0x303030u;
 }
 
 bool EncodeTestClip(const char* path, const TestClipSpec& spec) {
-  if (!path || spec.width < 16 || spec.height < 16 || spec.width % 2 || spec.height % 2 || spec.fps < 1 ||
-      spec.frames < 1 || spec.audio_rate < 8000 || spec.audio_channels < 1 || spec.audio_channels > 2)
+  if (!path || spec.width < 16 || spec.height < 16 || spec.width % 2 || spec.height % 2 ||
+      spec.fps < 1 || spec.frames < 1 || spec.audio_rate < 8000 || spec.audio_channels < 1 ||
+      spec.audio_channels > 2)
     return false;
   std::string native;
   if (!ResolvePath(path, &native)) return false;
   Encoding e;
-  if (avformat_alloc_output_context2(&e.out, nullptr, "matroska", native.c_str()) < 0 || !e.out) return false;
+  if (avformat_alloc_output_context2(&e.out, nullptr, "matroska", native.c_str()) < 0 || !e.out)
+    return false;
   e.video = OpenVideo(e, spec);
   e.audio = OpenAudio(e, spec);
   if (!e.video || !e.audio) return false;
@@ -194,8 +201,8 @@ bool EncodeTestClip(const char* path, const TestClipSpec& spec) {
   e.sound->nb_samples = e.audio->frame_size > 0 ? e.audio->frame_size : kDefaultAudioFrameSize;
   if (av_channel_layout_copy(&e.sound->ch_layout, &e.audio->ch_layout) < 0) return false;
   if (av_frame_get_buffer(e.picture, 0) < 0 || av_frame_get_buffer(e.sound, 0) < 0) return false;
-  e.sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR0, spec.width, spec.height, AV_PIX_FMT_YUV420P,
-                         SWS_BILINEAR, nullptr, nullptr, nullptr);
+  e.sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR0, spec.width, spec.height,
+                         AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!e.sws) return false;
 
   if (avio_open(&e.out->pb, native.c_str(), AVIO_FLAG_WRITE) < 0) return false;

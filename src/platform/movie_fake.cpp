@@ -38,8 +38,8 @@ class FakeMovie final : public MovieBase {
   bool IsOpen() const override { return open_; }
 
   void Place(WindowHandle window, int left, int top, int width, int height) override {
-    Note("Place " + std::to_string(window) + " " + std::to_string(left) + " " + std::to_string(top) + " " +
-         std::to_string(width) + " " + std::to_string(height));
+    Note("Place " + std::to_string(window) + " " + std::to_string(left) + " " +
+         std::to_string(top) + " " + std::to_string(width) + " " + std::to_string(height));
     MovieBase::Place(window, left, top, width, height);
   }
   void SetVisible(bool visible) override {
@@ -50,7 +50,9 @@ class FakeMovie final : public MovieBase {
   int32_t Pause() override { return Noted("Pause", MovieBase::Pause()); }
   int32_t Stop() override { return Noted("Stop", MovieBase::Stop()); }
   int32_t SeekToStart() override { return Noted("Seek", MovieBase::SeekToStart()); }
-  int32_t SetRate(double rate) override { return Noted("Rate " + std::to_string(rate), MovieBase::SetRate(rate)); }
+  int32_t SetRate(double rate) override {
+    return Noted("Rate " + std::to_string(rate), MovieBase::SetRate(rate));
+  }
   int32_t SetVolume(int32_t volume) override {
     return Noted("Volume " + std::to_string(volume), MovieBase::SetVolume(volume));
   }
@@ -66,7 +68,8 @@ class FakeMovie final : public MovieBase {
 
   bool MediaRedraw(uint32_t* frame, int width, int height) override {
     if (!frame || !drawn_) return false;
-    std::fill_n(frame, static_cast<size_t>(width) * static_cast<size_t>(height), log_ ? log_->colour : 0u);
+    std::fill_n(frame, static_cast<size_t>(width) * static_cast<size_t>(height),
+                log_ ? log_->colour : 0u);
     return true;
   }
 
@@ -94,6 +97,8 @@ class FakeMovie final : public MovieBase {
 
 }  // namespace
 
-std::unique_ptr<Movie> CreateFakeMovie(FakeMovieLog* log) { return std::make_unique<FakeMovie>(log); }
+std::unique_ptr<Movie> CreateFakeMovie(FakeMovieLog* log) {
+  return std::make_unique<FakeMovie>(log);
+}
 
 }  // namespace platform

@@ -21,7 +21,8 @@ constexpr int kFrameBytes = 4;  // stereo 16-bit
 
 class FfmpegMovie final : public MovieBase {
  public:
-  explicit FfmpegMovie(AudioMixer* mixer) : mixer_(mixer), chunk_(static_cast<size_t>(kChunkFrames) * 2) {}
+  explicit FfmpegMovie(AudioMixer* mixer)
+      : mixer_(mixer), chunk_(static_cast<size_t>(kChunkFrames) * 2) {}
   ~FfmpegMovie() override { Close(); }
 
   int32_t Open(const char* path) override {
@@ -29,7 +30,8 @@ class FfmpegMovie final : public MovieBase {
     const int32_t r = decoder_.OpenFile(path, mixer_ != nullptr);
     if (r != kMovieOk) return r;
     if (decoder_.HasAudio()) {
-      audio_id_ = mixer_->CreateBuffer(AudioFormat{2, kMovieAudioRate, 16}, kRingFrames * kFrameBytes);
+      audio_id_ =
+          mixer_->CreateBuffer(AudioFormat{2, kMovieAudioRate, 16}, kRingFrames * kFrameBytes);
     }
     ResetPlayback();
     return kMovieOk;
@@ -79,7 +81,8 @@ class FfmpegMovie final : public MovieBase {
     if (written_ < now) {
       // Late: what should have sounded already is dropped.
       while (written_ < now) {
-        const int n = decoder_.SkipAudio(static_cast<int>(std::min<int64_t>(now - written_, kChunkFrames)));
+        const int n =
+            decoder_.SkipAudio(static_cast<int>(std::min<int64_t>(now - written_, kChunkFrames)));
         if (n <= 0) break;
         written_ += n;
       }
@@ -102,8 +105,10 @@ class FfmpegMovie final : public MovieBase {
 
   void MediaRunning(bool running) override {
     if (audio_id_ == 0) return;
-    if (running) mixer_->Play(audio_id_, true);
-    else mixer_->Stop(audio_id_);
+    if (running)
+      mixer_->Play(audio_id_, true);
+    else
+      mixer_->Stop(audio_id_);
   }
 
   void MediaRate(double) override { ApplySound(); }
@@ -119,7 +124,8 @@ class FfmpegMovie final : public MovieBase {
   void Write(int64_t at, const int16_t* samples, int frames) {
     uint32_t locked = 0;
     const uint32_t offset = static_cast<uint32_t>(at % kRingFrames) * kFrameBytes;
-    uint8_t* p = mixer_->Lock(audio_id_, offset, static_cast<uint32_t>(frames) * kFrameBytes, &locked);
+    uint8_t* p =
+        mixer_->Lock(audio_id_, offset, static_cast<uint32_t>(frames) * kFrameBytes, &locked);
     if (!p) return;
     std::copy_n(reinterpret_cast<const uint8_t*>(samples), locked, p);
     mixer_->Unlock(audio_id_);
@@ -155,6 +161,8 @@ class FfmpegMovie final : public MovieBase {
 
 }  // namespace
 
-std::unique_ptr<Movie> CreateMovie(AudioMixer* mixer) { return std::make_unique<FfmpegMovie>(mixer); }
+std::unique_ptr<Movie> CreateMovie(AudioMixer* mixer) {
+  return std::make_unique<FfmpegMovie>(mixer);
+}
 
 }  // namespace platform

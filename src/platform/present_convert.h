@@ -12,7 +12,8 @@ namespace platform {
 // Writes rectangle r of a buffer whose rows are pitch pixels apart (bits 16:
 // RGB555, 32: 0x00RRGGBB) to out, which points at r's top-left pixel of a
 // picture whose rows are out_pitch pixels apart.
-void ConvertToPicture(const void* pixels, int pitch, int bits, const Rect& r, uint32_t* out, ptrdiff_t out_pitch);
+void ConvertToPicture(const void* pixels, int pitch, int bits, const Rect& r, uint32_t* out,
+                      ptrdiff_t out_pitch);
 
 // n RGB555 pixels (bit 15 ignored) widened as Rgb555ToXrgb does, by the AVX2
 // copy where the processor has it.

@@ -27,10 +27,13 @@ constexpr uint16_t Lookup(uint32_t cp) {
   size_t lo = 0, hi = sizeof kCp932Table / sizeof kCp932Table[0];
   while (lo < hi) {
     const size_t mid = (lo + hi) / 2;
-    if (kCp932Table[mid].code_point < cp) lo = mid + 1;
-    else hi = mid;
+    if (kCp932Table[mid].code_point < cp)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
-  if (lo == sizeof kCp932Table / sizeof kCp932Table[0] || kCp932Table[lo].code_point != cp) NoCp932FormFor(cp);
+  if (lo == sizeof kCp932Table / sizeof kCp932Table[0] || kCp932Table[lo].code_point != cp)
+    NoCp932FormFor(cp);
   return kCp932Table[lo].code;
 }
 
@@ -48,11 +51,19 @@ constexpr uint32_t NextCodePoint(const U8Text<N>& s, size_t& i) {
   const uint8_t c = static_cast<uint8_t>(s.text[i]);
   int extra = 0;
   uint32_t cp = 0;
-  if (c < 0x80) { cp = c; }
-  else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-  else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-  else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-  else InvalidUtf8InLiteral();
+  if (c < 0x80) {
+    cp = c;
+  } else if ((c & 0xE0) == 0xC0) {
+    cp = c & 0x1F;
+    extra = 1;
+  } else if ((c & 0xF0) == 0xE0) {
+    cp = c & 0x0F;
+    extra = 2;
+  } else if ((c & 0xF8) == 0xF0) {
+    cp = c & 0x07;
+    extra = 3;
+  } else
+    InvalidUtf8InLiteral();
   ++i;
   for (int k = 0; k < extra; ++k, ++i) {
     if (i >= N - 1 || (static_cast<uint8_t>(s.text[i]) & 0xC0) != 0x80) InvalidUtf8InLiteral();

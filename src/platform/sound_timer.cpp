@@ -8,7 +8,8 @@ namespace platform {
 bool StartSoundTimer(WindowHandle window, uint32_t period_ms) {
   MessageQueue& q = MessageQueue::Instance();
   if (!q.Exists(window)) return false;
-  return q.backend().StartSoundTimer(window, period_ms < kMinTimerPeriodMs ? kMinTimerPeriodMs : period_ms);
+  return q.backend().StartSoundTimer(window,
+                                     period_ms < kMinTimerPeriodMs ? kMinTimerPeriodMs : period_ms);
 }
 
 void StopSoundTimer() {

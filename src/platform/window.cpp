@@ -14,7 +14,9 @@ namespace {
 MessageQueue& Q() { return MessageQueue::Instance(); }
 }  // namespace
 
-bool RegisterWindowClass(const char* class_name, WindowProc proc) { return Q().RegisterClass(class_name, proc); }
+bool RegisterWindowClass(const char* class_name, WindowProc proc) {
+  return Q().RegisterClass(class_name, proc);
+}
 WindowHandle CreateWindow(const char* class_name, const char* caption, int width, int height) {
   return Q().Create(class_name, caption, width, height);
 }
@@ -46,7 +48,9 @@ bool PostMessage(WindowHandle window, uint32_t message, uintptr_t wparam, intptr
 }
 void PostQuitMessage(int exit_code) { Q().PostQuit(exit_code); }
 
-bool SetTimer(WindowHandle window, uint32_t id, uint32_t period_ms) { return Q().SetTimer(window, id, period_ms); }
+bool SetTimer(WindowHandle window, uint32_t id, uint32_t period_ms) {
+  return Q().SetTimer(window, id, period_ms);
+}
 bool KillTimer(WindowHandle window, uint32_t id) { return Q().KillTimer(window, id); }
 
 void InvalidateRect(WindowHandle window, const Rect* rect) { Q().Invalidate(window, rect); }
@@ -94,7 +98,8 @@ Rect FitPicture(int picture_w, int picture_h, int area_w, int area_h) {
   return Rect{left, top, left + w, top + h};
 }
 
-bool Present(WindowHandle window, const void* pixels, int width, int height, int pitch, int bits, const Rect* rect) {
+bool Present(WindowHandle window, const void* pixels, int width, int height, int pitch, int bits,
+             const Rect* rect) {
   return Q().Present(window, pixels, width, height, pitch, bits, rect);
 }
 

@@ -14,7 +14,8 @@
 namespace platform {
 
 using WindowHandle = uint32_t;  // 0 is no window
-using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wparam,
+                                intptr_t lparam);
 
 // Message numbers.
 constexpr uint32_t kWmDestroy = 0x0002;
@@ -92,10 +93,16 @@ constexpr intptr_t MakeMouseLParam(int x, int y) {
   return static_cast<intptr_t>(static_cast<uint32_t>(static_cast<uint16_t>(x)) |
                                (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16));
 }
-constexpr int MouseX(intptr_t lparam) { return static_cast<int16_t>(static_cast<uint32_t>(lparam) & 0xFFFF); }
-constexpr int MouseY(intptr_t lparam) { return static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFF); }
+constexpr int MouseX(intptr_t lparam) {
+  return static_cast<int16_t>(static_cast<uint32_t>(lparam) & 0xFFFF);
+}
+constexpr int MouseY(intptr_t lparam) {
+  return static_cast<int16_t>((static_cast<uint32_t>(lparam) >> 16) & 0xFFFF);
+}
 // Signed wheel delta in the high word of a wheel message's wParam.
-constexpr int WheelDelta(uintptr_t wparam) { return static_cast<int16_t>((static_cast<uint32_t>(wparam) >> 16) & 0xFFFF); }
+constexpr int WheelDelta(uintptr_t wparam) {
+  return static_cast<int16_t>((static_cast<uint32_t>(wparam) >> 16) & 0xFFFF);
+}
 // Key messages: bit 30 of lParam is set on a repeat (the key was already down).
 constexpr intptr_t kKeyRepeatBit = intptr_t{1} << 30;
 

@@ -19,7 +19,8 @@ class WindowBackend {
  public:
   virtual ~WindowBackend() = default;
 
-  virtual bool CreateNative(WindowHandle window, const std::string& caption_utf8, int width, int height) = 0;
+  virtual bool CreateNative(WindowHandle window, const std::string& caption_utf8, int width,
+                            int height) = 0;
   // Shows the window; activate also raises it and asks for the input focus.
   virtual void ShowNative(WindowHandle window, bool activate) = 0;
   virtual void DestroyNative(WindowHandle window) = 0;

@@ -114,7 +114,9 @@ class HeadlessWindowBackend : public WindowBackend {
     return true;
   }
   Rect DesktopBounds() override { return Rect{0, 0, g_desktop.width, g_desktop.height}; }
-  bool ShowMessageBox(WindowHandle, uint32_t, const std::string&, const std::string&) override { return false; }
+  bool ShowMessageBox(WindowHandle, uint32_t, const std::string&, const std::string&) override {
+    return false;
+  }
 
   void ShowCursor(WindowHandle window, bool shown) override {
     if (Native* n = Find(window)) n->cursor_shown = shown;

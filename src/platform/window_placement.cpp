@@ -9,7 +9,8 @@ bool GetWindowRect(WindowHandle window, Rect* rect) {
   MessageQueue& q = MessageQueue::Instance();
   int width = 0, height = 0;
   Point at;
-  if (!rect || !q.PictureSize(window, &width, &height) || !q.backend().PositionNative(window, &at)) return false;
+  if (!rect || !q.PictureSize(window, &width, &height) || !q.backend().PositionNative(window, &at))
+    return false;
   *rect = Rect{at.x, at.y, at.x + width, at.y + height};
   return true;
 }

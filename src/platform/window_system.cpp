@@ -24,9 +24,9 @@ struct SdlButton {
   int vk;
 };
 constexpr SdlButton kSdlButtons[] = {
-  {SDL_BUTTON_LEFT, kVkLButton},
-  {SDL_BUTTON_RIGHT, kVkRButton},
-  {SDL_BUTTON_MIDDLE, kVkMButton},
+    {SDL_BUTTON_LEFT, kVkLButton},
+    {SDL_BUTTON_RIGHT, kVkRButton},
+    {SDL_BUTTON_MIDDLE, kVkMButton},
 };
 
 class SdlWindowBackend : public WindowBackend {
@@ -38,17 +38,20 @@ class SdlWindowBackend : public WindowBackend {
     if (started_) SDL_QuitSubSystem(kSubsystems);
   }
 
-  bool CreateNative(WindowHandle window, const std::string& caption_utf8, int width, int height) override {
+  bool CreateNative(WindowHandle window, const std::string& caption_utf8, int width,
+                    int height) override {
     if (!Start()) return false;
     Native n;
     n.width = width;
     n.height = height;
-    n.window = SDL_CreateWindow(caption_utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_HIDDEN);
+    n.window = SDL_CreateWindow(caption_utf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     if (n.window) n.renderer = SDL_CreateRenderer(n.window, -1, 0);
-    if (!n.renderer && n.window) n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!n.renderer && n.window)
+      n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
     if (n.renderer)
-      n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
     if (!n.texture || !ClearTexture(n)) {
       SDL_Log("window: %s", SDL_GetError());
       Release(n);
@@ -85,7 +88,8 @@ class SdlWindowBackend : public WindowBackend {
 
   bool Wait(uint32_t timeout_ms) override {
     if (!started_) return false;
-    SDL_WaitEventTimeout(nullptr, timeout_ms >= static_cast<uint32_t>(INT_MAX) ? -1 : static_cast<int>(timeout_ms));
+    SDL_WaitEventTimeout(
+        nullptr, timeout_ms >= static_cast<uint32_t>(INT_MAX) ? -1 : static_cast<int>(timeout_ms));
     return true;
   }
 
@@ -128,13 +132,15 @@ class SdlWindowBackend : public WindowBackend {
   bool SetFullScreen(WindowHandle window, bool on) override {
     Native* n = Find(window);
     if (!n) return false;
-    if (SDL_SetWindowFullscreen(n->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    if (SDL_SetWindowFullscreen(n->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      return false;
     if (!on) SDL_SetWindowSize(n->window, n->width, n->height);
     return true;
   }
 
   void Center(WindowHandle window) override {
-    if (Native* n = Find(window)) SDL_SetWindowPosition(n->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (Native* n = Find(window))
+      SDL_SetWindowPosition(n->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 
   void PixelSize(WindowHandle window, int* width, int* height) override {
@@ -183,8 +189,8 @@ class SdlWindowBackend : public WindowBackend {
   bool ResizeNative(WindowHandle window, int width, int height) override {
     Native* n = Find(window);
     if (!n) return false;
-    SDL_Texture* texture =
-        SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    SDL_Texture* texture = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_RGB888,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) {
       SDL_Log("window: %s", SDL_GetError());
       return false;
@@ -209,9 +215,12 @@ class SdlWindowBackend : public WindowBackend {
                       const std::string& text_utf8) override {
     Native* n = Find(owner);
     Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-    if ((style & 0xF0) == kMbIconError) flags = SDL_MESSAGEBOX_ERROR;
-    else if ((style & 0xF0) == kMbIconWarning) flags = SDL_MESSAGEBOX_WARNING;
-    return SDL_ShowSimpleMessageBox(flags, caption_utf8.c_str(), text_utf8.c_str(), n ? n->window : nullptr) == 0;
+    if ((style & 0xF0) == kMbIconError)
+      flags = SDL_MESSAGEBOX_ERROR;
+    else if ((style & 0xF0) == kMbIconWarning)
+      flags = SDL_MESSAGEBOX_WARNING;
+    return SDL_ShowSimpleMessageBox(flags, caption_utf8.c_str(), text_utf8.c_str(),
+                                    n ? n->window : nullptr) == 0;
   }
 
   void ShowCursor(WindowHandle window, bool shown) override {
@@ -283,7 +292,8 @@ class SdlWindowBackend : public WindowBackend {
     int bytes = 0;
     if (SDL_LockTexture(n.texture, nullptr, &pixels, &bytes) != 0) return false;
     for (int y = 0; y < n.height; ++y)
-      std::memset(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * bytes, 0, static_cast<size_t>(n.width) * 4);
+      std::memset(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * bytes, 0,
+                  static_cast<size_t>(n.width) * 4);
     SDL_UnlockTexture(n.texture);
     return true;
   }
@@ -325,7 +335,8 @@ class SdlWindowBackend : public WindowBackend {
       case SDL_KEYUP:
         // The queue makes its own repeats; the system's skip modifier keys.
         if (e.key.repeat) break;
-        queue.OnKey(HandleOf(e.key.windowID), VirtualKeyFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+        queue.OnKey(HandleOf(e.key.windowID), VirtualKeyFromSdl(e.key.keysym.sym),
+                    e.type == SDL_KEYDOWN);
         break;
       case SDL_MOUSEMOTION:
         queue.OnMouseMove(HandleOf(e.motion.windowID), e.motion.x, e.motion.y);
@@ -335,7 +346,8 @@ class SdlWindowBackend : public WindowBackend {
         if (e.type == SDL_MOUSEBUTTONDOWN) TakeFocusOnClick(HandleOf(e.button.windowID));
         for (const SdlButton& b : kSdlButtons)
           if (b.sdl == e.button.button)
-            queue.OnButton(HandleOf(e.button.windowID), b.vk, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+            queue.OnButton(HandleOf(e.button.windowID), b.vk, e.type == SDL_MOUSEBUTTONDOWN,
+                           e.button.x, e.button.y);
         break;
       case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
@@ -344,36 +356,24 @@ class SdlWindowBackend : public WindowBackend {
         queue.OnWheel(HandleOf(e.wheel.windowID), notches * kWheelDelta, x, y);
         break;
       }
-      case SDL_WINDOWEVENT:
-        TranslateWindowEvent(queue, e.window);
-        break;
+      case SDL_WINDOWEVENT: TranslateWindowEvent(queue, e.window); break;
       case SDL_QUIT:
         // A signal or the session ending: close the first window the way its close button does.
         if (!windows_.empty()) queue.OnClose(windows_.begin()->first);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
   void TranslateWindowEvent(MessageQueue& queue, const SDL_WindowEvent& e) {
     const WindowHandle window = HandleOf(e.windowID);
     switch (e.event) {
-      case SDL_WINDOWEVENT_CLOSE:
-        queue.OnClose(window);
-        break;
+      case SDL_WINDOWEVENT_CLOSE: queue.OnClose(window); break;
       case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-        queue.OnExpose(window);
-        break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        queue.OnFocus(window, true);
-        break;
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-        queue.OnFocus(window, false);
-        break;
-      default:
-        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED: queue.OnExpose(window); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: queue.OnFocus(window, true); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: queue.OnFocus(window, false); break;
+      default: break;
     }
   }
 
@@ -388,6 +388,8 @@ class SdlWindowBackend : public WindowBackend {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> MakeSdlWindowBackend() { return std::make_unique<SdlWindowBackend>(); }
+std::unique_ptr<WindowBackend> MakeSdlWindowBackend() {
+  return std::make_unique<SdlWindowBackend>();
+}
 
 }  // namespace platform

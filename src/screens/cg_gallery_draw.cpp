@@ -13,7 +13,8 @@ constexpr int kCurrentTabX = 448, kHoveredTabX = 400, kTabSheetY = 768;
 constexpr SurfaceRect kBackLit{176, 768, 352, 803};
 constexpr int kBackX = 829, kBackY = 715;
 constexpr SurfaceRect kCompletionMark{848, 768, 992, 812};
-constexpr int kCompletionMarkX = 825, kCompletionY = 51, kCompletionTensX = 857, kCompletionOnesX = 889;
+constexpr int kCompletionMarkX = 825, kCompletionY = 51, kCompletionTensX = 857,
+              kCompletionOnesX = 889;
 constexpr SurfaceRect kCompletionColour{496, 768, 528, 816};
 constexpr int kCompletionMaskX = 528, kCompletionMaskY = 768, kCompletionDigitWidth = 32;
 // Group tiles, 216 x 122.
@@ -30,8 +31,12 @@ constexpr int kSlashMaskX = 832;
 
 int SlotX(int slot) { return kSlotX + kSlotStepX * (slot % 4); }
 int SlotY(int slot) { return kSlotY + kSlotStepY * (slot / 4); }
-SurfaceRect ThumbnailCell(int slot) { return SheetRect(kTileWidth * (slot % 4), kTileHeight * (slot / 4), kTileWidth, kTileHeight); }
-SurfaceRect Tab(int sheet_x, int t) { return SheetRect(sheet_x, kTabSheetY + kTabHeight * t, kTabWidth, kTabHeight); }
+SurfaceRect ThumbnailCell(int slot) {
+  return SheetRect(kTileWidth * (slot % 4), kTileHeight * (slot / 4), kTileWidth, kTileHeight);
+}
+SurfaceRect Tab(int sheet_x, int t) {
+  return SheetRect(sheet_x, kTabSheetY + kTabHeight * t, kTabWidth, kTabHeight);
+}
 
 }  // namespace
 
@@ -51,8 +56,10 @@ void CgGalleryScene::DrawCount(DrawSurface* target, int seen, int total, int x, 
     if (g.digit == kCgCountSlash) {
       SheetMasked(target, x + g.x, y + kCountY, sheet, kSlashColour, kSlashMaskX, kCountSheetY);
     } else {
-      const SurfaceRect colour = SheetRect(kCountColourX + kCountWidth * g.digit, kCountSheetY, kCountWidth, kCountHeight);
-      SheetMasked(target, x + g.x, y + kCountY, sheet, colour, kCountMaskX + kCountWidth * g.digit, kCountSheetY);
+      const SurfaceRect colour =
+          SheetRect(kCountColourX + kCountWidth * g.digit, kCountSheetY, kCountWidth, kCountHeight);
+      SheetMasked(target, x + g.x, y + kCountY, sheet, colour, kCountMaskX + kCountWidth * g.digit,
+                  kCountSheetY);
     }
   }
 }
@@ -65,8 +72,8 @@ void CgGalleryScene::DrawCompletion(DrawSurface* target) {
     return;
   }
   const auto digit = [&](int x, int d) {
-    SheetMasked(target, x, kCompletionY, sheet, kCompletionColour, kCompletionMaskX + kCompletionDigitWidth * d,
-                kCompletionMaskY);
+    SheetMasked(target, x, kCompletionY, sheet, kCompletionColour,
+                kCompletionMaskX + kCompletionDigitWidth * d, kCompletionMaskY);
   };
   if (percent >= 10) digit(kCompletionTensX, percent / 10);
   digit(kCompletionOnesX, percent % 10);
@@ -85,7 +92,8 @@ void CgGalleryScene::DrawGrid(DrawSurface* target) {
     } else {
       target->Blt(x, y, sheet, &kFrame);
       const SurfaceRect cell = ThumbnailCell(slot);
-      if (DrawSurface* thumbs = thumbs_.get()) target->BltMasked(x, y, thumbs, &cell, sheet, kFrame.x0, kFrame.y0);
+      if (DrawSurface* thumbs = thumbs_.get())
+        target->BltMasked(x, y, thumbs, &cell, sheet, kFrame.x0, kFrame.y0);
     }
     DrawCount(target, seen, groups_.GroupEnd(g) - groups_.GroupStart(g), x, y);
   }

@@ -26,10 +26,12 @@ constexpr int kKeyPageUp = 33, kKeyPageDown = 34;
 constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 // The viewer: keys that step to the next seen picture, keys that show the
 // same one again.
-constexpr int kViewerNextKeys[] = {KEY_LBUTTON, kKeyEnter, kKeyPageDown, kKeyRight, kKeyDown, KEY_WHEEL_DOWN};
+constexpr int kViewerNextKeys[] = {KEY_LBUTTON, kKeyEnter, kKeyPageDown,
+                                   kKeyRight,   kKeyDown,  KEY_WHEEL_DOWN};
 constexpr int kViewerAgainKeys[] = {kKeyPageUp, kKeyLeft, kKeyUp, KEY_WHEEL_UP};
 
-constexpr const char* kRefusedName = u8"CG の名前にフォルダの区切りか「..」があるため開きません：\n"_sj;
+constexpr const char* kRefusedName =
+    u8"CG の名前にフォルダの区切りか「..」があるため開きません：\n"_sj;
 
 template <size_t N>
 bool OneOf(const int (&keys)[N], int key) {
@@ -117,17 +119,20 @@ bool CgGalleryScene::IsPlainPictureName(const char* name) {
 
 void CgGalleryScene::BuildGroups() {
   groups_.Clear();
-  const int n = std::clamp(g_define_table.PictureNameCount(), 0, std::min(kPictureNameCount, kCgSeenCount));
+  const int n =
+      std::clamp(g_define_table.PictureNameCount(), 0, std::min(kPictureNameCount, kCgSeenCount));
   for (int i = 0; i < n; ++i) groups_.Add(g_define_table.PictureName(i));
 }
 
 void CgGalleryScene::Load() {
   if (!work_) {
-    for (ScreenSurface* s : {&work_, &sheet_, &thumbs_, &picture_, &canvas_}) s->Ensure(SURFACE_KIND_HEAP);
+    for (ScreenSurface* s : {&work_, &sheet_, &thumbs_, &picture_, &canvas_})
+      s->Ensure(SURFACE_KIND_HEAP);
   }
   work_.EnsureSized(SURFACE_KIND_HEAP, kScreenWidth, kScreenHeight);
   if (sheet_.Ensure(SURFACE_KIND_HEAP)) g_app.LoadImage(sheet_.get(), kSheetName);
-  if (canvas_.EnsureSized(SURFACE_KIND_HEAP, kScreenWidth, kScreenHeight)) canvas_.get()->Fill(kCanvasColour, nullptr);
+  if (canvas_.EnsureSized(SURFACE_KIND_HEAP, kScreenWidth, kScreenHeight))
+    canvas_.get()->Fill(kCanvasColour, nullptr);
   BuildGroups();
 }
 
@@ -135,7 +140,8 @@ void CgGalleryScene::SetupHitAreas() {
   g_input.DisableHitAreas();
   for (int s = 0; s < CgGroups::kSlotsPerPage; ++s)
     g_input.SetHitArea(kCgFirstSlot + s, 54 + 232 * (s % 4), 131 + 136 * (s / 4), 216, 122);
-  for (int t = 0; t < CgGroups::kPageCount; ++t) g_input.SetHitArea(kCgFirstTab + t, 233 + 58 * t, 24, 48, 35);
+  for (int t = 0; t < CgGroups::kPageCount; ++t)
+    g_input.SetHitArea(kCgFirstTab + t, 233 + 58 * t, 24, 48, 35);
   g_input.SetHitArea(kCgBack, 829, 715, 176, 35);
 }
 
@@ -167,7 +173,8 @@ void CgGalleryScene::ShowGrid(bool from_background) {
 }
 
 void CgGalleryScene::ShowCg() {
-  const char* name = current_ >= 0 && current_ < PictureCount() ? g_define_table.PictureName(current_) : "";
+  const char* name =
+      current_ >= 0 && current_ < PictureCount() ? g_define_table.PictureName(current_) : "";
   if (picture_.Ensure(SURFACE_KIND_HEAP)) {
     if (IsPlainPictureName(name)) {
       g_app.LoadImage(picture_.get(), name);
@@ -194,24 +201,12 @@ int CgGalleryScene::Run() {
       Load();
       ShowGrid(true);
       break;
-    case CG_PHASE_BUILD:
-      ShowGrid(true);
-      break;
-    case CG_PHASE_REBUILD:
-      ShowGrid(false);
-      break;
-    case CG_PHASE_SHOW:
-      ShowCg();
-      break;
-    case CG_PHASE_VIEWER:
-      ViewerInput();
-      break;
-    case CG_PHASE_GRID:
-      Input();
-      break;
-    default:
-      phase_ = CG_PHASE_LOAD;
-      break;
+    case CG_PHASE_BUILD: ShowGrid(true); break;
+    case CG_PHASE_REBUILD: ShowGrid(false); break;
+    case CG_PHASE_SHOW: ShowCg(); break;
+    case CG_PHASE_VIEWER: ViewerInput(); break;
+    case CG_PHASE_GRID: Input(); break;
+    default: phase_ = CG_PHASE_LOAD; break;
   }
   UnloadIfLeft();
   Present();

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "screens/screens_globals.h"
 #include "graphics/draw_surface.h"
 #include "platform/sj_literal.h"
+#include "screens/screens_globals.h"
 #include "script/fatal_exit.h"
 
 namespace {
@@ -99,7 +99,8 @@ bool ChoiceMenu::PrepareSurfaces(DrawSurface* screen) {
   normal_ = style;
   text_layout_->SetStyle(&normal_);
 
-  if (glyphs_.EnsureSized(SURFACE_KIND_DIB, kGlyphWidth, kGlyphHeight)) glyphs_.get()->Fill(kGlyphClear, nullptr);
+  if (glyphs_.EnsureSized(SURFACE_KIND_DIB, kGlyphWidth, kGlyphHeight))
+    glyphs_.get()->Fill(kGlyphClear, nullptr);
   colour_.EnsureSized(SURFACE_KIND_HEAP, kGlyphWidth, kColourHeight);
   if (sheet_.Ensure(SURFACE_KIND_HEAP)) g_app.LoadImage(sheet_.get(), kSheetName);
   lit_ = normal_;
@@ -125,7 +126,8 @@ void ChoiceMenu::SetChoice(int index, const char* text) {
 
 void ChoiceMenu::RegisterHitAreas() {
   for (int i = 0; i < count_; ++i)
-    g_input.SetHitArea(kChoiceHitAreaFirst + i, kHitX, entries_[i].y - kBarAbove, kHitWidth, kBarHeight);
+    g_input.SetHitArea(kChoiceHitAreaFirst + i, kHitX, entries_[i].y - kBarAbove, kHitWidth,
+                       kBarHeight);
 }
 
 void ChoiceMenu::Draw(DrawSurface* target, int highlight) {
@@ -146,8 +148,8 @@ void ChoiceMenu::Draw(DrawSurface* target, int highlight) {
 
 void ChoiceMenu::DrawGlyphChoice(DrawSurface* target, const Entry& e, bool lit) {
   if (sheet_) {
-    target->BltMasked(0, e.y - kBarAbove, sheet_.get(), lit ? &kBarLit : &kBarNormal, sheet_.get(), 0,
-                      lit ? kBarLitMaskY : kBarNormalMaskY);
+    target->BltMasked(0, e.y - kBarAbove, sheet_.get(), lit ? &kBarLit : &kBarNormal, sheet_.get(),
+                      0, lit ? kBarLitMaskY : kBarNormalMaskY);
   }
   if (!glyphs_ || !colour_ || !e.text) return;
   DrawSurface* glyphs = glyphs_.get();

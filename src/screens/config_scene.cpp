@@ -84,10 +84,11 @@ constexpr int kFontTextX = 586, kFontTextY = 274;
 constexpr int kFontTextHeight = 20, kFontClipW = 350, kFontClipH = 24;
 constexpr SurfaceRect kFontRowLit{0, 918, 352, 942};
 constexpr int kFontRowMaskY = 942;
-constexpr int kPreviewX = 584, kPreviewY = 192, kPreviewHeight = 30, kPreviewClipW = 398, kPreviewClipH = 30;
+constexpr int kPreviewX = 584, kPreviewY = 192, kPreviewHeight = 30, kPreviewClipW = 398,
+              kPreviewClipH = 30;
 constexpr int kPreviewWidth = 400, kPreviewSurfaceHeight = 60;
-constexpr int kListPage = 4;    // the list buttons
-constexpr int kListArrow = 5;   // Left and Right on a font row
+constexpr int kListPage = 4;     // the list buttons
+constexpr int kListArrow = 5;    // Left and Right on a font row
 constexpr int kListKeyPage = 3;  // Page Up and Page Down
 
 bool IsFontRow(int index) {
@@ -173,9 +174,19 @@ LogFont FaceFont(const char* face, int height) {
 }
 
 // Fixed steps of the arrow keys: from, to.
-constexpr int kUpSteps[][2] = {{0, CONFIG_HIT_VOLUME}, {1, CONFIG_HIT_VOLUME}, {44, 43}, {45, 44}, {46, 45},
-                               {49, 46},  {50, 49}, {36, 50}, {37, 36}, {38, 37}, {39, 37}};
-constexpr int kDownSteps[][2] = {{43, 44}, {44, 45}, {45, 46}, {46, 49}, {49, 50}, {50, 36}, {36, 37}, {37, 39}};
+constexpr int kUpSteps[][2] = {{0, CONFIG_HIT_VOLUME},
+                               {1, CONFIG_HIT_VOLUME},
+                               {44, 43},
+                               {45, 44},
+                               {46, 45},
+                               {49, 46},
+                               {50, 49},
+                               {36, 50},
+                               {37, 36},
+                               {38, 37},
+                               {39, 37}};
+constexpr int kDownSteps[][2] = {{43, 44}, {44, 45}, {45, 46}, {46, 49},
+                                 {49, 50}, {50, 36}, {36, 37}, {37, 39}};
 
 int FixedStep(const int (*steps)[2], size_t n, int from) {
   for (size_t i = 0; i < n; ++i)
@@ -219,7 +230,8 @@ void ConfigScene::Load() {
     white_.get()->Fill(kWhite, nullptr);
   if (!sheet_ && sheet_.Ensure(SURFACE_KIND_HEAP)) {
     g_app.LoadImage(sheet_.get(), kSheetName);
-    if (DrawSurface* source = transition_source_.get()) source->Blt(0, 0, sheet_.get(), &kWholeScreen);
+    if (DrawSurface* source = transition_source_.get())
+      source->Blt(0, 0, sheet_.get(), &kWholeScreen);
   }
   confirm_.Load();
 }
@@ -230,12 +242,8 @@ int ConfigScene::Run() {
       Load();
       phase_ = CONFIG_PHASE_DRAW;
       [[fallthrough]];
-    case CONFIG_PHASE_DRAW:
-      BeginVisit();
-      break;
-    case CONFIG_PHASE_INPUT:
-      Input();
-      break;
+    case CONFIG_PHASE_DRAW: BeginVisit(); break;
+    case CONFIG_PHASE_INPUT: Input(); break;
     case CONFIG_PHASE_DEFAULTS_BOX:
       ConfirmInput(
           [this] {
@@ -252,8 +260,7 @@ int ConfigScene::Run() {
           },
           [this] { CloseBox(); });
       break;
-    default:
-      break;
+    default: break;
   }
   Present();
   return 0;
@@ -302,10 +309,12 @@ void ConfigScene::Redraw() {
 
 void ConfigScene::SetupHitAreas() {
   g_input.DisableHitAreas();
-  for (const Choice& c : kChoices) g_input.SetHitArea(c.index, c.x, c.y, kChoiceWidth, kChoiceHeight);
+  for (const Choice& c : kChoices)
+    g_input.SetHitArea(c.index, c.x, c.y, kChoiceWidth, kChoiceHeight);
   for (const LitButton& p : kButtons) g_input.SetHitArea(p.index, p.x, p.y, p.w, p.h);
   for (int r = 0; r < kConfigFontRows; ++r)
-    g_input.SetHitArea(CONFIG_HIT_FONT_ROW_FIRST + r, kFontRowX, kFontRowY + kFontRowH * r, kFontRowW, kFontRowH);
+    g_input.SetHitArea(CONFIG_HIT_FONT_ROW_FIRST + r, kFontRowX, kFontRowY + kFontRowH * r,
+                       kFontRowW, kFontRowH);
 }
 
 void ConfigScene::DrawPage(DrawSurface* target, int hover) {
@@ -314,7 +323,8 @@ void ConfigScene::DrawPage(DrawSurface* target, int hover) {
     target->Blt(0, 0, sheet, &kWholeScreen);
     for (const Choice& c : kChoices) {
       if (Current(c.setting) != c.value) continue;
-      const SurfaceRect state{kStateSheetX, c.sheet_y, kStateSheetX + kChoiceWidth, c.sheet_y + kChoiceHeight};
+      const SurfaceRect state{kStateSheetX, c.sheet_y, kStateSheetX + kChoiceWidth,
+                              c.sheet_y + kChoiceHeight};
       target->Blt(c.x, c.y, sheet, &state);
     }
   }
@@ -327,7 +337,8 @@ void ConfigScene::DrawHover(DrawSurface* target, int hover) {
   DrawSurface* sheet = sheet_.get();
   if (!sheet || hover < 0) return;
   if (const Choice* c = FindChoice(hover)) {
-    const SurfaceRect lit{kHoverSheetX, c->sheet_y, kHoverSheetX + kChoiceWidth, c->sheet_y + kChoiceHeight};
+    const SurfaceRect lit{kHoverSheetX, c->sheet_y, kHoverSheetX + kChoiceWidth,
+                          c->sheet_y + kChoiceHeight};
     target->Blt(c->x, c->y, sheet, &lit);
     return;
   }
@@ -338,7 +349,8 @@ void ConfigScene::DrawHover(DrawSurface* target, int hover) {
     }
   }
   if (IsFontRow(hover))
-    target->BltMasked(kFontRowX, kFontRowH * hover - 760, sheet, &kFontRowLit, sheet, kFontRowLit.x0, kFontRowMaskY);
+    target->BltMasked(kFontRowX, kFontRowH * hover - 760, sheet, &kFontRowLit, sheet,
+                      kFontRowLit.x0, kFontRowMaskY);
 }
 
 void ConfigScene::DrawFontList(DrawSurface* target) {
@@ -346,19 +358,21 @@ void ConfigScene::DrawFontList(DrawSurface* target) {
     const int face = FontRowFace(font_top_, r, g_font_face_count);
     if (face < 0) return;
     const char* name = g_font_faces[face].CStr();
-    DrawFaceName(target, name, kFontTextHeight, kFontTextX, kFontTextY + kFontRowH * r, kFontClipW, kFontClipH);
+    DrawFaceName(target, name, kFontTextHeight, kFontTextX, kFontTextY + kFontRowH * r, kFontClipW,
+                 kFontClipH);
   }
 }
 
 void ConfigScene::DrawPreview(DrawSurface* target) {
   const std::string face = SavedFace();
-  DrawFaceName(target, face.c_str(), kPreviewHeight, kPreviewX, kPreviewY, kPreviewClipW, kPreviewClipH);
+  DrawFaceName(target, face.c_str(), kPreviewHeight, kPreviewX, kPreviewY, kPreviewClipW,
+               kPreviewClipH);
 }
 
 // The coverage path needs 32-bit pixels; a 16-bit screen draws the name as
 // plain text on a key colour instead, as the choice menu does.
-void ConfigScene::DrawFaceName(DrawSurface* target, const char* face, int height, int x, int y, int clip_w,
-                               int clip_h) {
+void ConfigScene::DrawFaceName(DrawSurface* target, const char* face, int height, int x, int y,
+                               int clip_w, int clip_h) {
   DrawSurface* preview = preview_.get();
   DrawSurface* white = white_.get();
   if (!preview || !white || !face || !*face) return;
@@ -389,12 +403,8 @@ bool ConfigScene::Activate(int index) {
     return true;
   }
   switch (index) {
-    case CONFIG_HIT_LIST_UP:
-      ScrollList(-kListPage);
-      return true;
-    case CONFIG_HIT_LIST_DOWN:
-      ScrollList(kListPage);
-      return true;
+    case CONFIG_HIT_LIST_UP: ScrollList(-kListPage); return true;
+    case CONFIG_HIT_LIST_DOWN: ScrollList(kListPage); return true;
     case CONFIG_HIT_DEFAULTS:
       if (System().confirmations == 1) {
         OpenBox(CONFIRM_ROW_DEFAULTS, CONFIG_PHASE_DEFAULTS_BOX);
@@ -411,14 +421,9 @@ bool ConfigScene::Activate(int index) {
         Rebuild();
       }
       return false;
-    case CONFIG_HIT_RETURN:
-      Return();
-      return false;
-    case CONFIG_HIT_VOLUME:
-      OpenVolume();
-      return false;
-    default:
-      return false;
+    case CONFIG_HIT_RETURN: Return(); return false;
+    case CONFIG_HIT_VOLUME: OpenVolume(); return false;
+    default: return false;
   }
 }
 
@@ -427,7 +432,8 @@ bool ConfigScene::ApplyDisplay(uint32_t full_screen) {
   SystemDataPayload& p = System();
   if (p.full_screen == full_screen) return false;
   if (full_screen == 1) {
-    if (g_full_screen_active != 1 && EnterFullScreen(kScreenWidth, kScreenHeight) != 1) return false;
+    if (g_full_screen_active != 1 && EnterFullScreen(kScreenWidth, kScreenHeight) != 1)
+      return false;
     p.full_screen = 1;
   } else {
     RestoreDisplayMode();
@@ -502,7 +508,8 @@ void ConfigScene::MoveFocus(int key) {
       next = fixed;
     } else if (c) {
       const int row = RowOf(c->setting) + (up ? -1 : 1);
-      next = row < static_cast<int>(std::size(kRowOrder)) ? CurrentButton(kRowOrder[row]) : CONFIG_HIT_FONT_ROW_FIRST;
+      next = row < static_cast<int>(std::size(kRowOrder)) ? CurrentButton(kRowOrder[row])
+                                                          : CONFIG_HIT_FONT_ROW_FIRST;
     } else if (up && from == CONFIG_HIT_FONT_ROW_FIRST) {
       next = CurrentButton(Setting::kAutoSpeed);
     } else {
@@ -550,8 +557,10 @@ void ConfigScene::ApplyDefaults(bool keep_progress) {
     std::memcpy(p.global_flags, flags.data(), sizeof p.global_flags);
   }
   if (p.full_screen != was_full) {
-    if (p.full_screen == 1) EnterFullScreen(kScreenWidth, kScreenHeight);
-    else RestoreDisplayMode();
+    if (p.full_screen == 1)
+      EnterFullScreen(kScreenWidth, kScreenHeight);
+    else
+      RestoreDisplayMode();
     g_app.CenterWindow();
   }
   ApplyFace(SavedFace().c_str());
@@ -577,7 +586,8 @@ void ConfigScene::InitialiseAll() {
 
 void ConfigScene::OpenBox(ConfirmRow row, int phase) {
   box_row_ = row;
-  OpenConfirm(row, ConfirmPlacement::kLower, CONFIG_HIT_BOX_YES, CONFIG_HIT_BOX_NO, phase, false, false);
+  OpenConfirm(row, ConfirmPlacement::kLower, CONFIG_HIT_BOX_YES, CONFIG_HIT_BOX_NO, phase, false,
+              false);
 }
 
 void ConfigScene::Return() {

@@ -77,7 +77,8 @@ class ConfigScene : public ScreenScene {
   void DrawFontList(DrawSurface* target);
   void DrawPreview(DrawSurface* target);
   // The name rendered in its own face, drawn white onto the target.
-  void DrawFaceName(DrawSurface* target, const char* face, int height, int x, int y, int clip_w, int clip_h);
+  void DrawFaceName(DrawSurface* target, const char* face, int height, int x, int y, int clip_w,
+                    int clip_h);
   void DrawHover(DrawSurface* target, int hover);
 
   // Acts on a hit index; true when the page should be drawn again.

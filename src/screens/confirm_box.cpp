@@ -1,8 +1,8 @@
 // confirm_box.cpp: the sheet "p_MsgBox", its placements and drawing.
 #include "screens/confirm_box.h"
 
-#include "screens/screens_globals.h"
 #include "graphics/draw_surface.h"
+#include "screens/screens_globals.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ void ConfirmBox::Unload() {
   backup_.Release();
 }
 
-void ConfirmBox::Open(DrawSurface* screen, ConfirmRow row, ConfirmPlacement placement, int yes_index,
-                      int no_index) {
+void ConfirmBox::Open(DrawSurface* screen, ConfirmRow row, ConfirmPlacement placement,
+                      int yes_index, int no_index) {
   placement_ = placement;
   yes_index_ = yes_index;
   no_index_ = no_index;
@@ -51,7 +51,8 @@ void ConfirmBox::Open(DrawSurface* screen, ConfirmRow row, ConfirmPlacement plac
   if (screen) {
     screen->MulColor(kDarken, nullptr);
     if (DrawSurface* sheet = sheet_.get()) {
-      screen->BltMasked(at.box_x, at.box_y, sheet, &kFrame.picture, sheet, kFrame.mask_x, kFrame.mask_y);
+      screen->BltMasked(at.box_x, at.box_y, sheet, &kFrame.picture, sheet, kFrame.mask_x,
+                        kFrame.mask_y);
       const int y = static_cast<int>(row);
       const SurfaceRect question{kRowX, y, kRowX + kRowWidth, y + kRowHeight};
       screen->BltMasked(at.row_x, at.row_y, sheet, &question, sheet, kRowMaskX, y);

@@ -52,7 +52,8 @@ class ConfirmBox {
   // Darkens the screen, draws frame and question over it, keeps the result
   // as the backup and draws both buttons unlit; then only the two buttons
   // are hit areas. The caller sets its confirm phase.
-  void Open(DrawSurface* screen, ConfirmRow row, ConfirmPlacement placement, int yes_index, int no_index);
+  void Open(DrawSurface* screen, ConfirmRow row, ConfirmPlacement placement, int yes_index,
+            int no_index);
   // The box back from the backup, then the buttons, the one whose hit index
   // is hover lit.
   void DrawConfirmButtons(DrawSurface* target, int hover);

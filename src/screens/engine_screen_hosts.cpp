@@ -1,7 +1,7 @@
 // engine_screen_hosts.cpp: the screens' hosts, each call forwarded to the
 // global object that owns it.
-#include "screens/screens_globals.h"
 #include "screens/screen_hosts.h"
+#include "screens/screens_globals.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ class EngineTextHost final : public ScreenTextHost {
   int DrawQueuedGlyphs(DrawSurface* target, int history_index) override {
     return g_text_system.DrawQueuedGlyphs(target, history_index, 0);
   }
-  void BeginPage(DrawSurface* target, int style) override { g_text_system.BeginPage(target, style); }
+  void BeginPage(DrawSurface* target, int style) override {
+    g_text_system.BeginPage(target, style);
+  }
   int RenderHistoryLine(int index) override { return g_text_system.RenderHistoryLine(index); }
   void ReplaceNewestEntry(const char* voice, const char* speaker, const char* text) override {
     g_text_system.ReplaceNewestEntry(voice, speaker, text);
@@ -60,9 +62,13 @@ class EngineSoundHost final : public ScreenSoundHost {
     DSoundSystem& sound = g_app.sound_system();
     return sound.IsInitialised() && sound.IsPlaying(handle) ? 1 : 0;
   }
-  void SetChannelVolume(uint32_t handle, int volume) override { g_app.SetChannelVolume(handle, volume, 0, 0); }
+  void SetChannelVolume(uint32_t handle, int volume) override {
+    g_app.SetChannelVolume(handle, volume, 0, 0);
+  }
   void StopVoice() override { g_app.StopVoice(); }
-  void PlayEffectSound(const char* name, int second) override { g_app.PlayEffectSound(name, second); }
+  void PlayEffectSound(const char* name, int second) override {
+    g_app.PlayEffectSound(name, second);
+  }
   int PollMovie() override { return g_app.PollMovie(); }
   void StopMovies(int n) override { g_app.StopMovies(n); }
   void CloseMovie() override { g_app.CloseMovie(); }
@@ -74,7 +80,9 @@ class EngineSoundHost final : public ScreenSoundHost {
   void ClearNextBgm() override { g_app.ClearNextBgm(); }
   void FadeBgm(int seconds) override { g_app.FadeBgm(seconds); }
   void StopBgm(int force) override { g_app.StopBgm(force); }
-  void PlayBgm(int number, int loop, int force_record) override { g_app.PlayBgm(number, loop, force_record); }
+  void PlayBgm(int number, int loop, int force_record) override {
+    g_app.PlayBgm(number, loop, force_record);
+  }
 };
 
 class EnginePictureHost final : public ScreenPictureHost {

@@ -21,7 +21,8 @@ constexpr int kMenuTop = 266, kMenuPitch = 48;
 constexpr int kHitTop = 268, kHitWidth = 344, kHitHeight = 36;
 constexpr int kHalfSeenPercent = 50;
 
-constexpr int kKeyEnter = 13, kKeyEsc = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+constexpr int kKeyEnter = 13, kKeyEsc = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39,
+              kKeyDown = 40;
 constexpr int kKeyC = 'C', kKeyD = 'D', kKeyL = 'L', kKeyV = 'V';
 
 }  // namespace
@@ -35,11 +36,11 @@ EntranceScene::EntranceScene(ScreenHosts hosts) : ScreenScene(SCENE_TITLE, hosts
 EntranceScene::~EntranceScene() { Unload(); }
 
 const EntranceScene::KeyAction EntranceScene::kMenuKeys[] = {
-    {KEY_LBUTTON, &EntranceScene::Activate}, {kKeyEnter, &EntranceScene::Activate},
+    {KEY_LBUTTON, &EntranceScene::Activate},    {kKeyEnter, &EntranceScene::Activate},
     {kKeyEsc, &EntranceScene::ShowExitConfirm}, {kKeyLeft, &EntranceScene::FocusUp},
-    {kKeyUp, &EntranceScene::FocusUp},       {kKeyRight, &EntranceScene::FocusDown},
-    {kKeyDown, &EntranceScene::FocusDown},   {kKeyC, &EntranceScene::OpenConfig},
-    {kKeyD, &EntranceScene::OpenPlayData},   {kKeyL, &EntranceScene::KeyLoad},
+    {kKeyUp, &EntranceScene::FocusUp},          {kKeyRight, &EntranceScene::FocusDown},
+    {kKeyDown, &EntranceScene::FocusDown},      {kKeyC, &EntranceScene::OpenConfig},
+    {kKeyD, &EntranceScene::OpenPlayData},      {kKeyL, &EntranceScene::KeyLoad},
     {kKeyV, &EntranceScene::OpenVolume},
 };
 
@@ -69,21 +70,14 @@ int EntranceScene::TitleMusic() const {
 
 int EntranceScene::Run() {
   switch (phase_) {
-    case TITLE_PHASE_FIRST:
-      RunFirst();
-      break;
-    case TITLE_PHASE_RETURN:
-      RunReturn();
-      break;
+    case TITLE_PHASE_FIRST: RunFirst(); break;
+    case TITLE_PHASE_RETURN: RunReturn(); break;
     case TITLE_PHASE_MENU:
       Input();
       if (phase_ == TITLE_PHASE_MENU) DrawMenu(g_app.screen(), hover_);
       break;
-    case TITLE_PHASE_EXIT_BOX:
-      ConfirmInput();
-      break;
-    default:
-      break;
+    case TITLE_PHASE_EXIT_BOX: ConfirmInput(); break;
+    default: break;
   }
   Present();
   return 0;
@@ -156,7 +150,8 @@ void EntranceScene::DrawMenu(DrawSurface* target, int hover) {
   if (!target || !sheet) return;
   target->Blt(kUnlitMenu.x0, kUnlitMenu.y0, sheet, &kUnlitMenu);
   if (hover < 0 || hover >= kTitleMenuItems) return;
-  const SurfaceRect lit{kLitX0, kLitTop + kLitHeight * hover, kLitX1, kLitTop + kLitHeight * (hover + 1)};
+  const SurfaceRect lit{kLitX0, kLitTop + kLitHeight * hover, kLitX1,
+                        kLitTop + kLitHeight * (hover + 1)};
   target->Blt(0, kMenuTop + kMenuPitch * hover, sheet, &lit);
 }
 
@@ -164,11 +159,14 @@ void EntranceScene::SetupHitAreas() {
   g_input.DisableHitAreas();
   if (phase_ == TITLE_PHASE_EXIT_BOX) {
     const ConfirmLayout& at = ConfirmBox::Layout(ConfirmPlacement::kLower);
-    g_input.SetHitArea(TITLE_BOX_YES, at.yes_x, at.yes_y, ConfirmBox::kButtonWidth, ConfirmBox::kButtonHeight);
-    g_input.SetHitArea(TITLE_BOX_NO, at.no_x, at.no_y, ConfirmBox::kButtonWidth, ConfirmBox::kButtonHeight);
+    g_input.SetHitArea(TITLE_BOX_YES, at.yes_x, at.yes_y, ConfirmBox::kButtonWidth,
+                       ConfirmBox::kButtonHeight);
+    g_input.SetHitArea(TITLE_BOX_NO, at.no_x, at.no_y, ConfirmBox::kButtonWidth,
+                       ConfirmBox::kButtonHeight);
     return;
   }
-  for (int i = 0; i < kTitleMenuItems; ++i) g_input.SetHitArea(i, 0, kHitTop + kMenuPitch * i, kHitWidth, kHitHeight);
+  for (int i = 0; i < kTitleMenuItems; ++i)
+    g_input.SetHitArea(i, 0, kHitTop + kMenuPitch * i, kHitWidth, kHitHeight);
 }
 
 void EntranceScene::Input() {
@@ -259,8 +257,8 @@ void EntranceScene::OpenEntered(int scene) {
 }
 
 void EntranceScene::ShowExitConfirm() {
-  OpenConfirm(CONFIRM_ROW_QUIT, ConfirmPlacement::kLower, TITLE_BOX_YES, TITLE_BOX_NO, TITLE_PHASE_EXIT_BOX,
-              false, false);
+  OpenConfirm(CONFIRM_ROW_QUIT, ConfirmPlacement::kLower, TITLE_BOX_YES, TITLE_BOX_NO,
+              TITLE_PHASE_EXIT_BOX, false, false);
 }
 
 void EntranceScene::ConfirmInput() {

@@ -58,7 +58,9 @@ class EntranceScene : public ScreenScene {
   int TitleMusic() const;
 
   void DrawMenu(DrawSurface* target, int hover);
-  void DrawConfirmButtons(DrawSurface* target, int hover) { confirm_.DrawConfirmButtons(target, hover); }
+  void DrawConfirmButtons(DrawSurface* target, int hover) {
+    confirm_.DrawConfirmButtons(target, hover);
+  }
   void SetupHitAreas();
   void Activate();
   void OpenVolume();

@@ -52,7 +52,8 @@ int32_t GlobalFlag(int32_t n) {
 }
 
 // A marker of the row's node: the shape is the node's mask on the sheet.
-void DrawMarker(DrawSurface* target, DrawSurface* sheet, const FlowRow& row, const SurfaceRect& picture) {
+void DrawMarker(DrawSurface* target, DrawSurface* sheet, const FlowRow& row,
+                const SurfaceRect& picture) {
   target->BltMasked(row.x, row.y, sheet, &picture, sheet, row.marker_x, row.marker_y);
 }
 
@@ -75,7 +76,9 @@ std::string FlowChartScene::PreviewName(int32_t flag) {
   return name;
 }
 
-bool FlowChartScene::IsRow(int index) const { return index >= 0 && index < g_define_table.FlowRowCount(); }
+bool FlowChartScene::IsRow(int index) const {
+  return index >= 0 && index < g_define_table.FlowRowCount();
+}
 
 void FlowChartScene::Load() {
   page_.EnsureSized(SURFACE_KIND_HEAP, kScreenWidth, kScreenHeight);
@@ -181,8 +184,7 @@ int FlowChartScene::Run() {
         DrawBlink();
       }
       break;
-    default:
-      break;
+    default: break;
   }
   UnloadIfLeft();
   Present();

@@ -6,11 +6,11 @@
 #include <new>
 #include <string>
 
-#include "screens/screens_globals.h"
 #include "graphics/draw_surface.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
 #include "screens/choice_menu.h"
+#include "screens/screens_globals.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ bool KeepsModeAtSetUp(int mode) { return mode == GAME_MODE_MAP || mode == GAME_M
 
 }  // namespace
 
-Scene* NewGameScene() {
-  return new (std::nothrow) GameScene();
-}
+Scene* NewGameScene() { return new (std::nothrow) GameScene(); }
 
 GameScene::GameScene() : GameScene(EngineScreenHosts()) {}
 
@@ -52,7 +50,8 @@ void GameScene::SetMode(int mode) {
   if (mode == GAME_MODE_PAGE_WAIT) {
     // A page wait while auto or skip runs would stop them; while already in
     // one, the mode it came from is kept.
-    if (mode_ == GAME_MODE_PAGE_WAIT || (mode_ >= GAME_MODE_AUTO && mode_ <= GAME_MODE_SKIP)) return;
+    if (mode_ == GAME_MODE_PAGE_WAIT || (mode_ >= GAME_MODE_AUTO && mode_ <= GAME_MODE_SKIP))
+      return;
     saved_mode_ = mode_;
     mode_ = GAME_MODE_PAGE_WAIT;
     return;
@@ -71,13 +70,11 @@ int GameScene::HudAllowed() {
     case GAME_MODE_CLICK_WAIT:
     case GAME_MODE_MAP:
     case GAME_MODE_PART_MENU:
-    case GAME_MODE_AREA_SELECT:
-      return 0;
-    default:
-      break;
+    case GAME_MODE_AREA_SELECT: return 0;
+    default: break;
   }
-  if (phase_ == GAME_PHASE_SET_UP || phase_ == GAME_PHASE_QUIT_BOX || phase_ == GAME_PHASE_TITLE_BOX ||
-      phase_ == GAME_PHASE_AREA_SELECT)
+  if (phase_ == GAME_PHASE_SET_UP || phase_ == GAME_PHASE_QUIT_BOX ||
+      phase_ == GAME_PHASE_TITLE_BOX || phase_ == GAME_PHASE_AREA_SELECT)
     return 0;
   if (g_app.current_scene() != SCENE_GAME || g_choice_menu.IsOpen()) return 0;
   return g_app.WaitPending() ? 0 : 1;
@@ -85,31 +82,21 @@ int GameScene::HudAllowed() {
 
 int GameScene::Run() {
   switch (phase_) {
-    case GAME_PHASE_SET_UP:
-      return RunSetUp();
-    case GAME_PHASE_REGISTER:
-      return RunRegister();
-    case GAME_PHASE_MAIN:
-      return RunMain();
-    case GAME_PHASE_SCRIPT_WAIT:
-      return RunScriptWait();
+    case GAME_PHASE_SET_UP: return RunSetUp();
+    case GAME_PHASE_REGISTER: return RunRegister();
+    case GAME_PHASE_MAIN: return RunMain();
+    case GAME_PHASE_SCRIPT_WAIT: return RunScriptWait();
     case GAME_PHASE_LOG_SET_UP:
       hosts_.text->InitLogScreen();
       hosts_.text->DrawLogPage();
       phase_ = GAME_PHASE_LOG;
       return 1;
-    case GAME_PHASE_LOG:
-      return RunLog();
-    case GAME_PHASE_LOG_DRAG:
-      return RunLogDrag();
+    case GAME_PHASE_LOG: return RunLog();
+    case GAME_PHASE_LOG_DRAG: return RunLogDrag();
     case GAME_PHASE_QUIT_BOX:
-    case GAME_PHASE_TITLE_BOX:
-      return RunBox();
-    case GAME_PHASE_AREA_SELECT:
-      AreaSelectInput();
-      return 0;
-    default:
-      return Tail();
+    case GAME_PHASE_TITLE_BOX: return RunBox();
+    case GAME_PHASE_AREA_SELECT: AreaSelectInput(); return 0;
+    default: return Tail();
   }
 }
 
@@ -227,7 +214,8 @@ void GameScene::DrawChoiceFrame(int skip_lit, int auto_lit) {
   // A box opened by the choice input has drawn itself over the menu.
   if (phase_ == GAME_PHASE_QUIT_BOX || phase_ == GAME_PHASE_TITLE_BOX) return;
   g_choice_menu.Draw(Screen(), hover_);
-  DrawMenuButtons(Screen(), hover_, 0, static_cast<uint8_t>(skip_lit), static_cast<uint8_t>(auto_lit));
+  DrawMenuButtons(Screen(), hover_, 0, static_cast<uint8_t>(skip_lit),
+                  static_cast<uint8_t>(auto_lit));
 }
 
 int GameScene::RunScriptWait() {

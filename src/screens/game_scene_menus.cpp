@@ -1,10 +1,10 @@
 // game_scene_menus.cpp: the game screen's choice input, area selection,
 // message log, quit and title boxes, and the hand-overs to other screens.
-#include "screens/screens_globals.h"
 #include "graphics/renderer.h"
 #include "platform/sj_literal.h"
 #include "screens/choice_menu.h"
 #include "screens/game_scene.h"
+#include "screens/screens_globals.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kKeyF = 70;
 constexpr int kKeyRight = 39;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
-constexpr int kAreaSelectFlag = 0;   // FLAG_AREA_SELECT: the area clicked, -1 for none
+constexpr int kAreaSelectFlag = 0;  // FLAG_AREA_SELECT: the area clicked, -1 for none
 constexpr int kAreaUnderMouseFlag = 1;
 constexpr int kLogSteps = 3;
 constexpr const char* kChosenSpeaker = u8"選択"_sj;
@@ -79,9 +79,7 @@ void GameScene::ChoiceEnter() {
     return;
   }
   switch (target) {
-    case 0:
-      OpenTitleBox();
-      break;
+    case 0: OpenTitleBox(); break;
     case 1:
       mode_ = GAME_MODE_READ;
       OpenVolume();
@@ -90,21 +88,14 @@ void GameScene::ChoiceEnter() {
       mode_ = GAME_MODE_READ;
       OpenConfig();
       break;
-    case 3:
-      OpenPlayData();
-      break;
+    case 3: OpenPlayData(); break;
     case 4:
       PlayClickSound();
       OpenFlowChart();
       break;
-    case 5:
-      KeyLoad();
-      break;
-    case 6:
-      KeySave();
-      break;
-    default:
-      break;
+    case 5: KeyLoad(); break;
+    case 6: KeySave(); break;
+    default: break;
   }
 }
 
@@ -254,13 +245,14 @@ void GameScene::OpenQuitBox() {
     g_app.SetScene(SCENE_QUIT);
     return;
   }
-  OpenConfirm(CONFIRM_ROW_QUIT, ConfirmPlacement::kUpper, kGameBoxYes, kGameBoxNo, GAME_PHASE_QUIT_BOX, true,
-              true);
+  OpenConfirm(CONFIRM_ROW_QUIT, ConfirmPlacement::kUpper, kGameBoxYes, kGameBoxNo,
+              GAME_PHASE_QUIT_BOX, true, true);
 }
 
 void GameScene::OpenTitleBox() {
   const ConfirmRow row = Replaying() ? CONFIRM_ROW_RECOLLECTION : CONFIRM_ROW_TITLE;
-  OpenConfirm(row, ConfirmPlacement::kUpper, kGameBoxYes, kGameBoxNo, GAME_PHASE_TITLE_BOX, true, true);
+  OpenConfirm(row, ConfirmPlacement::kUpper, kGameBoxYes, kGameBoxNo, GAME_PHASE_TITLE_BOX, true,
+              true);
 }
 
 void GameScene::BoxYes() {

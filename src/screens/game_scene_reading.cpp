@@ -1,9 +1,9 @@
 // game_scene_reading.cpp: typing the page and the input of the reading
 // modes: click to read, auto, skip and the wait mark inside a page.
-#include "screens/screens_globals.h"
 #include "graphics/renderer.h"
 #include "platform/clock.h"
 #include "screens/game_scene.h"
+#include "screens/screens_globals.h"
 
 namespace {
 
@@ -63,10 +63,10 @@ const GameScene::KeyAction GameScene::kAutoKeys[] = {
 };
 
 const GameScene::HudAction GameScene::kHudClicks[] = {
-    {0, &GameScene::HudTitleBox}, {1, &GameScene::KeyVolume}, {2, &GameScene::HudConfig},
+    {0, &GameScene::HudTitleBox}, {1, &GameScene::KeyVolume},    {2, &GameScene::HudConfig},
     {3, &GameScene::KeyPlayData}, {4, &GameScene::HudFlowChart}, {5, &GameScene::KeyLoad},
-    {6, &GameScene::KeySave},     {8, &GameScene::HudSkip},     {9, &GameScene::HudAuto},
-    {10, &GameScene::KeyVoice},   {11, &GameScene::HudLog},     {-1, nullptr},
+    {6, &GameScene::KeySave},     {8, &GameScene::HudSkip},      {9, &GameScene::HudAuto},
+    {10, &GameScene::KeyVoice},   {11, &GameScene::HudLog},      {-1, nullptr},
 };
 
 // ---- Typing.
@@ -115,7 +115,8 @@ void GameScene::StartAutoTimer() {
 }
 
 bool GameScene::AutoTimerElapsed() {
-  if (!auto_armed_ || static_cast<int32_t>(platform::TimeGetTime() - auto_deadline_) < 0) return false;
+  if (!auto_armed_ || static_cast<int32_t>(platform::TimeGetTime() - auto_deadline_) < 0)
+    return false;
   auto_armed_ = 0;
   return true;
 }
@@ -187,7 +188,8 @@ void GameScene::SkipInput() {
     RunScript();
   }
   if (hosts_.script->UnreadFlag() == 1) mode_ = GAME_MODE_READ;
-  if (mode_ == GAME_MODE_SKIP && g_input.GetKey() != 0 && !g_app.WaitPending()) mode_ = GAME_MODE_READ;
+  if (mode_ == GAME_MODE_SKIP && g_input.GetKey() != 0 && !g_app.WaitPending())
+    mode_ = GAME_MODE_READ;
 }
 
 void GameScene::PageWaitInput() {

@@ -46,15 +46,12 @@ int LogoScene::Run() {
       SetUp();
       Advance();
       break;
-    case LOGO_PHASE_SHOWING:
-      Advance();
-      break;
+    case LOGO_PHASE_SHOWING: Advance(); break;
     case LOGO_PHASE_LEAVE:
       g_app.SetScene(SCENE_TITLE);
       Unload();
       break;
-    default:
-      break;
+    default: break;
   }
   return 0;
 }
@@ -93,8 +90,6 @@ void LogoScene::Advance() {
       hosts_.picture->PlayTransition(warning_.get(), kLogoTransition, &kWholeScreen);
       step_ = LOGO_STEP_DONE;
       break;
-    default:
-      phase_ = LOGO_PHASE_LEAVE;
-      break;
+    default: phase_ = LOGO_PHASE_LEAVE; break;
   }
 }

@@ -27,9 +27,9 @@ uint32_t Now() { return platform::TimeGetTime(); }
 // Save and load are refused while a recollection replays; play data and the
 // flow chart are not.
 const ScreenShortcut MapScene::kShortcuts[] = {
-    {16, 83, 'S', SCENE_SAVE_LOAD, 0, true},  {17, 76, 'L', SCENE_SAVE_LOAD, 1, true},
+    {16, 83, 'S', SCENE_SAVE_LOAD, 0, true},    {17, 76, 'L', SCENE_SAVE_LOAD, 1, true},
     {18, 89, 'Y', SCENE_FLOW_CHART, -1, false}, {19, 68, 'D', SCENE_PLAY_DATA, -1, false},
-    {20, 67, 'C', SCENE_CONFIG, -1, false},   {21, 86, 'V', SCENE_VOLUME, -1, false},
+    {20, 67, 'C', SCENE_CONFIG, -1, false},     {21, 86, 'V', SCENE_VOLUME, -1, false},
 };
 
 Scene* NewMapScene() { return new (std::nothrow) MapScene(); }
@@ -52,16 +52,11 @@ const char* MapScene::SheetForTime(int32_t time_of_day) {
   switch (time_of_day) {
     case 0:
     case 1:
-    case 2:
-      return "map_morning";
-    case 3:
-      return "map_evening";
-    case 4:
-      return "map_night";
-    case 5:
-      return "map_midnight";
-    default:
-      return nullptr;
+    case 2: return "map_morning";
+    case 3: return "map_evening";
+    case 4: return "map_night";
+    case 5: return "map_midnight";
+    default: return nullptr;
   }
 }
 
@@ -79,7 +74,8 @@ SurfaceRect MapScene::GaugeRect(int32_t gauge_base, uint32_t elapsed) {
 
 void MapScene::Load() {
   if (!compose_) compose_.EnsureSized(SURFACE_KIND_HEAP, kScreenWidth, kScreenHeight);
-  if (!help_sheet_ && help_sheet_.Ensure(SURFACE_KIND_HEAP)) g_app.LoadImage(help_sheet_.get(), kHelpSheetName);
+  if (!help_sheet_ && help_sheet_.Ensure(SURFACE_KIND_HEAP))
+    g_app.LoadImage(help_sheet_.get(), kHelpSheetName);
   if (!hud_sheet_) LoadHudSheet();
   map_sheet_.Ensure(SURFACE_KIND_HEAP);
   confirm_.Load();
@@ -96,18 +92,13 @@ int MapScene::Run() {
       Build();
       RunMain();
       break;
-    case MAP_PHASE_BACK:
-      RunBack();
-      break;
-    case MAP_PHASE_MAIN:
-      RunMain();
-      break;
+    case MAP_PHASE_BACK: RunBack(); break;
+    case MAP_PHASE_MAIN: RunMain(); break;
     case MAP_PHASE_TITLE_BOX:
       ConfirmInput([this] { TitleYes(); }, [this] { TitleNo(); });
       if (g_app.current_scene() == SCENE_MAP) Present();
       return 0;
-    default:
-      break;
+    default: break;
   }
   if (phase_ == MAP_PHASE_MAIN && !paused_) DrawBottomPanel(1, &gauge_, nullptr, 0);
   Present();
@@ -115,7 +106,8 @@ int MapScene::Run() {
 }
 
 void MapScene::Build() {
-  if (const char* name = SheetForTime(LocalFlag(FLAG_TIME_OF_DAY)); name && map_sheet_.Ensure(SURFACE_KIND_HEAP)) {
+  if (const char* name = SheetForTime(LocalFlag(FLAG_TIME_OF_DAY));
+      name && map_sheet_.Ensure(SURFACE_KIND_HEAP)) {
     g_app.LoadImage(map_sheet_.get(), name);
     sheet_name_ = name;
   }
@@ -193,8 +185,10 @@ void MapScene::SetupHitAreas() {
     g_input.SetHitArea(MAP_HIT_MARKER_FIRST + m, placed.x, placed.y, look.width, look.height);
   }
   g_input.SetHitArea(MAP_HIT_HELP, kHelpButtonX, kHelpButtonY, kWideButtonWidth, kWideButtonHeight);
-  g_input.SetHitArea(MAP_HIT_LEAVE, kHelpButtonX, kLeaveButtonY, kWideButtonWidth, kWideButtonHeight);
-  g_input.SetHitArea(MAP_HIT_SECOND_EXIT, kSecondExitX, kSecondExitY, kSecondExitSize, kSecondExitSize);
+  g_input.SetHitArea(MAP_HIT_LEAVE, kHelpButtonX, kLeaveButtonY, kWideButtonWidth,
+                     kWideButtonHeight);
+  g_input.SetHitArea(MAP_HIT_SECOND_EXIT, kSecondExitX, kSecondExitY, kSecondExitSize,
+                     kSecondExitSize);
   for (int h = MAP_HIT_SAVE; h <= MAP_HIT_TITLE; ++h)
     g_input.SetHitArea(h, 42 * h + 51, 4, kMenuButtonSize, kMenuButtonSize);
 }
@@ -206,7 +200,8 @@ int MapScene::Sanitise(int hit) const {
   // not an area under the cursor is some other colour of the mask.
   const HitArea& a = g_input.area(hit);
   const int x = g_input.last_mouse_x(), y = g_input.last_mouse_y();
-  const bool under = a.enabled == 1 && x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
+  const bool under =
+      a.enabled == 1 && x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
   return under ? hit : -1;
 }
 
@@ -232,7 +227,8 @@ bool MapScene::OwnKey(int key) {
     g_input.ClearKey();
     return true;
   }
-  if (key == kKeyPageUp || key == kKeyPageDown || key == KEY_WHEEL_UP || key == KEY_WHEEL_DOWN) return true;
+  if (key == kKeyPageUp || key == kKeyPageDown || key == KEY_WHEEL_UP || key == KEY_WHEEL_DOWN)
+    return true;
   for (const ScreenShortcut& s : kShortcuts) {
     if (s.key == key) {
       OpenScreen(s);
@@ -305,7 +301,8 @@ void MapScene::OpenTitleBox() {
   // The areas' mask would answer under the box.
   g_input.SetMaskOn(0);
   const ConfirmRow row = Replaying() ? CONFIRM_ROW_RECOLLECTION : CONFIRM_ROW_TITLE;
-  OpenConfirm(row, ConfirmPlacement::kUpper, MAP_HIT_YES, MAP_HIT_NO, MAP_PHASE_TITLE_BOX, true, true);
+  OpenConfirm(row, ConfirmPlacement::kUpper, MAP_HIT_YES, MAP_HIT_NO, MAP_PHASE_TITLE_BOX, true,
+              true);
 }
 
 void MapScene::TitleYes() {

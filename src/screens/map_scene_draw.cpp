@@ -41,7 +41,8 @@ void MapScene::Draw(DrawSurface* target, int hover) {
   int help_row = 0, place = 0;
   if (hover >= 1 && hover <= kAreaCount) {
     const Area& a = kAreas[hover - 1];
-    const SurfaceRect patch{kAreaPatchX, kAreaPatchY, kAreaPatchX + a.width, kAreaPatchY + a.height};
+    const SurfaceRect patch{kAreaPatchX, kAreaPatchY, kAreaPatchX + a.width,
+                            kAreaPatchY + a.height};
     if (sheet) target->BltMasked(a.x, a.y, sheet, &patch, sheet, a.mask_x, a.mask_y);
     help_row = place = hover;
   }

@@ -22,7 +22,7 @@ constexpr const char* kThumbnailPrefix = "p_metn";
 constexpr SurfaceRect kBackground{0, 0, 1024, 768};
 constexpr SurfaceRect kReachedFrame{712, 843, 928, 965};
 constexpr SurfaceRect kLockedTile{496, 843, 712, 965};
-constexpr int kEntryMaskX = 712, kEntryMaskY = 843;       // thumbnails and the locked tile
+constexpr int kEntryMaskX = 712, kEntryMaskY = 843;  // thumbnails and the locked tile
 constexpr int kLitLockedMaskX = 712, kLitLockedMaskY = 965;
 constexpr int kTabRowTop = 768, kTabPitch = 35, kTabHeight = 35, kTabWidth = 48;
 constexpr int kCurrentTabX = 448, kLitTabX = 400;
@@ -47,11 +47,13 @@ struct Cell {
   int x, y;
 };
 Cell EntryCell(int i) {
-  return {kEntryX + kEntryPitchX * (i % kEntryColumns), kEntryY + kEntryPitchY * (i / kEntryColumns)};
+  return {kEntryX + kEntryPitchX * (i % kEntryColumns),
+          kEntryY + kEntryPitchY * (i / kEntryColumns)};
 }
 SurfaceRect ThumbnailRect(int i) {
   const int c = i % kEntryColumns, r = i / kEntryColumns;
-  return {kEntryWidth * c, kEntryHeight * r, kEntryWidth * c + kEntryWidth, kEntryHeight * r + kEntryHeight};
+  return {kEntryWidth * c, kEntryHeight * r, kEntryWidth * c + kEntryWidth,
+          kEntryHeight * r + kEntryHeight};
 }
 SurfaceRect TabRect(int x, int page) {
   const int y = kTabRowTop + kTabPitch * page;
@@ -88,7 +90,8 @@ int MemoryScene::MoveFocus(int key, int f, int page) {
       case kKeyRight: return (f == 0 && last_page) || f == kLastEntry ? 0 : f + 1;
       case kKeyUp: return f < kEntryColumns ? kMemoryFirstTab : f - kEntryColumns;
       default:
-        return (f == 0 && last_page) || f >= kMemoryEntries - kEntryColumns ? kMemoryReturn : f + kEntryColumns;
+        return (f == 0 && last_page) || f >= kMemoryEntries - kEntryColumns ? kMemoryReturn
+                                                                            : f + kEntryColumns;
     }
   }
   if (f <= kMemoryLastTab) {
@@ -164,16 +167,19 @@ void MemoryScene::DrawPageTab(DrawSurface* target) {
 }
 
 void MemoryScene::DrawThumbnails(DrawSurface* target) {
-  if (target != clean_copy_.get()) target->Blt(kEntryArea.x0, kEntryArea.y0, clean_copy_.get(), &kEntryArea);
+  if (target != clean_copy_.get())
+    target->Blt(kEntryArea.x0, kEntryArea.y0, clean_copy_.get(), &kEntryArea);
   for (int i = 0; i < kMemoryEntries; ++i) {
     const int n = EntryAt(i);
     const Cell at = EntryCell(i);
     if (Reached(n)) {
       const SurfaceRect thumb = ThumbnailRect(i);
       target->Blt(at.x, at.y, sheet_.get(), &kReachedFrame);
-      target->BltMasked(at.x, at.y, thumbnails_.get(), &thumb, sheet_.get(), kEntryMaskX, kEntryMaskY);
+      target->BltMasked(at.x, at.y, thumbnails_.get(), &thumb, sheet_.get(), kEntryMaskX,
+                        kEntryMaskY);
     } else if (HasEntry(n)) {
-      target->BltMasked(at.x, at.y, sheet_.get(), &kLockedTile, sheet_.get(), kEntryMaskX, kEntryMaskY);
+      target->BltMasked(at.x, at.y, sheet_.get(), &kLockedTile, sheet_.get(), kEntryMaskX,
+                        kEntryMaskY);
     }
   }
 }
@@ -191,7 +197,8 @@ void MemoryScene::DrawEntry(DrawSurface* target, int element) {
       target->Blt(at.x, at.y, thumbnails_.get(), &thumb);
       DrawEntryText(target, n);
     } else if (HasEntry(n)) {
-      target->BltMasked(at.x, at.y, sheet_.get(), &kLockedTile, sheet_.get(), kLitLockedMaskX, kLitLockedMaskY);
+      target->BltMasked(at.x, at.y, sheet_.get(), &kLockedTile, sheet_.get(), kLitLockedMaskX,
+                        kLitLockedMaskY);
     }
   } else if (element >= kMemoryFirstTab && element <= kMemoryLastTab) {
     const int k = element - kMemoryFirstTab;

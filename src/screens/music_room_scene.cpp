@@ -32,7 +32,9 @@ struct Button {
 constexpr Button kReturnButton{SheetRect(829, 715, 176, 35), {176, 768, 352, 803}};
 constexpr Button kStopButton{SheetRect(789, 24, 216, 40), {216, 803, 432, 843}};
 
-SurfaceRect RowStrip(int x, int row) { return SheetRect(x, kRowHeight * row, kRowWidth, kRowHeight); }
+SurfaceRect RowStrip(int x, int row) {
+  return SheetRect(x, kRowHeight * row, kRowWidth, kRowHeight);
+}
 bool IsRow(int index) { return index >= 0 && index < kMusicRoomRowCount; }
 
 }  // namespace
@@ -61,8 +63,10 @@ void MusicRoomScene::Load() {
 
 void MusicRoomScene::SetupHitAreas() {
   g_input.DisableHitAreas();
-  for (int i = 0; i < kMusicRoomRowCount; ++i) g_input.SetHitArea(i, 0, kRowY + kRowStep * i, kRowWidth, kRowHeight);
-  for (const auto& [index, button] : {std::pair{kMusicRoomReturn, kReturnButton}, std::pair{kMusicRoomStop, kStopButton}}) {
+  for (int i = 0; i < kMusicRoomRowCount; ++i)
+    g_input.SetHitArea(i, 0, kRowY + kRowStep * i, kRowWidth, kRowHeight);
+  for (const auto& [index, button] :
+       {std::pair{kMusicRoomReturn, kReturnButton}, std::pair{kMusicRoomStop, kStopButton}}) {
     const SurfaceRect& a = button.area;
     g_input.SetHitArea(index, a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
   }
@@ -134,7 +138,8 @@ void MusicRoomScene::DrawHover(DrawSurface* target, int hover) {
 
 void MusicRoomScene::DrawPlaying(DrawSurface* target) {
   if (!IsRow(playing_row_)) return;
-  SheetCopy(target, 0, kRowY + kRowStep * playing_row_, rows_.get(), RowStrip(kPlayingStripX, playing_row_));
+  SheetCopy(target, 0, kRowY + kRowStep * playing_row_, rows_.get(),
+            RowStrip(kPlayingStripX, playing_row_));
 }
 
 void MusicRoomScene::Activate() {

@@ -13,9 +13,9 @@ constexpr int kBackRow = 7;
 // The item flag of each row of each category, 0 where the row has none. An
 // item's action code is its flag less 300.
 constexpr int kRowFlags[kCategoryCount][kItemRows] = {
-    {303, 304, 0, 305, 306, 308, 307},   {315, 316, 317, 318, 319, 321, 320},
-    {309, 310, 311, 312, 313, 0, 314},   {0, 0, 0, 0, 0, 302, 301},
-    {0, 323, 0, 324, 0, 322, 0},         {0, 326, 0, 0, 0, 0, 325},
+    {303, 304, 0, 305, 306, 308, 307}, {315, 316, 317, 318, 319, 321, 320},
+    {309, 310, 311, 312, 313, 0, 314}, {0, 0, 0, 0, 0, 302, 301},
+    {0, 323, 0, 324, 0, 322, 0},       {0, 326, 0, 0, 0, 0, 325},
 };
 
 // The order in which the item flags are walked to find the visible
@@ -24,7 +24,8 @@ struct WalkStep {
   int first, last, category;
 };
 constexpr WalkStep kWalk[] = {
-    {303, 308, 0}, {315, 321, 1}, {309, 314, 2}, {301, 302, 3}, {322, 324, 4}, {325, 326, 5}, {327, 327, -1},
+    {303, 308, 0}, {315, 321, 1}, {309, 314, 2},  {301, 302, 3},
+    {322, 324, 4}, {325, 326, 5}, {327, 327, -1},
 };
 
 // Category buttons: list position k at (0, 366 + 58 k), 200 x 54.
@@ -62,9 +63,11 @@ constexpr SurfaceRect kHelpBack{0, 1602, 592, 1636};
 constexpr SurfaceRect kStatusPatch{8, 47, 152, 133};
 constexpr SurfaceRect kStatusPanel{592, 1270, 736, 1356};
 constexpr int kStatusPanelMaskX = 736, kStatusPanelMaskY = 1270;
-constexpr int kFirstValueX = 592, kFirstValuePitch = 34, kFirstValueY = 1136, kFirstValueHeight = 45;
+constexpr int kFirstValueX = 592, kFirstValuePitch = 34, kFirstValueY = 1136,
+              kFirstValueHeight = 45;
 constexpr int kFirstValueAtX = 106, kFirstValueAtY = 55;
-constexpr int kSecondValuePitch = 16, kSecondValueFirst = 37, kSecondValueY = 1226, kSecondValueHeight = 22;
+constexpr int kSecondValuePitch = 16, kSecondValueFirst = 37, kSecondValueY = 1226,
+              kSecondValueHeight = 22;
 constexpr int kSecondValueAtX = 66, kSecondValueAtY = 104;
 
 // HUD menu buttons 14..20 (save, load, flow chart, play data, configuration,

@@ -22,9 +22,9 @@ constexpr SurfaceRect kBelowStatusBar{0, 40, 1024, 768};
 // Save, load, play data and the flow chart are refused while a recollection
 // replays; the flow chart rebuilds on return, the others only redraw.
 const ScreenShortcut PartMenuScene::kShortcuts[] = {
-    {14, 83, 'S', SCENE_SAVE_LOAD, 0, true},  {15, 76, 'L', SCENE_SAVE_LOAD, 1, true},
+    {14, 83, 'S', SCENE_SAVE_LOAD, 0, true},   {15, 76, 'L', SCENE_SAVE_LOAD, 1, true},
     {16, 89, 'Y', SCENE_FLOW_CHART, -1, true}, {17, 68, 'D', SCENE_PLAY_DATA, -1, true},
-    {18, 67, 'C', SCENE_CONFIG, -1, false},   {19, 86, 'V', SCENE_VOLUME, -1, false},
+    {18, 67, 'C', SCENE_CONFIG, -1, false},    {19, 86, 'V', SCENE_VOLUME, -1, false},
 };
 
 Scene* NewPartMenuScene() { return new (std::nothrow) PartMenuScene(); }
@@ -43,7 +43,8 @@ void PartMenuScene::Unload() {
 }
 
 int PartMenuScene::ActionCode(int category, int row) {
-  if (category < 0 || category >= kCategoryCount || row < 0 || row > kBackRow) return kPartActionNone;
+  if (category < 0 || category >= kCategoryCount || row < 0 || row > kBackRow)
+    return kPartActionNone;
   if (row == kBackRow) return kPartActionBack;
   const int flag = kRowFlags[category][row];
   return flag != 0 ? flag - FLAG_PART_ACTION : kPartActionNone;
@@ -74,9 +75,7 @@ int PartMenuScene::Run() {
       Present();
       return 1;
     case PART_PHASE_ENTER:
-    case PART_PHASE_BACK:
-      Show();
-      break;
+    case PART_PHASE_BACK: Show(); break;
     case PART_PHASE_QUIT_BOX:
     case PART_PHASE_TITLE_BOX:
       ConfirmInput([this] { BoxYes(); }, [this] { BoxNo(); });
@@ -91,8 +90,7 @@ int PartMenuScene::Run() {
       Input();
       if (phase_ == PART_PHASE_MAIN) Draw(g_app.screen(), hover_);
       break;
-    default:
-      break;
+    default: break;
   }
   Present();
   return 0;
@@ -106,7 +104,8 @@ void PartMenuScene::Show() {
   Draw(compose, -1);
   DrawStatusBar(0, compose);
   DrawBottomPanel(0, nullptr, compose, 0);
-  if (DrawSurface* screen = g_app.screen(); screen && compose) screen->Blt(0, 0, compose, &kWholeScreen);
+  if (DrawSurface* screen = g_app.screen(); screen && compose)
+    screen->Blt(0, 0, compose, &kWholeScreen);
   phase_ = PART_PHASE_MAIN;
 }
 
@@ -135,15 +134,17 @@ void PartMenuScene::SetupHitAreas() {
     if (step.category < 0) continue;  // the back flag opens no category
     bool any = false;
     for (int flag = step.first; flag <= step.last; ++flag) any = any || LocalFlag(flag) > 0;
-    if (any && Position(PART_HIT_CATEGORY_FIRST + step.category) < 0) visible_[visible_count_++] = step.category;
+    if (any && Position(PART_HIT_CATEGORY_FIRST + step.category) < 0)
+      visible_[visible_count_++] = step.category;
   }
   for (int k = 0; k < visible_count_; ++k)
-    g_input.SetHitArea(PART_HIT_CATEGORY_FIRST + visible_[k], 0, kCategoryTop + kCategoryPitch * k, kCategoryWidth,
-                       kCategoryHeight);
+    g_input.SetHitArea(PART_HIT_CATEGORY_FIRST + visible_[k], 0, kCategoryTop + kCategoryPitch * k,
+                       kCategoryWidth, kCategoryHeight);
   if (Position(open_) < 0) return;
   const int category = open_ - PART_HIT_CATEGORY_FIRST;
   for (int row = 0; row < kItemRows; ++row) {
-    if (Available(category, row)) g_input.SetHitArea(row, kItemX, kItemTop + kItemPitch * row, kItemSize, kItemSize);
+    if (Available(category, row))
+      g_input.SetHitArea(row, kItemX, kItemTop + kItemPitch * row, kItemSize, kItemSize);
   }
   if (BackAvailable()) g_input.SetHitArea(PART_HIT_BACK, kItemX, kBackY, kItemSize, kItemSize);
 }
@@ -193,7 +194,8 @@ void PartMenuScene::Activate() {
   if (hover_ >= 0 && hover_ <= kBackRow) {
     const int category = open_ >= 0 ? open_ - PART_HIT_CATEGORY_FIRST : -1;
     ReturnWithAction(ActionCode(category, hover_));
-  } else if (hover_ >= PART_HIT_CATEGORY_FIRST && hover_ < PART_HIT_CATEGORY_FIRST + kCategoryCount) {
+  } else if (hover_ >= PART_HIT_CATEGORY_FIRST &&
+             hover_ < PART_HIT_CATEGORY_FIRST + kCategoryCount) {
     open_ = hover_;
     SetupHitAreas();
   } else if (hover_ >= PART_HIT_SAVE && hover_ < PART_HIT_TITLE) {
@@ -205,7 +207,8 @@ void PartMenuScene::Activate() {
 
 void PartMenuScene::OpenScreen(const ScreenShortcut& s) {
   const bool saving = s.scene == SCENE_SAVE_LOAD && s.save_load_mode == 0;
-  if (OpenShortcut(s, saving)) phase_ = s.scene == SCENE_FLOW_CHART ? PART_PHASE_LOAD : PART_PHASE_BACK;
+  if (OpenShortcut(s, saving))
+    phase_ = s.scene == SCENE_FLOW_CHART ? PART_PHASE_LOAD : PART_PHASE_BACK;
 }
 
 void PartMenuScene::ReturnWithAction(int code) {
@@ -219,13 +222,14 @@ void PartMenuScene::ReturnWithAction(int code) {
 
 // Esc always asks here, whatever the confirmations setting says.
 void PartMenuScene::OpenQuitBox() {
-  OpenConfirm(CONFIRM_ROW_QUIT, ConfirmPlacement::kUpper, PART_HIT_YES, PART_HIT_NO, PART_PHASE_QUIT_BOX, true,
-              false);
+  OpenConfirm(CONFIRM_ROW_QUIT, ConfirmPlacement::kUpper, PART_HIT_YES, PART_HIT_NO,
+              PART_PHASE_QUIT_BOX, true, false);
 }
 
 void PartMenuScene::OpenTitleBox() {
   const ConfirmRow row = Replaying() ? CONFIRM_ROW_RECOLLECTION : CONFIRM_ROW_TITLE;
-  OpenConfirm(row, ConfirmPlacement::kUpper, PART_HIT_YES, PART_HIT_NO, PART_PHASE_TITLE_BOX, true, true);
+  OpenConfirm(row, ConfirmPlacement::kUpper, PART_HIT_YES, PART_HIT_NO, PART_PHASE_TITLE_BOX, true,
+              true);
 }
 
 void PartMenuScene::BoxYes() {

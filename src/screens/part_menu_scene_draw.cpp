@@ -32,7 +32,8 @@ void PartMenuScene::Draw(DrawSurface* target, int hover) {
   if (Replaying()) {
     for (int k = 0; k < kGreyButtons; ++k) {
       const int sx = kGreySheetX - 32 * k;
-      Copy(target, kGreyAtX - 42 * k, 4, {sx, kGreySheetY, sx + kMenuButtonSize, kGreySheetY + kMenuButtonSize});
+      Copy(target, kGreyAtX - 42 * k, 4,
+           {sx, kGreySheetY, sx + kMenuButtonSize, kGreySheetY + kMenuButtonSize});
     }
   }
   if (LocalFlag(FLAG_PART_STATUS_SHOWN) == 1) DrawStatusPanel(target);
@@ -50,28 +51,33 @@ void PartMenuScene::Draw(DrawSurface* target, int hover) {
 void PartMenuScene::DrawStatusPanel(DrawSurface* target) {
   DrawSurface* sheet = sheet_.get();
   Restore(target, kStatusPatch);
-  target->BltMasked(kStatusPatch.x0, kStatusPatch.y0, sheet, &kStatusPanel, sheet, kStatusPanelMaskX,
-                    kStatusPanelMaskY);
-  const int32_t x1 = SheetCoord(kFirstValueX + int64_t{kFirstValuePitch} * LocalFlag(FLAG_PART_STATUS_FIRST));
+  target->BltMasked(kStatusPatch.x0, kStatusPatch.y0, sheet, &kStatusPanel, sheet,
+                    kStatusPanelMaskX, kStatusPanelMaskY);
+  const int32_t x1 =
+      SheetCoord(kFirstValueX + int64_t{kFirstValuePitch} * LocalFlag(FLAG_PART_STATUS_FIRST));
   const SurfaceRect first{x1, kFirstValueY, SheetCoord(int64_t{x1} + kFirstValuePitch),
                           kFirstValueY + kFirstValueHeight};
-  target->BltMasked(kFirstValueAtX, kFirstValueAtY, sheet, &first, sheet, x1, kFirstValueY + kFirstValueHeight);
+  target->BltMasked(kFirstValueAtX, kFirstValueAtY, sheet, &first, sheet, x1,
+                    kFirstValueY + kFirstValueHeight);
   const int64_t v = LocalFlag(FLAG_PART_STATUS_SECOND);
   const int32_t x2 = SheetCoord(kSecondValuePitch * (v + kSecondValueFirst));
   const SurfaceRect second{x2, kSecondValueY, SheetCoord(int64_t{x2} + kSecondValuePitch),
                            kSecondValueY + kSecondValueHeight};
-  target->BltMasked(kSecondValueAtX, kSecondValueAtY, sheet, &second, sheet, x2, kSecondValueY + kSecondValueHeight);
+  target->BltMasked(kSecondValueAtX, kSecondValueAtY, sheet, &second, sheet, x2,
+                    kSecondValueY + kSecondValueHeight);
 }
 
 void PartMenuScene::DrawItems(DrawSurface* target) {
   DrawSurface* sheet = sheet_.get();
-  target->BltMasked(kItemColumnX, kItemColumnY, sheet, &kItemColumn, sheet, kItemColumnMaskX, kItemColumnMaskY);
+  target->BltMasked(kItemColumnX, kItemColumnY, sheet, &kItemColumn, sheet, kItemColumnMaskX,
+                    kItemColumnMaskY);
   const int category = Position(open_) >= 0 ? open_ - PART_HIT_CATEGORY_FIRST : -1;
   for (int row = 0; row <= kBackRow; ++row) {
     const bool available = row == kBackRow ? BackAvailable() : Available(category, row);
     const int y = row == kBackRow ? kBackY : kItemTop + kItemPitch * row;
     if (!available) {
-      target->BltMasked(kItemX, y, sheet, &kUnavailable, sheet, kUnavailableMaskX, kUnavailableMaskY);
+      target->BltMasked(kItemX, y, sheet, &kUnavailable, sheet, kUnavailableMaskX,
+                        kUnavailableMaskY);
     } else if (row != kBackRow) {
       DrawCount(target, row, LocalFlag(kRowFlags[category][row]));
     }
@@ -84,8 +90,10 @@ void PartMenuScene::DrawCount(DrawSurface* target, int row, int32_t value) {
   DrawSurface* sheet = sheet_.get();
   const int v = CountShown(value);
   const int y = kDigitTop + kItemPitch * row;
-  target->BltMasked(kTensX, y, sheet, &kDigitColour, sheet, kDigitShapeX + kDigitWidth * (v / 10), kDigitShapeY);
-  target->BltMasked(kUnitsX, y, sheet, &kDigitColour, sheet, kDigitShapeX + kDigitWidth * (v % 10), kDigitShapeY);
+  target->BltMasked(kTensX, y, sheet, &kDigitColour, sheet, kDigitShapeX + kDigitWidth * (v / 10),
+                    kDigitShapeY);
+  target->BltMasked(kUnitsX, y, sheet, &kDigitColour, sheet, kDigitShapeX + kDigitWidth * (v % 10),
+                    kDigitShapeY);
 }
 
 void PartMenuScene::DrawCategory(DrawSurface* target, int hit, CategoryLook look) {
@@ -95,7 +103,8 @@ void PartMenuScene::DrawCategory(DrawSurface* target, int hit, CategoryLook look
   const int c = hit - PART_HIT_CATEGORY_FIRST;
   const int x = kLookWidth * look, y = kCategorySheetY + kCategoryHeight * c;
   const SurfaceRect picture{x, y, x + kLookWidth, y + kCategoryHeight};
-  target->BltMasked(0, kCategoryTop + kCategoryPitch * k, sheet, &picture, sheet, x + kLookMaskOffset, y);
+  target->BltMasked(0, kCategoryTop + kCategoryPitch * k, sheet, &picture, sheet,
+                    x + kLookMaskOffset, y);
 }
 
 void PartMenuScene::DrawHover(DrawSurface* target, int hover) {
@@ -103,7 +112,8 @@ void PartMenuScene::DrawHover(DrawSurface* target, int hover) {
   if (hover >= 0 && hover < kItemRows) {
     const int sx = kLitItemX + kItemSize * hover;
     const SurfaceRect lit{sx, kLitItemY, sx + kItemSize, kLitItemY + kItemSize};
-    target->BltMasked(kItemX, kItemTop + kItemPitch * hover, sheet, &lit, sheet, kLitMaskX, kLitMaskY);
+    target->BltMasked(kItemX, kItemTop + kItemPitch * hover, sheet, &lit, sheet, kLitMaskX,
+                      kLitMaskY);
     const int hy = kHelpItemTop + kHelpItemPitch * hover;
     const SurfaceRect help{0, hy, kHelpWidth, hy + kHelpItemPitch};
     target->Blt(kHelpX, kHelpY, sheet, &help);

@@ -40,8 +40,11 @@ constexpr int kLastDay = 31;
 constexpr int kIconUnlitY = 1090, kIconLitY = 1130, kIconHoverY = 1170;
 constexpr SurfaceRect kCloseLit{152, 1210, 240, 1250};
 constexpr SurfaceRect kBackLit{176, 768, 352, 803};
-constexpr SurfaceRect kLockedName[kPlayDataNameCount] = {
-    {0, 803, 88, 824}, {0, 824, 136, 845}, {0, 845, 120, 866}, {0, 866, 106, 887}, {0, 887, 106, 908}};
+constexpr SurfaceRect kLockedName[kPlayDataNameCount] = {{0, 803, 88, 824},
+                                                         {0, 824, 136, 845},
+                                                         {0, 845, 120, 866},
+                                                         {0, 866, 106, 887},
+                                                         {0, 887, 106, 908}};
 constexpr SurfaceRect kLitName[kPlayDataNameCount] = {{176, 803, 264, 824},
                                                       {272, 824, 408, 845},
                                                       {240, 845, 360, 866},
@@ -99,16 +102,18 @@ const CaptionRange* FindCaption(const CaptionRange (&table)[N], int hover) {
 }  // namespace
 
 SurfaceRect PlayDataScene::CaptionSource(int hover, bool medal_earned) {
-  const CaptionRange* c = hover >= 1 && hover <= kPlayDataMedalCount
-                              ? FindCaption(medal_earned ? kEarnedMedalCaptions : kMedalCaptions, hover)
-                              : FindCaption(kCaptions, hover);
+  const CaptionRange* c =
+      hover >= 1 && hover <= kPlayDataMedalCount
+          ? FindCaption(medal_earned ? kEarnedMedalCaptions : kMedalCaptions, hover)
+          : FindCaption(kCaptions, hover);
   const int x = c ? c->x : 0, y = c ? c->y + c->step * (hover - c->first) : 0;
   return SheetRect(x, y, kCaptionWidth, kCaptionHeight);
 }
 
 void PlayDataScene::DrawDigit(DrawSurface* target, int x, int y, int64_t digit) {
   const int d = static_cast<int>(std::clamp<int64_t>(digit, 0, 9));
-  SheetMasked(target, x, y, page_.get(), kDigitColour, kDigitShapeX + kDigitWidth * d, kDigitShapeY);
+  SheetMasked(target, x, y, page_.get(), kDigitColour, kDigitShapeX + kDigitWidth * d,
+              kDigitShapeY);
 }
 
 void PlayDataScene::Draw(DrawSurface* target) {
@@ -134,8 +139,8 @@ void PlayDataScene::DrawCalendar(DrawSurface* target) {
   const int32_t day = Local(kDayFlag);
   if (day < 1) return;
   const int cell = std::min<int32_t>(day, kLastDay) + offset - 1;
-  SheetMasked(target, 356 + 31 * (cell % 7), 266 + 23 * (cell / 7), page_.get(), kDayMarker, kDayMarkerMaskX,
-              kDayMarkerMaskY);
+  SheetMasked(target, 356 + 31 * (cell % 7), 266 + 23 * (cell / 7), page_.get(), kDayMarker,
+              kDayMarkerMaskX, kDayMarkerMaskY);
 }
 
 void PlayDataScene::DrawDate(DrawSurface* target) {
@@ -180,7 +185,8 @@ void PlayDataScene::DrawCounters(DrawSurface* target) {
 
   // Four digits each; the sum of an unsigned count and a flag is taken in 64 bits.
   const int64_t separate = std::clamp<int64_t>(Global(kSeparateFlag), 0, 9999);
-  const int64_t count = std::clamp<int64_t>(int64_t{g_system_data.payload().play_count} + Global(kSeparateFlag), 0, 9999);
+  const int64_t count = std::clamp<int64_t>(
+      int64_t{g_system_data.payload().play_count} + Global(kSeparateFlag), 0, 9999);
   for (int i = 0, div = 1000; i < 4; ++i, div /= 10) {
     DrawDigit(target, 684 + 11 * i, 328, count / div % 10);
     DrawDigit(target, 684 + 11 * i, 349, separate / div % 10);
@@ -198,7 +204,8 @@ void PlayDataScene::DrawCounters(DrawSurface* target) {
 }
 
 void PlayDataScene::DrawPlayTime(DrawSurface* target) {
-  const PlayTime t = PlayTimeOf(g_system_data.payload().play_seconds, *g_app.start_time(), platform::TimeGetTime());
+  const PlayTime t = PlayTimeOf(g_system_data.payload().play_seconds, *g_app.start_time(),
+                                platform::TimeGetTime());
   SheetRestore(target, page_.get(), kPlayTimeArea);
   constexpr int y = 307;
   DrawDigit(target, 684, y, t.hours / 10);
@@ -232,7 +239,8 @@ void PlayDataScene::DrawIcons(DrawSurface* target) {
 void PlayDataScene::DrawNames(DrawSurface* target, int hover) {
   SheetRestore(target, page_.get(), kNameList);
   for (int k = 0; k < kPlayDataNameCount; ++k) {
-    if (Global(kFirstNameFlag + k) < 1) SheetCopy(target, kNameX, kNameY + kNameStep * k, page_.get(), kLockedName[k]);
+    if (Global(kFirstNameFlag + k) < 1)
+      SheetCopy(target, kNameX, kNameY + kNameStep * k, page_.get(), kLockedName[k]);
   }
   if (hover >= kPlayDataFirstName && hover < kPlayDataFirstName + kPlayDataNameCount) {
     const int k = hover - kPlayDataFirstName;
@@ -256,7 +264,8 @@ void PlayDataScene::DrawProfile(DrawSurface* target, int hover) {
     const int i = hover - kPlayDataFirstIcon;
     const SurfaceRect at = IconPlace(i);
     SheetCopy(target, at.x0, at.y0, page_.get(), SheetRect(40 * i, kIconHoverY, 40, 40));
-    if (profile_page_ < 0 && LoadProfile(i + 1)) SheetCopy(target, 0, 0, profile_.get(), kProfilePreview);
+    if (profile_page_ < 0 && LoadProfile(i + 1))
+      SheetCopy(target, 0, 0, profile_.get(), kProfilePreview);
   } else if (hover == kPlayDataClose) {
     SheetCopy(target, kCloseButton.x0, kCloseButton.y0, page_.get(), kCloseLit);
   } else if (hover == kPlayDataBack) {
@@ -264,5 +273,6 @@ void PlayDataScene::DrawProfile(DrawSurface* target, int hover) {
   }
   const bool earned = hover >= 1 && hover <= kPlayDataMedalCount && MedalEarned(hover);
   SheetCopy(target, kCaptionX, kCaptionY, caption_.get(), CaptionSource(hover, earned));
-  if (profile_page_ > 0 && profile_loaded_ == profile_page_) SheetCopy(target, 0, 0, profile_.get(), kProfilePage);
+  if (profile_page_ > 0 && profile_loaded_ == profile_page_)
+    SheetCopy(target, 0, 0, profile_.get(), kProfilePage);
 }

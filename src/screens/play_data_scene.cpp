@@ -39,14 +39,17 @@ struct Area {
 
 // Medals, the back and close buttons and the areas that only show a caption.
 constexpr Area kFixedAreas[] = {
-    {1, SheetRect(351, 451, 96, 96)},  {2, SheetRect(447, 451, 96, 96)},  {3, SheetRect(543, 451, 96, 96)},
-    {4, SheetRect(639, 451, 96, 96)},  {5, SheetRect(735, 451, 96, 96)},  {6, SheetRect(831, 451, 96, 96)},
-    {41, SheetRect(829, 659, 88, 40)}, {42, SheetRect(829, 715, 176, 36)}, {43, SheetRect(356, 156, 224, 228)},
-    {44, SheetRect(614, 223, 48, 14)}, {45, SheetRect(676, 223, 56, 14)}, {46, SheetRect(612, 244, 200, 14)},
-    {47, SheetRect(614, 265, 48, 14)}, {48, SheetRect(614, 286, 104, 14)}, {49, SheetRect(614, 307, 152, 14)},
-    {50, SheetRect(614, 328, 128, 14)}, {51, SheetRect(614, 349, 128, 14)}, {52, SheetRect(614, 370, 168, 14)},
-    {53, SheetRect(612, 156, 200, 228)}, {54, SheetRect(844, 156, 136, 191)}, {55, SheetRect(356, 414, 568, 128)},
-    {56, SheetRect(356, 573, 560, 126)},
+    {1, SheetRect(351, 451, 96, 96)},    {2, SheetRect(447, 451, 96, 96)},
+    {3, SheetRect(543, 451, 96, 96)},    {4, SheetRect(639, 451, 96, 96)},
+    {5, SheetRect(735, 451, 96, 96)},    {6, SheetRect(831, 451, 96, 96)},
+    {41, SheetRect(829, 659, 88, 40)},   {42, SheetRect(829, 715, 176, 36)},
+    {43, SheetRect(356, 156, 224, 228)}, {44, SheetRect(614, 223, 48, 14)},
+    {45, SheetRect(676, 223, 56, 14)},   {46, SheetRect(612, 244, 200, 14)},
+    {47, SheetRect(614, 265, 48, 14)},   {48, SheetRect(614, 286, 104, 14)},
+    {49, SheetRect(614, 307, 152, 14)},  {50, SheetRect(614, 328, 128, 14)},
+    {51, SheetRect(614, 349, 128, 14)},  {52, SheetRect(614, 370, 168, 14)},
+    {53, SheetRect(612, 156, 200, 228)}, {54, SheetRect(844, 156, 136, 191)},
+    {55, SheetRect(356, 414, 568, 128)}, {56, SheetRect(356, 573, 560, 126)},
 };
 // Name entry k: the unlocked and the locked area differ in width.
 constexpr int kNameX = 844, kNameY = 198, kNameStep = 30, kNameHeight = 21;
@@ -84,7 +87,8 @@ PlayTime PlayDataScene::PlayTimeOf(uint32_t saved_seconds, uint32_t start_ms, ui
 
 int PlayDataScene::Completion(const int32_t* global_flags) {
   int reached = 0;
-  for (int i = 0; i < kCompletionFlagCount; ++i) reached += global_flags[kFirstCompletionFlag + i] >= 1;
+  for (int i = 0; i < kCompletionFlagCount; ++i)
+    reached += global_flags[kFirstCompletionFlag + i] >= 1;
   return 100 * reached / kCompletionFlagCount;
 }
 
@@ -117,7 +121,8 @@ void PlayDataScene::SetupHitAreas() {
       g_input.SetHitArea(kPlayDataFirstLockedName + k, kNameX, y, kLockedNameWidth[k], kNameHeight);
   }
   for (int i = 0; i < kPlayDataIconCount; ++i) {
-    if (global[kPlayDataIconFlags[i]] <= 0) continue;  // unlit, or lit by a negative value: not clickable
+    if (global[kPlayDataIconFlags[i]] <= 0)
+      continue;  // unlit, or lit by a negative value: not clickable
     const SurfaceRect r = IconPlace(i);
     g_input.SetHitArea(kPlayDataFirstIcon + i, r.x0, r.y0, kIconSize, kIconSize);
   }
@@ -125,9 +130,7 @@ void PlayDataScene::SetupHitAreas() {
 
 int PlayDataScene::Run() {
   switch (phase_) {
-    case PLAY_DATA_LOAD:
-      Load();
-      [[fallthrough]];
+    case PLAY_DATA_LOAD: Load(); [[fallthrough]];
     case PLAY_DATA_DRAW:
     case PLAY_DATA_REDRAW:
       SetupHitAreas();
@@ -145,9 +148,7 @@ int PlayDataScene::Run() {
       Input();
       if (phase_ == PLAY_DATA_MAIN) DrawProfile(g_app.screen(), hover_);
       break;
-    default:
-      phase_ = PLAY_DATA_LOAD;
-      break;
+    default: phase_ = PLAY_DATA_LOAD; break;
   }
   Present();
   return 0;

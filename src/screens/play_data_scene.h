@@ -18,8 +18,8 @@ constexpr int kPlayDataIconCount = 24;
 constexpr int kPlayDataNameCount = 5;
 constexpr int kPlayDataMedalCount = 6;
 // The global flag of each icon; icons 15, 16 and 17 share one.
-constexpr int kPlayDataIconFlags[kPlayDataIconCount] = {20, 21, 22, 23, 25, 24, 35, 26, 27, 30, 28, 29,
-                                                        31, 34, 33, 36, 36, 36, 32, 37, 38, 39, 40, 42};
+constexpr int kPlayDataIconFlags[kPlayDataIconCount] = {
+    20, 21, 22, 23, 25, 24, 35, 26, 27, 30, 28, 29, 31, 34, 33, 36, 36, 36, 32, 37, 38, 39, 40, 42};
 
 // Hit areas.
 constexpr int kPlayDataFirstMedal = 1;

@@ -88,23 +88,13 @@ bool SaveLoadScene::SlotUsed(int slot) {
 
 int SaveLoadScene::Run() {
   switch (phase_) {
-    case SAVELOAD_PHASE_LOAD:
-      Load();
-      [[fallthrough]];
-    case SAVELOAD_PHASE_DRAW:
-      ShowPage();
-      break;
-    case SAVELOAD_PHASE_INPUT:
-      Input();
-      break;
+    case SAVELOAD_PHASE_LOAD: Load(); [[fallthrough]];
+    case SAVELOAD_PHASE_DRAW: ShowPage(); break;
+    case SAVELOAD_PHASE_INPUT: Input(); break;
     case SAVELOAD_PHASE_OVERWRITE_BOX:
     case SAVELOAD_PHASE_DELETE_ALL_BOX:
-    case SAVELOAD_PHASE_DELETE_BOX:
-      ConfirmInput([this] { BoxYes(); }, [this] { BoxNo(); });
-      break;
-    default:
-      phase_ = SAVELOAD_PHASE_LOAD;
-      break;
+    case SAVELOAD_PHASE_DELETE_BOX: ConfirmInput([this] { BoxYes(); }, [this] { BoxNo(); }); break;
+    default: phase_ = SAVELOAD_PHASE_LOAD; break;
   }
   Present();
   return 0;
@@ -134,7 +124,8 @@ void SaveLoadScene::SetupHitAreas() {
     SetArea(SAVELOAD_HIT_DELETE + r, layout::kDeleteBox, 0, layout::kRowPitch * r);
     SetArea(SAVELOAD_HIT_ROW + r, layout::kRow, 0, layout::kRowPitch * r);
   }
-  for (int t = 0; t < kPages; ++t) SetArea(SAVELOAD_HIT_TAB + t, layout::kTab, layout::kTabPitch * t, 0);
+  for (int t = 0; t < kPages; ++t)
+    SetArea(SAVELOAD_HIT_TAB + t, layout::kTab, layout::kTabPitch * t, 0);
   if (mode_ == SAVELOAD_MODE_SAVE)
     SetArea(SAVELOAD_HIT_TO_LOAD, layout::kModeSwitch, 0, 0);
   else if (!FromTitle())
@@ -182,14 +173,9 @@ bool SaveLoadScene::OwnKey(int key) {
       DrawSlotDetail(g_app.screen(), hover_);
       return true;
     }
-    case kKeyL:
-      SwitchMode(SAVELOAD_MODE_LOAD);
-      return true;
-    case kKeyS:
-      SwitchMode(SAVELOAD_MODE_SAVE);
-      return true;
-    default:
-      return false;
+    case kKeyL: SwitchMode(SAVELOAD_MODE_LOAD); return true;
+    case kKeyS: SwitchMode(SAVELOAD_MODE_SAVE); return true;
+    default: return false;
   }
 }
 
@@ -210,8 +196,10 @@ void SaveLoadScene::MoveFocus(int key) {
     case kTabOf: focus_ = SAVELOAD_HIT_TAB + page_; break;
     case kSwitch:
       // Opened from the title there is no way to save, so nothing to go to.
-      if (mode_ == SAVELOAD_MODE_SAVE) focus_ = SAVELOAD_HIT_TO_LOAD;
-      else if (!FromTitle()) focus_ = SAVELOAD_HIT_TO_SAVE;
+      if (mode_ == SAVELOAD_MODE_SAVE)
+        focus_ = SAVELOAD_HIT_TO_LOAD;
+      else if (!FromTitle())
+        focus_ = SAVELOAD_HIT_TO_SAVE;
       break;
     default: focus_ = move; break;
   }
@@ -272,13 +260,15 @@ void SaveLoadScene::SwitchMode(int mode) {
   mode_ = mode;
   if (sheet_.Ensure(SURFACE_KIND_HEAP)) {
     g_app.LoadImage(sheet_.get(), kSheetNames[mode_]);
-    if (DrawSurface* compose = compose_.get()) compose->Blt(0, 0, sheet_.get(), &layout::kPagePicture);
+    if (DrawSurface* compose = compose_.get())
+      compose->Blt(0, 0, sheet_.get(), &layout::kPagePicture);
   }
   ShowPage();
 }
 
 void SaveLoadScene::OpenBox(ConfirmRow row, int phase) {
-  OpenConfirm(row, ConfirmPlacement::kLower, SAVELOAD_HIT_YES, SAVELOAD_HIT_NO, phase, false, false);
+  OpenConfirm(row, ConfirmPlacement::kLower, SAVELOAD_HIT_YES, SAVELOAD_HIT_NO, phase, false,
+              false);
 }
 
 void SaveLoadScene::BoxYes() {

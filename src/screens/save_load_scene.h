@@ -120,7 +120,7 @@ class SaveLoadScene : public ScreenScene {
   int row_ = -1;
   int mode_ = SAVELOAD_MODE_SAVE;
   int pending_delete_ = -1;
-  ScreenSurface source_;      // the transition's source
+  ScreenSurface source_;  // the transition's source
   ScreenSurface compose_;
   ScreenSurface sheet_;       // "p_save" or "p_load"
   ScreenSurface thumbnail_;   // 768 x 576

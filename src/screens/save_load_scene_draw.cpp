@@ -22,12 +22,14 @@ constexpr char kCommentPrefix[] = "@s020";
 
 // The last `count` decimal digits of value at the strip's cells, x by x; a
 // value past what the digits hold shows its last digits.
-void DrawNumber(DrawSurface* target, DrawSurface* sheet, const layout::DigitStrip& strip, const int* xs,
-                int count, int y, unsigned value) {
-  const SurfaceRect colour{strip.colour_x, strip.y, strip.colour_x + strip.width, strip.y + strip.height};
+void DrawNumber(DrawSurface* target, DrawSurface* sheet, const layout::DigitStrip& strip,
+                const int* xs, int count, int y, unsigned value) {
+  const SurfaceRect colour{strip.colour_x, strip.y, strip.colour_x + strip.width,
+                           strip.y + strip.height};
   for (int i = count - 1; i >= 0; --i) {
     const int d = static_cast<int>(value % 10);
-    target->BltMasked(xs[i], y, sheet, &colour, sheet, strip.shape_x + strip.shape_pitch * d, strip.y);
+    target->BltMasked(xs[i], y, sheet, &colour, sheet, strip.shape_x + strip.shape_pitch * d,
+                      strip.y);
     value /= 10;
   }
 }
@@ -42,7 +44,9 @@ SurfaceRect TabRect(int x, int t) {
 void SaveLoadScene::AttachCommentLayout() {
   ReleaseCommentLayout();
   Renderer* renderer = g_app.renderer();
-  if (!renderer || comment_layout_->Attach(renderer, layout::kCommentWidth, layout::kCommentHeight) != 0) return;
+  if (!renderer ||
+      comment_layout_->Attach(renderer, layout::kCommentWidth, layout::kCommentHeight) != 0)
+    return;
   layout_owner_ = renderer;
   TextStyle style{};
   if (comment_layout_->GetDefaultStyle(&style) != 0) return;
@@ -58,7 +62,9 @@ void SaveLoadScene::AttachCommentLayout() {
   comment_layout_->SetStyle(&style);
 }
 
-void SaveLoadScene::ReleaseCommentLayout() { ReleaseScreenLayout(&comment_layout_, &layout_owner_); }
+void SaveLoadScene::ReleaseCommentLayout() {
+  ReleaseScreenLayout(&comment_layout_, &layout_owner_);
+}
 
 void SaveLoadScene::DrawSlotDetail(DrawSurface* target, int hover) {
   DrawSurface* sheet = sheet_.get();
@@ -70,12 +76,13 @@ void SaveLoadScene::DrawSlotDetail(DrawSurface* target, int hover) {
 
   if (hover >= SAVELOAD_HIT_DELETE && hover < SAVELOAD_HIT_DELETE + kRows) {
     const int r = hover - SAVELOAD_HIT_DELETE;
-    target->Blt(layout::kDeleteBox.x, layout::kDeleteBox.y + layout::kRowPitch * r, sheet, &layout::kDeleteLit);
+    target->Blt(layout::kDeleteBox.x, layout::kDeleteBox.y + layout::kRowPitch * r, sheet,
+                &layout::kDeleteLit);
     DrawDetail(target, SlotOfRow(r));
   } else if (hover >= SAVELOAD_HIT_ROW && hover < SAVELOAD_HIT_ROW + kRows) {
     const int r = hover - SAVELOAD_HIT_ROW;
-    target->BltMasked(layout::kRow.x, layout::kRow.y + layout::kRowPitch * r, sheet, &layout::kRowLit, sheet,
-                      layout::kRowLitMaskX, layout::kRowLitMaskY);
+    target->BltMasked(layout::kRow.x, layout::kRow.y + layout::kRowPitch * r, sheet,
+                      &layout::kRowLit, sheet, layout::kRowLitMaskX, layout::kRowLitMaskY);
     DrawDetail(target, SlotOfRow(r));
   } else if (hover >= SAVELOAD_HIT_TAB && hover < SAVELOAD_HIT_TAB + kPages) {
     const int t = hover - SAVELOAD_HIT_TAB;
@@ -127,8 +134,8 @@ void SaveLoadScene::DrawSlotList(DrawSurface* target) {
 void SaveLoadScene::DrawDetail(DrawSurface* target, int slot) {
   if (!SlotUsed(slot)) return;
   DrawThumbnail(target, slot);
-  DrawNumber(target, sheet_.get(), layout::kDetailDigits, layout::kDetailNumberX, 3, layout::kDetailNumberY,
-             static_cast<unsigned>(slot + 1));
+  DrawNumber(target, sheet_.get(), layout::kDetailDigits, layout::kDetailNumberX, 3,
+             layout::kDetailNumberY, static_cast<unsigned>(slot + 1));
   DrawComment(target, slot);
 }
 
@@ -153,5 +160,6 @@ void SaveLoadScene::DrawComment(DrawSurface* target, int slot) {
   std::string text(kCommentPrefix);
   text.append(record.comment, strnlen(record.comment, sizeof record.comment));
   comment_layout_->ClearAndRender(text.c_str());
-  target->BltKey(layout::kCommentX, layout::kCommentY, surface, &layout::kCommentShown, kLayoutKeyColour);
+  target->BltKey(layout::kCommentX, layout::kCommentY, surface, &layout::kCommentShown,
+                 kLayoutKeyColour);
 }

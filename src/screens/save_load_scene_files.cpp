@@ -59,7 +59,8 @@ void SaveLoadScene::Save(int slot) {
 // The frame the caller left, scaled to 768 x 576 into the thumbnail; black
 // when there is none, so a slot never shows an older save's picture.
 void SaveLoadScene::MakeSlotThumbnail() {
-  if (!thumbnail_.EnsureSized(SURFACE_KIND_HEAP, layout::kThumbnailWidth, layout::kThumbnailHeight)) return;
+  if (!thumbnail_.EnsureSized(SURFACE_KIND_HEAP, layout::kThumbnailWidth, layout::kThumbnailHeight))
+    return;
   DrawSurface* thumbnail = thumbnail_.get();
   thumbnail->Fill(0, nullptr);
   DrawSurface* snapshot = g_app.snapshot();

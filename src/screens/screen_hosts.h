@@ -94,7 +94,7 @@ class ScreenPictureHost {
   virtual void UpdateFullAnime() = 0;
   virtual void StopMepachi(int slot) = 0;
   virtual int WeatherActive() = 0;
-  virtual void UpdateWeather() = 0;      // ParticleEffect::Update
+  virtual void UpdateWeather() = 0;       // ParticleEffect::Update
   virtual void DrawWeatherSprites() = 0;  // ParticleEffect::DrawSprites
   virtual void DrawWeather() = 0;         // ParticleEffect::Draw
   virtual void StopWeather() = 0;

@@ -2,9 +2,9 @@
 #include "screens/screen_scene.h"
 
 #include "core/display_mode.h"
-#include "screens/screens_globals.h"
 #include "graphics/draw_surface.h"
 #include "graphics/renderer.h"
+#include "screens/screens_globals.h"
 
 namespace {
 
@@ -109,8 +109,8 @@ void ScreenScene::Present() {
   if (Renderer* r = g_app.renderer()) r->Present(nullptr);
 }
 
-void ScreenScene::OpenConfirm(ConfirmRow row, ConfirmPlacement placement, int yes_index, int no_index,
-                              int confirm_phase, bool game_like, bool hide_cursor) {
+void ScreenScene::OpenConfirm(ConfirmRow row, ConfirmPlacement placement, int yes_index,
+                              int no_index, int confirm_phase, bool game_like, bool hide_cursor) {
   if (game_like) {
     g_app.SnapshotScreen();
     if (hide_cursor) hosts_.picture->HideCursor();
@@ -141,17 +141,19 @@ void ScreenScene::ConfirmInput(const std::function<void()>& yes, const std::func
 }
 
 bool ScreenScene::ReturnRecomposes(bool from_volume_screen) const {
-  if (return_scene_ == SCENE_TITLE || return_scene_ == SCENE_MAP || return_scene_ == SCENE_PART_MENU)
+  if (return_scene_ == SCENE_TITLE || return_scene_ == SCENE_MAP ||
+      return_scene_ == SCENE_PART_MENU)
     return false;
   return !(from_volume_screen && return_scene_ == SCENE_CONFIG);
 }
 
 void ScreenScene::DrawWholePage(DrawSurface* target, int history_index) {
-  for (int i = 0; i < kGlyphStepLimit && hosts_.text->DrawQueuedGlyphs(target, history_index) != 0; ++i) {
-  }
+  for (int i = 0; i < kGlyphStepLimit && hosts_.text->DrawQueuedGlyphs(target, history_index) != 0;
+       ++i) {}
 }
 
-void ScreenScene::ReturnWithSnapshot(DrawSurface* first, DrawSurface* source, bool from_volume_screen) {
+void ScreenScene::ReturnWithSnapshot(DrawSurface* first, DrawSurface* source,
+                                     bool from_volume_screen) {
   g_app.SetScene(return_scene_);
   if (ReturnRecomposes(from_volume_screen) && first && source) {
     if (DrawSurface* frame = g_app.RenderGameFrame()) first->Blt(0, 0, frame, &kWholeScreen);

@@ -50,9 +50,9 @@ class ScreenScene : public Scene {
  protected:
   // What a screen does with the common input.
   struct InputActions {
-    std::function<void(int hover)> redraw;  // the highlight for the new hover
-    std::function<void()> activate;         // left button, Enter
-    std::function<void()> back;             // right button, Esc
+    std::function<void(int hover)> redraw;    // the highlight for the new hover
+    std::function<void()> activate;           // left button, Enter
+    std::function<void()> back;               // right button, Esc
     std::function<void(int key)> move_focus;  // an arrow key (37..40)
     // Any other fired key (page keys, wheel) first goes here when set; true when
     // the screen acted on it.

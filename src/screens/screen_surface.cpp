@@ -1,8 +1,8 @@
 // screen_surface.cpp: a screen's surface through the application's renderer.
 #include "screens/screen_surface.h"
 
-#include "screens/screens_globals.h"
 #include "graphics/draw_surface.h"
+#include "screens/screens_globals.h"
 #include "text/text_layout.h"
 
 bool ScreenSurface::Ensure(SurfaceKind kind) {

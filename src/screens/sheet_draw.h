@@ -8,14 +8,15 @@
 #include "graphics/draw_surface.h"
 
 // rect of the sheet to (x, y) of the target.
-inline void SheetCopy(DrawSurface* target, int x, int y, DrawSurface* sheet, const SurfaceRect& rect) {
+inline void SheetCopy(DrawSurface* target, int x, int y, DrawSurface* sheet,
+                      const SurfaceRect& rect) {
   if (target && sheet) target->Blt(x, y, sheet, &rect);
 }
 
 // rect of the sheet to (x, y) of the target, through the mask of the same
 // size at (mask_x, mask_y) of the sheet.
-inline void SheetMasked(DrawSurface* target, int x, int y, DrawSurface* sheet, const SurfaceRect& rect,
-                        int mask_x, int mask_y) {
+inline void SheetMasked(DrawSurface* target, int x, int y, DrawSurface* sheet,
+                        const SurfaceRect& rect, int mask_x, int mask_y) {
   if (target && sheet) target->BltMasked(x, y, sheet, &rect, sheet, mask_x, mask_y);
 }
 

@@ -21,14 +21,18 @@ struct TestSound {
   SoundHandle channel;
 };
 constexpr TestSound kTestSounds[kVolumeTests] = {
-    {nullptr, 0},          {"test_voice", CHANNEL_VOICE}, {"test_se", CHANNEL_EFFECT_B},
-    {"test_bgv", 0x50000}, {"test_bgvplay", 0x60000},     {"test_selp", 0x70000},
+    {nullptr, 0},
+    {"test_voice", CHANNEL_VOICE},
+    {"test_se", CHANNEL_EFFECT_B},
+    {"test_bgv", 0x50000},
+    {"test_bgvplay", 0x60000},
+    {"test_selp", 0x70000},
     {"test_hselp", 0x80000},
 };
 
 // The global flag that shows each speaker; kAlwaysShown for the last.
 constexpr int kAlwaysShown = -5;
-constexpr int kSpeakerFlags[kVolumeSpeakers] = {20, 21, 22, 23, 25, 24, 35, 26, 27, 30, 28,
+constexpr int kSpeakerFlags[kVolumeSpeakers] = {20, 21, 22, 23, 25, 24, 35, 26, 27, 30,          28,
                                                 29, 31, 34, 33, 36, 36, 36, 32, 37, kAlwaysShown};
 
 // The row's volume and mute in the current settings.

@@ -48,7 +48,9 @@ int VolumeScene::SliderValue(int x) {
   return std::min(100, static_cast<int>((x - kSliderMinX) * 0.0025 * 100));
 }
 
-int VolumeScene::KnobX(int value) { return kKnobBaseX + static_cast<int>(value * 0.01 * kKnobTravel); }
+int VolumeScene::KnobX(int value) {
+  return kKnobBaseX + static_cast<int>(value * 0.01 * kKnobTravel);
+}
 
 bool VolumeScene::SpeakerShown(int speaker) {
   if (speaker < 0 || speaker >= kVolumeSpeakers) return false;
@@ -73,13 +75,16 @@ void VolumeScene::Unload() {
 
 void VolumeScene::Load() {
   page_.EnsureSized(SURFACE_KIND_HEAP, kScreenWidth, kScreenHeight);
-  if (work_.EnsureSized(SURFACE_KIND_HEAP, kScreenWidth, kScreenHeight)) work_.get()->Fill(0, nullptr);
+  if (work_.EnsureSized(SURFACE_KIND_HEAP, kScreenWidth, kScreenHeight))
+    work_.get()->Fill(0, nullptr);
   const struct {
     ScreenSurface* surface;
     const char* name;
-  } sheets[] = {{&sheet_, kSheetName}, {&captions_, kCaptionSheetName}, {&please_wait_, kPleaseWaitName}};
+  } sheets[] = {
+      {&sheet_, kSheetName}, {&captions_, kCaptionSheetName}, {&please_wait_, kPleaseWaitName}};
   for (const auto& s : sheets)
-    if (!*s.surface && s.surface->Ensure(SURFACE_KIND_HEAP)) g_app.LoadImage(s.surface->get(), s.name);
+    if (!*s.surface && s.surface->Ensure(SURFACE_KIND_HEAP))
+      g_app.LoadImage(s.surface->get(), s.name);
   if (page_ && sheet_) page_.get()->Blt(0, 0, sheet_.get(), &kWholeScreen);
   confirm_.Load();
 }
@@ -90,26 +95,19 @@ int VolumeScene::Run() {
       Load();
       phase_ = VOLUME_PHASE_ENTER;
       [[fallthrough]];
-    case VOLUME_PHASE_ENTER:
-      EnterVisit();
-      [[fallthrough]];
-    case VOLUME_PHASE_PAGE:
-      BuildPage();
-      break;
-    case VOLUME_PHASE_INPUT:
-      Input();
-      break;
-    case VOLUME_PHASE_CONFIRM:
-      VolumeConfirmInput();
-      break;
+    case VOLUME_PHASE_ENTER: EnterVisit(); [[fallthrough]];
+    case VOLUME_PHASE_PAGE: BuildPage(); break;
+    case VOLUME_PHASE_INPUT: Input(); break;
+    case VOLUME_PHASE_CONFIRM: VolumeConfirmInput(); break;
     case VOLUME_PHASE_DRAG: {
       const int key = g_input.GetKey();
-      if (key == KEY_LBUTTON || key == KEY_DRAG) DragSlider(hover_);
-      else phase_ = VOLUME_PHASE_INPUT;
+      if (key == KEY_LBUTTON || key == KEY_DRAG)
+        DragSlider(hover_);
+      else
+        phase_ = VOLUME_PHASE_INPUT;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   Present();
   return 0;
@@ -147,8 +145,10 @@ void VolumeScene::BuildPage() {
   }
   // The music test starts with the page; it is heard only while its button is on.
   PlayTest(SOUND_TEST_FIRST, true);
-  if (test_flags_[0] == 1 && mute_copies_[0] == 0) PlayTest(SOUND_TEST_FIRST, false);
-  else StopTest(SOUND_TEST_FIRST);
+  if (test_flags_[0] == 1 && mute_copies_[0] == 0)
+    PlayTest(SOUND_TEST_FIRST, false);
+  else
+    StopTest(SOUND_TEST_FIRST);
   hover_ = -1;
   phase_ = VOLUME_PHASE_INPUT;
 }
@@ -164,7 +164,8 @@ void VolumeScene::Redraw() {
 void VolumeScene::InitFromSettings() {
   SoundSettings& s = Settings();
   for (int row = 1; row < kVolumeRows; ++row) mute_copies_[row - 1] = *RowMute(s, row);
-  for (int c = 0; c < kVolumeSpeakers; ++c) voice_switches_[c] = g_system_data.payload().voice_off[c];
+  for (int c = 0; c < kVolumeSpeakers; ++c)
+    voice_switches_[c] = g_system_data.payload().voice_off[c];
   std::fill(std::begin(test_flags_), std::end(test_flags_), 0);
   master_mute_copy_ = s.master_mute;
 }
@@ -172,14 +173,16 @@ void VolumeScene::InitFromSettings() {
 void VolumeScene::SetupHitAreas() {
   g_input.DisableHitAreas();
   for (int r = 0; r < kVolumeRows; ++r)
-    g_input.SetHitArea(VOLUME_HIT_SLIDER_FIRST + r, kSliderX, kSliderY + kRowPitch * r, kSliderW, kSliderH);
+    g_input.SetHitArea(VOLUME_HIT_SLIDER_FIRST + r, kSliderX, kSliderY + kRowPitch * r, kSliderW,
+                       kSliderH);
   for (int k = 1; k < kVolumeRows; ++k) {
     g_input.SetHitArea(VOLUME_HIT_TEST_FIRST + k - 1, kTestX, ButtonRowY(k), kButtonW, kButtonH);
     g_input.SetHitArea(VOLUME_HIT_MUTE_FIRST + k - 1, kMuteX, ButtonRowY(k), kButtonW, kButtonH);
   }
   g_input.SetHitArea(VOLUME_HIT_MASTER_MUTE, kMuteX, ButtonRowY(0), kButtonW, kButtonH);
   for (int c = 0; c < kVolumeSpeakers; ++c)
-    if (SpeakerShown(c)) g_input.SetHitArea(VOLUME_HIT_SPEAKER_FIRST + c, SwitchX(c), SwitchY(c), kButtonW, kButtonH);
+    if (SpeakerShown(c))
+      g_input.SetHitArea(VOLUME_HIT_SPEAKER_FIRST + c, SwitchX(c), SwitchY(c), kButtonW, kButtonH);
   for (const LitButton& b : kButtons) g_input.SetHitArea(b.index, b.x, b.y, b.w, b.h);
 }
 
@@ -222,25 +225,36 @@ void VolumeScene::Input() {
 void VolumeScene::MoveFocus(int key) {
   const int at = hover_;
   if (key == kKeyLeft || key == kKeyRight) {
-    if (IsSlider(at)) StepSlider(at, key == kKeyLeft ? -1 : 1);
+    if (IsSlider(at))
+      StepSlider(at, key == kKeyLeft ? -1 : 1);
     else if (at == VOLUME_HIT_RETURN || at == VOLUME_HIT_CONFIG)
       focus_ = at == VOLUME_HIT_RETURN ? VOLUME_HIT_CONFIG : VOLUME_HIT_RETURN;
-    else focus_ = at;
+    else
+      focus_ = at;
     return;
   }
   if (at >= kStayFirst && at <= kStayLast) {
     focus_ = at;
   } else if (key == kKeyUp) {
-    if (at == 0) focus_ = VOLUME_HIT_CONFIG;
-    else if (IsSlider(at)) focus_ = at - 1;
-    else if (at == VOLUME_HIT_DEFAULTS) focus_ = kVolumeRows - 1;
-    else if (at == VOLUME_HIT_RETURN || at == VOLUME_HIT_CONFIG) focus_ = VOLUME_HIT_DEFAULTS;
-    else focus_ = 0;
+    if (at == 0)
+      focus_ = VOLUME_HIT_CONFIG;
+    else if (IsSlider(at))
+      focus_ = at - 1;
+    else if (at == VOLUME_HIT_DEFAULTS)
+      focus_ = kVolumeRows - 1;
+    else if (at == VOLUME_HIT_RETURN || at == VOLUME_HIT_CONFIG)
+      focus_ = VOLUME_HIT_DEFAULTS;
+    else
+      focus_ = 0;
   } else {
-    if (IsSlider(at) && at < kVolumeRows - 1) focus_ = at + 1;
-    else if (at == kVolumeRows - 1) focus_ = VOLUME_HIT_DEFAULTS;
-    else if (at == VOLUME_HIT_DEFAULTS) focus_ = VOLUME_HIT_CONFIG;
-    else focus_ = 0;
+    if (IsSlider(at) && at < kVolumeRows - 1)
+      focus_ = at + 1;
+    else if (at == kVolumeRows - 1)
+      focus_ = VOLUME_HIT_DEFAULTS;
+    else if (at == VOLUME_HIT_DEFAULTS)
+      focus_ = VOLUME_HIT_CONFIG;
+    else
+      focus_ = 0;
   }
 }
 
@@ -260,8 +274,10 @@ bool VolumeScene::OnButton(int index) {
     const int test = SOUND_TEST_FIRST + row - 1;
     int& flag = test_flags_[row - 1];
     flag = flag == 1 ? 0 : 1;
-    if (mute_copies_[row - 1] == 1 || flag == 0) StopTest(test);
-    else PlayTest(test, false);
+    if (mute_copies_[row - 1] == 1 || flag == 0)
+      StopTest(test);
+    else
+      PlayTest(test, false);
     return true;
   }
   if (index == VOLUME_HIT_MASTER_MUTE) {
@@ -312,8 +328,10 @@ void VolumeScene::DragSlider(int row) {
     if (DrawSurface* sheet = sheet_.get())
       screen->BltMasked(KnobX(value), y, sheet, &kKnobLit, sheet, kKnobLitMaskX, kKnobLit.y0);
   }
-  if (row == 0) ApplyAudibleRows();
-  else if (test_flags_[row - 1] == 1 && mute_copies_[row - 1] == 0) ApplyRow(row, false);
+  if (row == 0)
+    ApplyAudibleRows();
+  else if (test_flags_[row - 1] == 1 && mute_copies_[row - 1] == 0)
+    ApplyRow(row, false);
 }
 
 void VolumeScene::StepSlider(int row, int delta) {
@@ -344,8 +362,10 @@ void VolumeScene::ToggleMute(int row) {
   copy = copy == 1 ? 0 : 1;
   *RowMute(Settings(), row) = static_cast<uint8_t>(copy);
   const int test = SOUND_TEST_FIRST + row - 1;
-  if (copy == 1) StopTest(test);
-  else if (test_flags_[row - 1] == 1) PlayTest(test, false);
+  if (copy == 1)
+    StopTest(test);
+  else if (test_flags_[row - 1] == 1)
+    PlayTest(test, false);
   ResetHover();
 }
 
@@ -369,8 +389,10 @@ void VolumeScene::VolumeConfirmInput() {
   InputActions box;
   box.redraw = [this](int hover) { confirm_.DrawConfirmButtons(g_app.screen(), hover); };
   box.activate = [this] {
-    if (hover_ == VOLUME_HIT_BOX_YES) ConfirmYes();
-    else if (hover_ == VOLUME_HIT_BOX_NO) phase_ = VOLUME_PHASE_PAGE;
+    if (hover_ == VOLUME_HIT_BOX_YES)
+      ConfirmYes();
+    else if (hover_ == VOLUME_HIT_BOX_NO)
+      phase_ = VOLUME_PHASE_PAGE;
   };
   box.back = [this] { BackToPage(); };
   box.move_focus = [](int) {};

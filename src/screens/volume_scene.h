@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "script/play_state.h"
 #include "screens/screen_scene.h"
 #include "screens/screen_surface.h"
+#include "script/play_state.h"
 #include "sound/sound_constants.h"
 
 class DrawSurface;
@@ -24,10 +24,10 @@ enum VolumeScenePhase : int {
 };
 
 enum VolumeHit : int {
-  VOLUME_HIT_SLIDER_FIRST = 0,   // 0..7, row r
-  VOLUME_HIT_TEST_FIRST = 18,    // 18..24, rows 1..7
+  VOLUME_HIT_SLIDER_FIRST = 0,  // 0..7, row r
+  VOLUME_HIT_TEST_FIRST = 18,   // 18..24, rows 1..7
   VOLUME_HIT_MASTER_MUTE = 34,
-  VOLUME_HIT_MUTE_FIRST = 35,    // 35..41, rows 1..7
+  VOLUME_HIT_MUTE_FIRST = 35,     // 35..41, rows 1..7
   VOLUME_HIT_SPEAKER_FIRST = 42,  // 42..62, speakers 0..20
   VOLUME_HIT_DEFAULTS = 69,
   VOLUME_HIT_RETURN = 70,
@@ -70,7 +70,9 @@ class VolumeScene : public ScreenScene {
 
   int remembered_music() const { return remembered_music_; }
   const char* remembered_sound(int i) const { return remembered_sounds_[i]; }
-  int test_flag(int row) const { return row >= 1 && row <= kVolumeTests ? test_flags_[row - 1] : 0; }
+  int test_flag(int row) const {
+    return row >= 1 && row <= kVolumeTests ? test_flags_[row - 1] : 0;
+  }
   int snapshot_taken() const { return snapshot_taken_; }
 
  private:

@@ -13,7 +13,9 @@ constexpr SurfaceRect kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
 SoundSettings& Settings() { return g_system_data.payload().sound_current; }
 
-void Put(DrawSurface* target, DrawSurface* sheet, int x, int y, const SurfaceRect& r) { target->Blt(x, y, sheet, &r); }
+void Put(DrawSurface* target, DrawSurface* sheet, int x, int y, const SurfaceRect& r) {
+  target->Blt(x, y, sheet, &r);
+}
 
 }  // namespace
 
@@ -42,15 +44,18 @@ void VolumeScene::DrawSliders(DrawSurface* target, int hover) {
   if (!sheet) return;
   for (int k = 1; k < kVolumeRows; ++k) {
     const int y = RowSheetY(k);
-    Put(target, sheet, kMuteX, ButtonRowY(k), SheetButton(mute_copies_[k - 1] == 1 ? kSwitchOffX : kSwitchOnX, y));
-    if (test_flags_[k - 1] == 1) Put(target, sheet, kTestX, ButtonRowY(k), SheetButton(kTestOnX, y));
+    Put(target, sheet, kMuteX, ButtonRowY(k),
+        SheetButton(mute_copies_[k - 1] == 1 ? kSwitchOffX : kSwitchOnX, y));
+    if (test_flags_[k - 1] == 1)
+      Put(target, sheet, kTestX, ButtonRowY(k), SheetButton(kTestOnX, y));
   }
   for (int c = 0; c < kVolumeSpeakers; ++c) {
     if (!SpeakerShown(c)) continue;
     const int x = voice_switches_[c] == 1 ? kSwitchOffX : kSwitchOnX;
     Put(target, sheet, SwitchX(c), SwitchY(c), SheetButton(x, SpeakerSheetY(c)));
   }
-  if (master_mute_copy_ == 1) Put(target, sheet, kMuteX, ButtonRowY(0), SheetButton(kSwitchOffX, kMasterSheetY));
+  if (master_mute_copy_ == 1)
+    Put(target, sheet, kMuteX, ButtonRowY(0), SheetButton(kSwitchOffX, kMasterSheetY));
   SoundSettings& s = Settings();
   for (int r = 0; r < kVolumeRows; ++r) {
     const bool lit = hover == VOLUME_HIT_SLIDER_FIRST + r;
@@ -73,7 +78,8 @@ void VolumeScene::DrawHighlight(DrawSurface* target, int hover) {
     const int k = hover - VOLUME_HIT_MUTE_FIRST + 1;
     const int x = mute_copies_[k - 1] == 1 ? kSwitchLitOffX : kSwitchLitOnX;
     Put(target, sheet, kMuteX, ButtonRowY(k), SheetButton(x, RowSheetY(k)));
-  } else if (hover >= VOLUME_HIT_SPEAKER_FIRST && hover < VOLUME_HIT_SPEAKER_FIRST + kVolumeSpeakers) {
+  } else if (hover >= VOLUME_HIT_SPEAKER_FIRST &&
+             hover < VOLUME_HIT_SPEAKER_FIRST + kVolumeSpeakers) {
     const int c = hover - VOLUME_HIT_SPEAKER_FIRST;
     if (!SpeakerShown(c)) return;
     const int x = voice_switches_[c] == 1 ? kSwitchLitOffX : kSwitchLitOnX;
@@ -88,8 +94,11 @@ void VolumeScene::DrawCaption(DrawSurface* target, int hover) {
   DrawSurface* captions = captions_.get();
   if (!captions || hover < 0) return;
   int y = -1;
-  if (hover < kVolumeRows) y = kCaptionH * hover;
-  else if (hover >= VOLUME_HIT_TEST_FIRST && hover < VOLUME_HIT_TEST_FIRST + kVolumeTests) y = kCaptionTestsY;
-  else if (hover >= VOLUME_HIT_MASTER_MUTE && hover < VOLUME_HIT_SPEAKER_FIRST + kVolumeSpeakers) y = kCaptionSwitchesY;
+  if (hover < kVolumeRows)
+    y = kCaptionH * hover;
+  else if (hover >= VOLUME_HIT_TEST_FIRST && hover < VOLUME_HIT_TEST_FIRST + kVolumeTests)
+    y = kCaptionTestsY;
+  else if (hover >= VOLUME_HIT_MASTER_MUTE && hover < VOLUME_HIT_SPEAKER_FIRST + kVolumeSpeakers)
+    y = kCaptionSwitchesY;
   if (y >= 0) Put(target, captions, kCaptionX, kCaptionY, {0, y, kCaptionW, y + kCaptionH});
 }

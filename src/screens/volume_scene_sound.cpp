@@ -17,7 +17,9 @@ constexpr int kStoppedAmbient = 17;
 
 SoundSettings& Settings() { return g_system_data.payload().sound_current; }
 PlayState& Play() { return g_save_store.current().play; }
-SoundHandle AmbientChannel(int i) { return CHANNEL_SE_FIRST + static_cast<SoundHandle>(i) * 0x10000u; }
+SoundHandle AmbientChannel(int i) {
+  return CHANNEL_SE_FIRST + static_cast<SoundHandle>(i) * 0x10000u;
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ void VolumeScene::PlayTest(int test, bool start) {
   if (start) {
     StartTestSound(row);
   } else if (row == 1) {
-    if (g_app.music_handle() != 0) g_app.SetChannelVolume(g_app.music_handle(), s.music_volume, 1, s.music_mute);
+    if (g_app.music_handle() != 0)
+      g_app.SetChannelVolume(g_app.music_handle(), s.music_volume, 1, s.music_mute);
   } else {
     const SoundHandle channel = kTestSounds[row - 1].channel;
     g_app.RestartChannelSilently(channel);
@@ -70,7 +73,8 @@ void VolumeScene::ApplyRow(int row, bool both_effect_channels) {
   const SoundHandle channel = TestChannel(SOUND_TEST_FIRST + row - 1);
   if (channel == 0) return;
   g_app.SetChannelVolume(channel, *RowVolume(s, row), 1, *RowMute(s, row));
-  if (both_effect_channels) g_app.SetChannelVolume(CHANNEL_EFFECT_A, *RowVolume(s, row), 1, *RowMute(s, row));
+  if (both_effect_channels)
+    g_app.SetChannelVolume(CHANNEL_EFFECT_A, *RowVolume(s, row), 1, *RowMute(s, row));
 }
 
 void VolumeScene::ApplyAudibleRows() {
@@ -81,9 +85,12 @@ void VolumeScene::ApplyAudibleRows() {
 void VolumeScene::TakeSnapshot() {
   PlayState& play = Play();
   const int queued = g_app.queued_music();
-  if (queued > 0) remembered_music_ = queued;
-  else if (g_app.sound_system().GetFadeState(g_app.music_handle()) != FADE_NONE) remembered_music_ = 0;
-  else remembered_music_ = play.music_number;
+  if (queued > 0)
+    remembered_music_ = queued;
+  else if (g_app.sound_system().GetFadeState(g_app.music_handle()) != FADE_NONE)
+    remembered_music_ = 0;
+  else
+    remembered_music_ = play.music_number;
   play.music_number = 0;
   for (int i = 0; i < kRememberedSounds; ++i) {
     const char* name = play.sound_names[i + 1];
@@ -96,7 +103,8 @@ void VolumeScene::TakeSnapshot() {
 void VolumeScene::RestoreSnapshot(int stop_music) {
   StopAllSounds(false);
   PlayState& play = Play();
-  for (int i = 0; i < kRememberedSounds; ++i) std::memcpy(play.sound_names[i + 1], remembered_sounds_[i], kPathNameSize);
+  for (int i = 0; i < kRememberedSounds; ++i)
+    std::memcpy(play.sound_names[i + 1], remembered_sounds_[i], kPathNameSize);
   // Every channel that was stopped starts again.
   for (int i = 0; i < kStoppedAmbient; ++i)
     if (remembered_sounds_[i][0] != '\0') g_app.PlaySe(remembered_sounds_[i], AmbientChannel(i));
@@ -109,7 +117,8 @@ void VolumeScene::RestoreSnapshot(int stop_music) {
     } else {
       g_app.PlayBgm(remembered_music_, 1, 1);
     }
-    if (g_app.music_handle() != 0) g_app.SetChannelVolume(g_app.music_handle(), Settings().music_volume, 0, 0);
+    if (g_app.music_handle() != 0)
+      g_app.SetChannelVolume(g_app.music_handle(), Settings().music_volume, 0, 0);
   } else if (stop_music == 1) {
     g_app.StopBgm(1);
   }
@@ -120,5 +129,6 @@ void VolumeScene::RestoreSnapshot(int stop_music) {
 // when they start.
 void VolumeScene::RestoreMovieVolume() {
   const SoundSettings& s = Settings();
-  g_app.movie_player().SetVolume(ToDsVolume(MasterScaled(s, s.music_mute == 1 ? 0 : s.music_volume)), -1);
+  g_app.movie_player().SetVolume(
+      ToDsVolume(MasterScaled(s, s.music_mute == 1 ? 0 : s.music_volume)), -1);
 }

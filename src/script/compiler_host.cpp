@@ -22,13 +22,15 @@ bool CompilerHost::WindowClosed() { return false; }
 bool CompilerHost::ImageExists(const char* name) {
   if (!name) return false;
   const std::string base = ProgramFolder() + "cg/" + name;
-  return platform::FileExists((base + ".bmp").c_str()) || platform::FileExists((base + ".vxp").c_str());
+  return platform::FileExists((base + ".bmp").c_str()) ||
+         platform::FileExists((base + ".vxp").c_str());
 }
 
 bool CompilerHost::LoadVoiceChannel(const char* name) {
   if (!name) return false;
   const std::string base = ProgramFolder() + "voice/" + name;
-  return platform::FileExists((base + ".eog").c_str()) || platform::FileExists((base + ".wav").c_str());
+  return platform::FileExists((base + ".eog").c_str()) ||
+         platform::FileExists((base + ".wav").c_str());
 }
 
 bool CompilerHost::SoundPackFound() { return false; }

@@ -38,5 +38,6 @@ class CompilerHost {
   // The title string, the caption of most boxes (CP932).
   virtual const char* TitleString();
   // A modal box; owned_by_main_window says whether the main window owns it.
-  virtual void ShowMessageBox(const char* text, const char* caption, bool owned_by_main_window, int style);
+  virtual void ShowMessageBox(const char* text, const char* caption, bool owned_by_main_window,
+                              int style);
 };

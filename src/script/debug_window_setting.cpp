@@ -55,8 +55,8 @@ bool DebugWindowSetting::Read(const std::string& path, platform::Point* at) {
   const uint32_t size = file.Size();
   char text[kMaxFileBytes];
   uint32_t moved = 0;
-  if (size == 0 || size > static_cast<uint32_t>(kMaxFileBytes) || file.Read(text, size, &moved) != kStreamOk ||
-      moved != size)
+  if (size == 0 || size > static_cast<uint32_t>(kMaxFileBytes) ||
+      file.Read(text, size, &moved) != kStreamOk || moved != size)
     return false;
   return Parse(text, moved, at);
 }
@@ -70,14 +70,21 @@ bool DebugWindowSetting::Write(const std::string& path, platform::Point at) {
          page.WriteString(top) == kStreamOk && page.Save(path.c_str()) == kStreamOk;
 }
 
-std::string DebugWindowSetting::PathOf(const char* name) { return platform::ProgramFolder() + name; }
-
-platform::Point DebugWindowSetting::Clamp(platform::Point at, int width, int height, const platform::Rect& desktop) {
-  const auto fit = [](int v, int size, int low, int high) { return std::max(low, std::min(v, high - size)); };
-  return platform::Point{fit(at.x, width, desktop.left, desktop.right), fit(at.y, height, desktop.top, desktop.bottom)};
+std::string DebugWindowSetting::PathOf(const char* name) {
+  return platform::ProgramFolder() + name;
 }
 
-platform::Point DebugWindowSetting::Position(const char* name, platform::Point fallback, int width, int height) {
+platform::Point DebugWindowSetting::Clamp(platform::Point at, int width, int height,
+                                          const platform::Rect& desktop) {
+  const auto fit = [](int v, int size, int low, int high) {
+    return std::max(low, std::min(v, high - size));
+  };
+  return platform::Point{fit(at.x, width, desktop.left, desktop.right),
+                         fit(at.y, height, desktop.top, desktop.bottom)};
+}
+
+platform::Point DebugWindowSetting::Position(const char* name, platform::Point fallback, int width,
+                                             int height) {
   platform::Point at = fallback;
   Read(PathOf(name), &at);
   return Clamp(at, width, height, platform::GetDesktopRect());

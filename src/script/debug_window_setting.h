@@ -27,11 +27,13 @@ class DebugWindowSetting {
 
   // A top-left corner that keeps a width x height window on the desktop:
   // wholly where it fits, else from the desktop's left or top edge.
-  static platform::Point Clamp(platform::Point at, int width, int height, const platform::Rect& desktop);
+  static platform::Point Clamp(platform::Point at, int width, int height,
+                               const platform::Rect& desktop);
 
   // Where a width x height window goes: the position in the named file of
   // the executable's folder, or fallback without a usable file, kept on the desktop.
-  static platform::Point Position(const char* name, platform::Point fallback, int width, int height);
+  static platform::Point Position(const char* name, platform::Point fallback, int width,
+                                  int height);
   // The window's left and top into the named file; false when the window is
   // gone or the file could not be written.
   static bool SavePosition(platform::WindowHandle window, const char* name);

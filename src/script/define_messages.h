@@ -7,8 +7,10 @@
 namespace define_messages {
 
 // Lines kept word for word: scenario writers search compile.log for them.
-inline const char* const kMissingEndif = u8"「endif」が存在しないため、「if」の終了が判別できません。"_sj;
-inline const char* const kMissingEndselect = u8"「endselect」が存在しないため、「select」の終了が判別できません。"_sj;
+inline const char* const kMissingEndif =
+    u8"「endif」が存在しないため、「if」の終了が判別できません。"_sj;
+inline const char* const kMissingEndselect =
+    u8"「endselect」が存在しないため、「select」の終了が判別できません。"_sj;
 inline const char* const kSelectPrintNoEnd =
     u8"」が意味のある情報かわかりませんが、できるなら検索してみてください。　--- 選択肢(SP命令)で end を入れ忘れている可能性があります。 ---"_sj;
 inline const char* const kMacroType =
@@ -40,13 +42,16 @@ inline const char* const kQuoteOpen = u8"「"_sj;
 inline const char* const kFullWidthSpace = u8"　"_sj;
 
 // Lines of the checks this compiler adds; each follows "「" and the token.
-inline const char* const kElseWithoutIf = u8"」を検索してください。　--- 対応する「if」がありません。 ---"_sj;
+inline const char* const kElseWithoutIf =
+    u8"」を検索してください。　--- 対応する「if」がありません。 ---"_sj;
 inline const char* const kIfTooDeep =
     u8"」を検索してください。　--- 「if」の入れ子が深すぎます。同時に開いておける「if」は19個までです。 ---"_sj;
 inline const char* const kBadIfCondition =
     u8"」を検索してください。　--- 条件は「if (f1 == 5)」のように、括弧を空白なしで続けて書いてください。 ---"_sj;
-inline const char* const kNestedSelect = u8"」を検索してください。　--- 「Select」の中に「Select」は書けません。 ---"_sj;
-inline const char* const kOutsideSelect = u8"」を検索してください。　--- 「Select」の外で使われています。 ---"_sj;
+inline const char* const kNestedSelect =
+    u8"」を検索してください。　--- 「Select」の中に「Select」は書けません。 ---"_sj;
+inline const char* const kOutsideSelect =
+    u8"」を検索してください。　--- 「Select」の外で使われています。 ---"_sj;
 inline const char* const kTooManyChoices =
     u8"」を検索してください。　--- 選択肢が多すぎます。選択肢は6個までです。 ---"_sj;
 inline const char* const kAliasNameTooLong =
@@ -60,6 +65,7 @@ inline const char* const kCgMidCenterClose =
     u8"」命令は実装していません。数値は読み飛ばし、何も出力しません。"_sj;
 inline const char* const kDefineTableFull =
     u8"」を検索してください。　--- 定義ファイルの表が一杯か番号が範囲外のため、登録しませんでした。上限："_sj;
-inline const char* const kDefineTooLarge = u8"定義ファイルのコンパイル結果が大きすぎるため、書き出しませんでした。"_sj;
+inline const char* const kDefineTooLarge =
+    u8"定義ファイルのコンパイル結果が大きすぎるため、書き出しませんでした。"_sj;
 
 }  // namespace define_messages

@@ -60,7 +60,8 @@ DefineTable::DefineTable()
       full_groups_(kFullGroupCount),
       memory_texts_(kMemoryTextCount),
       system_messages_(kSystemMessageCount),
-      scene_tests_(kSceneTestRows * kSceneTestColumns * kSceneTestCells, SceneTestCell{-1, -1, -1, -1}),
+      scene_tests_(kSceneTestRows * kSceneTestColumns * kSceneTestCells,
+                   SceneTestCell{-1, -1, -1, -1}),
       scene_test_rows_used_(kSceneTestRows * kSceneTestColumns, 0),
       system_parts_{".", ".."} {}
 
@@ -95,8 +96,9 @@ int DefineTable::LoadDefine(const char* name, int type) {
   if (!platform::FileExists(compiled_path.c_str())) return 1;
   MemoryStream file;
   // An empty define text compiles to records of no bytes, which load.
-  const bool loaded = file.LoadFromFile(compiled_path.c_str(), 0) == kStreamOk && file.Length() > 0 &&
-                      scrambler_.DecodeStream(&file, &output_) == kStreamOk && Load();
+  const bool loaded = file.LoadFromFile(compiled_path.c_str(), 0) == kStreamOk &&
+                      file.Length() > 0 && scrambler_.DecodeStream(&file, &output_) == kStreamOk &&
+                      Load();
   output_.Free();
   if (loaded) return 1;
   load_outcome_ = LoadOutcome::kCompiledDamaged;
@@ -140,7 +142,8 @@ int DefineTable::CompileTo(const std::string& path) {
   if (scrambler_.EncodeStream(&records, &scrambled) != kStreamOk) return 0;
   if (scrambled.SaveToFile(path.c_str(), 0) != kStreamOk) {
     const std::string file_name = path.substr(path.find_last_of('/') + 1);
-    Vm().WriteCompileLog(std::string(compile_messages::kFileOpen) + file_name + compile_messages::kWriteFailed);
+    Vm().WriteCompileLog(std::string(compile_messages::kFileOpen) + file_name +
+                         compile_messages::kWriteFailed);
     return 0;
   }
   return 1;
@@ -163,7 +166,8 @@ uint32_t DefineTable::ReadNumber() {
 }
 
 void DefineTable::LogRefused(const std::string& token, int limit) {
-  std::string line = std::string(msg::kQuoteOpen) + Fit(token, 31) + msg::kDefineTableFull + std::to_string(limit) + " ---";
+  std::string line = std::string(msg::kQuoteOpen) + Fit(token, 31) + msg::kDefineTableFull +
+                     std::to_string(limit) + " ---";
   Vm().AppendLineSuffix(&line);
   Vm().WriteCompileLog(line);
 }
@@ -240,17 +244,20 @@ void DefineTable::CompileFullGroup() { CompileGroup(false); }
 void DefineTable::CompileKutiAnime() {
   std::string name;
   NextToken(&name);
-  const char* group = current_mouth_group_ >= 0 ? mouth_groups_[current_mouth_group_].name.c_str() : "";
+  const char* group =
+      current_mouth_group_ >= 0 ? mouth_groups_[current_mouth_group_].name.c_str() : "";
   CompileFaceRecord(DEFINE_KUTI_ANIME, name.c_str(), group, 6);
 }
 
 void DefineTable::CompileFullAnime() {
-  const char* group = current_full_group_ >= 0 ? full_groups_[current_full_group_].name.c_str() : "";
+  const char* group =
+      current_full_group_ >= 0 ? full_groups_[current_full_group_].name.c_str() : "";
   CompileFaceRecord(DEFINE_FULL_ANIME, group, "", 10);
 }
 
 void DefineTable::CompileFullAnimeAlpha() {
-  const char* group = current_full_group_ >= 0 ? full_groups_[current_full_group_].name.c_str() : "";
+  const char* group =
+      current_full_group_ >= 0 ? full_groups_[current_full_group_].name.c_str() : "";
   CompileFaceRecord(DEFINE_FULL_ANIME, group, "", 12);
 }
 
@@ -347,10 +354,14 @@ void DefineTable::CompileMacroEntry() {
       MacroParam& p = macro.params[count++];
       int32_t number = 0;
       switch (token[0]) {
-        case 'g': case 'G': p.kind = kMacroParamGlobalFlag; break;
-        case 'f': case 'F': p.kind = kMacroParamLocalFlag; break;
-        case 's': case 'S': p.kind = kMacroParamStringFlag; break;
-        case 't': case 'T': p.kind = kMacroParamText; break;
+        case 'g':
+        case 'G': p.kind = kMacroParamGlobalFlag; break;
+        case 'f':
+        case 'F': p.kind = kMacroParamLocalFlag; break;
+        case 's':
+        case 'S': p.kind = kMacroParamStringFlag; break;
+        case 't':
+        case 'T': p.kind = kMacroParamText; break;
         default: p.kind = kMacroParamNumber; break;
       }
       number = p.kind == kMacroParamNumber ? script_text::DecimalPrefix(token.c_str())

@@ -14,7 +14,8 @@ namespace {
 bool SameName(const char* a, const char* b) { return platform::CompareNoCase(a, b) == 0; }
 
 std::string Fit(const char* text, size_t length, int bytes) {
-  return std::string(text, script_text::CharBoundaryAtOrBefore(text, length, static_cast<size_t>(bytes - 1)));
+  return std::string(
+      text, script_text::CharBoundaryAtOrBefore(text, length, static_cast<size_t>(bytes - 1)));
 }
 
 // "@g" becomes CR LF; the pair is looked for character by character, so the
@@ -121,7 +122,9 @@ bool DefineTable::LoadRecord(DefineRecordReader* in, int32_t type) {
     case DEFINE_LANGUAGE: return in->Int32(&language_);
     case DEFINE_FLOW_XY: {
       FlowRow row{};
-      if (!in->Int32(&row.node) || !in->Int32(&row.flag) || !in->Int32(&row.x) || !in->Int32(&row.y)) return false;
+      if (!in->Int32(&row.node) || !in->Int32(&row.flag) || !in->Int32(&row.x) ||
+          !in->Int32(&row.y))
+        return false;
       row.marker_x = 26;
       row.marker_y = static_cast<int32_t>(803 + 13 * static_cast<int64_t>(row.node));
       row.marker_width = 13;
@@ -144,7 +147,9 @@ bool DefineTable::LoadRecord(DefineRecordReader* in, int32_t type) {
       return true;
     }
     case DEFINE_MEMORY_TEXT:
-      if (!in->Int32(&n) || !in->Text(&text, kMemoryTextBytes) || !in->Text(&second, kMemoryTextBytes)) return false;
+      if (!in->Int32(&n) || !in->Text(&text, kMemoryTextBytes) ||
+          !in->Text(&second, kMemoryTextBytes))
+        return false;
       if (n >= 0 && n < kMemoryTextCount) {
         memory_texts_[n] = {text, second};
         if (memory_text_count_ < kMemoryTextCount) ++memory_text_count_;
@@ -155,7 +160,8 @@ bool DefineTable::LoadRecord(DefineRecordReader* in, int32_t type) {
       for (int32_t& x : v)
         if (!in->Int32(&x)) return false;
       const int32_t a = v[0], b = v[1], c = v[2], d = v[3], e = v[5];
-      if (b >= 0 && b < kSceneTestRows && c >= 0 && c < kSceneTestColumns && d >= 0 && d < kSceneTestCells) {
+      if (b >= 0 && b < kSceneTestRows && c >= 0 && c < kSceneTestColumns && d >= 0 &&
+          d < kSceneTestCells) {
         // Wrapped as 32-bit values: a damaged file may hold the lowest int32.
         const int32_t a_minus_one = static_cast<int32_t>(static_cast<uint32_t>(a) - 1u);
         scene_tests_[(b * kSceneTestColumns + c) * kSceneTestCells + d] = {1, a_minus_one, e, a};
@@ -185,7 +191,8 @@ bool DefineTable::LoadFaceRecord(DefineRecordReader* in, int32_t type) {
 bool DefineTable::LoadGroup(DefineRecordReader* in, bool mouth) {
   int32_t n = 0;
   std::string name;
-  if (!in->Int32(&n) || !in->Text(&name, mouth ? kMouthGroupNameBytes : kFullGroupNameBytes)) return false;
+  if (!in->Int32(&n) || !in->Text(&name, mouth ? kMouthGroupNameBytes : kFullGroupNameBytes))
+    return false;
   // A group number outside the table: the records that follow join no group.
   const int g = (n >= 0 && n < (mouth ? kMouthGroupCount : kFullGroupCount)) ? n : -1;
   if (mouth) {

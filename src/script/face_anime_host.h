@@ -19,13 +19,16 @@ class FaceAnimeHost {
 
   // ---- Face animation (slot numbers already bounded).
   virtual void StopKutiAll() {}
-  virtual int StartKuti(int /*slot*/, const char* /*name*/, Surface* /*sheet*/, int /*layer_x*/) { return 0; }
-  virtual int StartGroupKuti(int /*slot*/, const char* /*name*/, Surface* /*sheet*/, int /*layer_x*/,
-                             const char* /*group*/) {
+  virtual int StartKuti(int /*slot*/, const char* /*name*/, Surface* /*sheet*/, int /*layer_x*/) {
+    return 0;
+  }
+  virtual int StartGroupKuti(int /*slot*/, const char* /*name*/, Surface* /*sheet*/,
+                             int /*layer_x*/, const char* /*group*/) {
     return 0;
   }
   virtual void StopFullAnimeAll() {}
-  virtual void StartFullAnime(int /*slot*/, const char* /*name*/, Surface* /*sheet*/, int /*layer_x*/) {}
+  virtual void StartFullAnime(int /*slot*/, const char* /*name*/, Surface* /*sheet*/,
+                              int /*layer_x*/) {}
 
   // ---- The interpreter's picture (layer 0 to kFaceLayerCount - 1).
   virtual const char* LayerPictureName(int /*layer*/) { return ""; }

@@ -55,21 +55,28 @@ struct FlagDialog {
     captions.push_back("BGM");
     for (int k = 1; k < FlagDebugWindow::kSoundLabelCount; ++k) {
       char text[16];
-      if (k == kDashedChannel) std::snprintf(text, sizeof text, "SEPLAD  -");
-      else std::snprintf(text, sizeof text, "SEPLAD%3d", k);
+      if (k == kDashedChannel)
+        std::snprintf(text, sizeof text, "SEPLAD  -");
+      else
+        std::snprintf(text, sizeof text, "SEPLAD%3d", k);
       captions.push_back(text);
     }
     for (int i = 0; i < FlagDebugWindow::kFlagsPerPage; ++i) AddFlagEntry(i);
     controls.insert(controls.end(), std::begin(kFixedControls), std::end(kFixedControls));
     for (int k = 0; k < FlagDebugWindow::kSoundLabelCount; ++k) {
       const int top = kSoundTop + kSoundPitch * k, bottom = top + kSoundPitch;
-      controls.push_back({ControlKind::kStatic, kNoControlId, {kSoundCaptionLeft, top, kSoundLabelLeft, bottom},
+      controls.push_back({ControlKind::kStatic,
+                          kNoControlId,
+                          {kSoundCaptionLeft, top, kSoundLabelLeft, bottom},
                           captions[k].c_str()});
-      controls.push_back(
-          {ControlKind::kStatic, FlagSoundLabelId(k), {kSoundLabelLeft, top, kSoundLabelRight, bottom}, ""});
+      controls.push_back({ControlKind::kStatic,
+                          FlagSoundLabelId(k),
+                          {kSoundLabelLeft, top, kSoundLabelRight, bottom},
+                          ""});
     }
-    dialog = platform::DialogTemplate{"FLAG WINDOW", kFlagWindowWidth, kFlagWindowHeight,
-                                      u8"ＭＳ ゴシック"_sj, -12, controls.data(), controls.size()};
+    dialog = platform::DialogTemplate{
+        "FLAG WINDOW", kFlagWindowWidth, kFlagWindowHeight, u8"ＭＳ ゴシック"_sj,
+        -12,           controls.data(),  controls.size()};
   }
 
   void AddFlagEntry(int i) {
@@ -77,9 +84,11 @@ struct FlagDialog {
     const int x = kFlagValueLeft + kFlagColumnPitch * c;
     for (const bool global : {false, true}) {
       const int y = (global ? kFlagGlobalRowTop : kFlagLocalRowTop) + kFlagRowPitch * r;
-      controls.push_back({ControlKind::kStatic, global ? FlagGlobalNameId(i) : FlagLocalNameId(i),
-                          Rect{kNameLeft + kFlagColumnPitch * c, y + 1, x - 1, y + kFieldHeight - 1}, ""});
-      controls.push_back({ControlKind::kBorderedStatic, global ? FlagGlobalValueId(i) : FlagLocalValueId(i),
+      controls.push_back(
+          {ControlKind::kStatic, global ? FlagGlobalNameId(i) : FlagLocalNameId(i),
+           Rect{kNameLeft + kFlagColumnPitch * c, y + 1, x - 1, y + kFieldHeight - 1}, ""});
+      controls.push_back({ControlKind::kBorderedStatic,
+                          global ? FlagGlobalValueId(i) : FlagLocalValueId(i),
                           Rect{x, y, x + kFlagValueWidth, y + kFieldHeight}, "0"});
     }
   }
@@ -93,8 +102,8 @@ platform::Point OwnPosition() {
 }
 
 void OnInitDialog(platform::WindowHandle dialog) {
-  const platform::Point at =
-      DebugWindowSetting::Position(kFlagWindowSettingName, OwnPosition(), kFlagWindowWidth, kFlagWindowHeight);
+  const platform::Point at = DebugWindowSetting::Position(kFlagWindowSettingName, OwnPosition(),
+                                                          kFlagWindowWidth, kFlagWindowHeight);
   // Shown beside the game, which keeps the input focus.
   platform::SetWindowPos(dialog, at.x, at.y, kFlagWindowWidth, kFlagWindowHeight / 2,
                          platform::kSwpShowWindow | platform::kSwpNoActivate);
@@ -125,16 +134,16 @@ const platform::DialogTemplate& FlagDebugDialog() {
   return dialog.dialog;
 }
 
-intptr_t FlagDebugDlgProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+intptr_t FlagDebugDlgProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wparam,
+                          intptr_t lparam) {
   auto* w = reinterpret_cast<FlagDebugWindow*>(platform::DialogParam(dialog));
   if (!w) return 0;
   switch (message) {
-    case platform::kWmInitDialog:
-      OnInitDialog(dialog);
-      return 1;
+    case platform::kWmInitDialog: OnInitDialog(dialog); return 1;
     case platform::kWmLButtonDown: {
       uint8_t tag = 0;
-      const int n = w->HitTest(platform::Point{platform::MouseX(lparam), platform::MouseY(lparam)}, &tag);
+      const int n =
+          w->HitTest(platform::Point{platform::MouseX(lparam), platform::MouseY(lparam)}, &tag);
       if (n >= 0) w->OpenEditRow(tag, n);
       return 1;
     }
@@ -153,7 +162,6 @@ intptr_t FlagDebugDlgProc(platform::WindowHandle dialog, uint32_t message, uintp
       DebugWindowSetting::SavePosition(dialog, kFlagWindowSettingName);
       platform::EndDialog(dialog);
       return 1;
-    default:
-      return 0;
+    default: return 0;
   }
 }

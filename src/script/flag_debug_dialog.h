@@ -39,11 +39,12 @@ constexpr int kFlagRowPitch = 18;
 constexpr int kFlagLocalRowTop = 5;
 constexpr int kFlagGlobalRowTop = 201;
 constexpr platform::Rect FlagLocalColumn(int c) {
-  return platform::Rect{kFlagValueLeft + kFlagColumnPitch * c, 4, kFlagValueLeft + kFlagValueWidth + kFlagColumnPitch * c, 185};
+  return platform::Rect{kFlagValueLeft + kFlagColumnPitch * c, 4,
+                        kFlagValueLeft + kFlagValueWidth + kFlagColumnPitch * c, 185};
 }
 constexpr platform::Rect FlagGlobalColumn(int c) {
-  return platform::Rect{kFlagValueLeft + kFlagColumnPitch * c, 201, kFlagValueLeft + kFlagValueWidth + kFlagColumnPitch * c,
-                        381};
+  return platform::Rect{kFlagValueLeft + kFlagColumnPitch * c, 201,
+                        kFlagValueLeft + kFlagValueWidth + kFlagColumnPitch * c, 381};
 }
 
 // The whole client area; the window opens at half the height (the local half).
@@ -53,4 +54,5 @@ constexpr int kFlagWindowHeight = 394;
 constexpr char kFlagWindowSettingName[] = "FlagDebugWindowSetting.ini";
 
 const platform::DialogTemplate& FlagDebugDialog();
-intptr_t FlagDebugDlgProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t FlagDebugDlgProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wparam,
+                          intptr_t lparam);

@@ -30,7 +30,8 @@ bool IsFlagNumber(int n) { return n >= 0 && n < FLAG_COUNT; }
 
 // Digits after an optional sign, between optional spaces; false for anything
 // else or for a number beyond 32 bits.
-bool ParseDecimal(const std::string& text, long long limit_low, long long limit_high, long long* value) {
+bool ParseDecimal(const std::string& text, long long limit_low, long long limit_high,
+                  long long* value) {
   const char* begin = text.c_str();
   while (*begin == ' ') ++begin;
   const char* digits = begin + (*begin == '-' || *begin == '+' ? 1 : 0);
@@ -77,8 +78,10 @@ bool FlagDebugWindow::SetFlag(uint8_t tag, int number, int32_t value) {
   int32_t* flags = Flags(tag);
   if (!flags || !IsFlagNumber(number)) return false;
   flags[number] = value;
-  if (IsGlobal(tag)) RefreshGlobalPage();
-  else RefreshLocalPage();
+  if (IsGlobal(tag))
+    RefreshGlobalPage();
+  else
+    RefreshLocalPage();
   return true;
 }
 
@@ -97,9 +100,10 @@ void FlagDebugWindow::ShowPage(bool global, bool mark) {
   if (!mark) return;
   const int last = global ? last_global_ : last_local_;
   const int first = page * kFlagsPerPage;
-  const int marked = last >= first && last < first + kFlagsPerPage
-                         ? (global ? FlagGlobalValueId(last - first) : FlagLocalValueId(last - first))
-                         : 0;
+  const int marked =
+      last >= first && last < first + kFlagsPerPage
+          ? (global ? FlagGlobalValueId(last - first) : FlagLocalValueId(last - first))
+          : 0;
   int& highlighted = global ? highlighted_global_ : highlighted_local_;
   if (marked == highlighted) return;
   platform::RedrawDlgItem(dialog_, highlighted);
@@ -120,8 +124,10 @@ void FlagDebugWindow::Refresh() {
 void FlagDebugWindow::OnFlagChanged(uint8_t tag, int number) {
   if (host_) host_->PlayFlagWindowSound();
   const int16_t last = IsFlagNumber(number) ? static_cast<int16_t>(number) : -1;
-  if (IsGlobal(tag)) last_global_ = last;
-  else last_local_ = last;
+  if (IsGlobal(tag))
+    last_global_ = last;
+  else
+    last_local_ = last;
   ShowLocalPage();
   ShowGlobalPage();
 }
@@ -174,7 +180,8 @@ void FlagDebugWindow::GlobalPageDown() {
 }
 
 platform::BrushHandle FlagDebugWindow::OnCtlColorStatic(int control) const {
-  return control != 0 && (control == highlighted_local_ || control == highlighted_global_) ? brush_ : 0;
+  return control != 0 && (control == highlighted_local_ || control == highlighted_global_) ? brush_
+                                                                                           : 0;
 }
 
 void FlagDebugWindow::OpenEditRow(uint8_t tag, int number) {
@@ -205,7 +212,7 @@ void FlagDebugWindow::ToggleHeight() {
   platform::Rect r;
   if (!platform::GetWindowRect(dialog_, &r)) return;
   const int height = r.bottom - r.top;
-  platform::SetWindowPos(dialog_, 0, 0, r.right - r.left, height_switch_ == 1 ? height / 2 : height * 2,
-                         platform::kSwpNoMove);
+  platform::SetWindowPos(dialog_, 0, 0, r.right - r.left,
+                         height_switch_ == 1 ? height / 2 : height * 2, platform::kSwpNoMove);
   height_switch_ = height_switch_ != 1 ? 1 : 0;
 }

@@ -25,9 +25,13 @@ constexpr int kInverseRelation[] = {1, 0, 5, 4, 3, 2};
 // menu's six, so seven are reported as too many and an eighth as a forgotten end.
 constexpr int kSelectPrintTokenLimit = 7;
 
-bool Is(const std::string& token, const char* word) { return platform::CompareNoCase(token.c_str(), word) == 0; }
+bool Is(const std::string& token, const char* word) {
+  return platform::CompareNoCase(token.c_str(), word) == 0;
+}
 
-std::string LineSuffix(int zero_based_line) { return "(Line:" + std::to_string(zero_based_line + 1) + ")"; }
+std::string LineSuffix(int zero_based_line) {
+  return "(Line:" + std::to_string(zero_based_line + 1) + ")";
+}
 
 void CopyLabel(char (&field)[kSysLabelBytes], const char* name) {
   std::strncpy(field, name, kSysLabelBytes - 1);
@@ -39,7 +43,17 @@ void CopyLabel(char (&field)[kSysLabelBytes], const char* name) {
 namespace {
 
 enum class FlowWord : uint8_t {
-  kAlias, kIf, kElse, kEndif, kSelect, kCase, kBreak, kContinue, kEndselect, kSelectPrint, kSelectDefault,
+  kAlias,
+  kIf,
+  kElse,
+  kEndif,
+  kSelect,
+  kCase,
+  kBreak,
+  kContinue,
+  kEndselect,
+  kSelectPrint,
+  kSelectDefault,
 };
 struct FlowWordName {
   const char* name;
@@ -127,7 +141,8 @@ int FlowCompiler::If(bool compact) {
     return 0;
   }
   const bool right_is_flag = compiler_.IsFlagToken(right.c_str(), 0) == 1;
-  compiler_.EmitOp(static_cast<uint8_t>((right_is_flag ? kOpF2FCheck : kOpFlagCheck) + kInverseRelation[offset]));
+  compiler_.EmitOp(static_cast<uint8_t>((right_is_flag ? kOpF2FCheck : kOpFlagCheck) +
+                                        kInverseRelation[offset]));
   compiler_.EmitFlagOperand(left.c_str(), 1);
   EmitSourceOperand(right, right_is_flag);
 
@@ -147,12 +162,15 @@ int FlowCompiler::If(bool compact) {
       has_else = Is(token, "else");
       break;
     }
-    if (Is(token, "if")) ++nesting;
-    else if (Is(token, "endif")) --nesting;
+    if (Is(token, "if"))
+      ++nesting;
+    else if (Is(token, "endif"))
+      --nesting;
   }
   CopyLabel(flow.else_labels[flow.if_depth], compiler_.NewSysLabel());
   CopyLabel(flow.end_labels[flow.if_depth], compiler_.NewSysLabel());
-  const int ok = compiler_.AddJumpRef(has_else ? flow.else_labels[flow.if_depth] : flow.end_labels[flow.if_depth]);
+  const int ok = compiler_.AddJumpRef(has_else ? flow.else_labels[flow.if_depth]
+                                               : flow.end_labels[flow.if_depth]);
   source.Seek(static_cast<uint32_t>(position));
   source.SetLine(line);
   return ok;
@@ -166,7 +184,8 @@ int FlowCompiler::Else(const std::string& token) {
     return 1;
   }
   compiler_.EmitOp(kOpGoto);
-  if (!compiler_.AddJumpRef(flow.end_labels[flow.if_depth]) || !compiler_.DefineLabel(flow.else_labels[flow.if_depth]))
+  if (!compiler_.AddJumpRef(flow.end_labels[flow.if_depth]) ||
+      !compiler_.DefineLabel(flow.else_labels[flow.if_depth]))
     compiler_.FailStatement();
   return 1;
 }
@@ -215,7 +234,8 @@ int FlowCompiler::Select(const std::string& token, bool counted) {
   if (counted) {
     std::string count;
     compiler_.ReadToken(&count);
-    if (count.size() == 3 && count[0] == '(' && count[2] == ')') declared = std::atoi(count.substr(1, 1).c_str());
+    if (count.size() == 3 && count[0] == '(' && count[2] == ')')
+      declared = std::atoi(count.substr(1, 1).c_str());
   }
 
   // The choices are the tokens after each "case" up to endselect.
@@ -272,7 +292,8 @@ int FlowCompiler::JumpOut(const std::string& token, bool to_start) {
     return 1;
   }
   compiler_.EmitOp(kOpGoto);
-  if (!compiler_.AddJumpRef(to_start ? flow.select_start : flow.select_break)) compiler_.FailStatement();
+  if (!compiler_.AddJumpRef(to_start ? flow.select_start : flow.select_break))
+    compiler_.FailStatement();
   return 1;
 }
 

@@ -25,23 +25,34 @@ constexpr ExpansionStep End() { return {}; }
 constexpr Operand kB = Operand::kByte;
 
 // Layers 0 to 4 cleared, then the background.
-constexpr ExpansionStep kCgBg[] = {
-    Op(kOpCgMidClear), Byte(0), Op(kOpCgMidClear), Byte(1), Op(kOpCgMidClear), Byte(2),
-    Op(kOpCgMidClear), Byte(3), Op(kOpCgMidClear), Byte(4),
-    Op(kOpCgFull),     From(Operand::kTextPicture), End()};
+constexpr ExpansionStep kCgBg[] = {Op(kOpCgMidClear),
+                                   Byte(0),
+                                   Op(kOpCgMidClear),
+                                   Byte(1),
+                                   Op(kOpCgMidClear),
+                                   Byte(2),
+                                   Op(kOpCgMidClear),
+                                   Byte(3),
+                                   Op(kOpCgMidClear),
+                                   Byte(4),
+                                   Op(kOpCgFull),
+                                   From(Operand::kTextPicture),
+                                   End()};
 constexpr ExpansionStep kReturnTitle[] = {Op(kOpProgram), I32(1), I32(0), End()};
 constexpr ExpansionStep kColorFill[] = {Op(kOpColorFill), From(kB), From(kB), From(kB),
-                                        I16(0), I16(0), End()};
-const ExpansionStep kSaveStatus[] = {Op(kOpSaveStatus), From(Operand::kTextPlain),
-                                     {ExpansionStep::kPlainText, 0, msg::kFullWidthSpace}, End()};
+                                        I16(0),           I16(0),   End()};
+const ExpansionStep kSaveStatus[] = {Op(kOpSaveStatus),
+                                     From(Operand::kTextPlain),
+                                     {ExpansionStep::kPlainText, 0, msg::kFullWidthSpace},
+                                     End()};
 
 constexpr KeywordForm kSeq = KeywordForm::kSequence;
 const KeywordSpec kRowCgBg = {"CgBg", {"CB"}, kOpCgMidClear, {}, kSeq, kCgBg};
 const KeywordSpec kRowReturnTitle = {"ReturnTitle", {"RT"}, kOpProgram, {}, kSeq, kReturnTitle};
 const KeywordSpec kRowRecordStart = {"RecordStart", {"RecS"}, kOpVideoStart, {kB}};
 const KeywordSpec kRowRecordEnd = {"RecordEnd", {"RecE"}, kOpVideoEnd, {Operand::kIgnoredNumber}};
-const KeywordSpec kRowColorFill = {"ColorFill", {"CFill", "CFDark"}, kOpColorFill, {}, kSeq,
-                                   kColorFill};
+const KeywordSpec kRowColorFill = {"ColorFill", {"CFill", "CFDark"}, kOpColorFill, {},
+                                   kSeq,        kColorFill};
 const KeywordSpec kRowSaveStatus = {"SaveStatus", {"SS"}, kOpSaveStatus, {}, kSeq, kSaveStatus};
 const KeywordSpec kRowSkipStop = {"SkipStop", {"SkSt"}, kOpSkipStop, {}};
 
@@ -50,7 +61,8 @@ constexpr ExpansionStep kView15[] = {Op(kOpEffectFlash), I16(32), Op(kOpEffect),
 constexpr ExpansionStep kView19[] = {Op(kOpEffect), Byte(21), End()};
 constexpr ExpansionStep kView20[] = {Op(kOpEffectShake), I16(0), I16(30), I16(80), I16(400), End()};
 constexpr ExpansionStep kView21[] = {Op(kOpEffectShake), I16(30), I16(0), I16(80), I16(400), End()};
-constexpr EffectExpansion kViewExpansions[] = {{15, kView15}, {19, kView19}, {20, kView20}, {21, kView21}};
+constexpr EffectExpansion kViewExpansions[] = {
+    {15, kView15}, {19, kView19}, {20, kView20}, {21, kView21}};
 
 enum class Form : uint8_t {
   kRow,            // a keyword row of the base form
@@ -64,8 +76,8 @@ enum class Form : uint8_t {
   kClearLayer,     // layer counted from 1
   kWait,
   kView,
-  kIgnore,         // numbers read, nothing written
-  kRefuse,         // refused name: its line, and the compile ends
+  kIgnore,  // numbers read, nothing written
+  kRefuse,  // refused name: its line, and the compile ends
 };
 
 struct ExtendedSpec {

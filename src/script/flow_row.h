@@ -9,8 +9,8 @@ struct FlowRow {
   int32_t x;
   int32_t y;
   // Set on loading: the node's marker in the flow-chart sheet.
-  int32_t marker_x;  // 26
-  int32_t marker_y;  // 803 + 13 x node
+  int32_t marker_x;       // 26
+  int32_t marker_y;       // 803 + 13 x node
   int32_t marker_width;   // 13
   int32_t marker_height;  // 13
   int32_t unused;

@@ -41,33 +41,38 @@ constexpr ExpansionStep kCgFullMidClear[] = {QUILVE_CLEAR_LAYERS, Op(kOpCgFull),
 constexpr ExpansionStep kCgMidClearAll[] = {QUILVE_CLEAR_LAYERS, End()};
 #undef QUILVE_CLEAR_LAYERS
 
-constexpr ExpansionStep kColorModeLight[] = {Op(kOpColorMode), I32(2), From(kB), From(kB), From(kB),
-                                             End()};
-constexpr ExpansionStep kColorModeDark[] = {Op(kOpColorMode), I32(1), From(kB), From(kB), From(kB),
-                                            End()};
-constexpr ExpansionStep kColorModeSepia[] = {Op(kOpColorMode), I32(3), Byte(0), Byte(0), Byte(0),
-                                             End()};
-constexpr ExpansionStep kColorModeMono[] = {Op(kOpColorMode), I32(4), Byte(0), Byte(0), Byte(0),
-                                            End()};
-constexpr ExpansionStep kColorModeNone[] = {Op(kOpColorMode), I32(0), Byte(0), Byte(0), Byte(0),
-                                            End()};
-constexpr ExpansionStep kMovie[] = {
-    Op(kOpSkipStop),
-    Op(kOpPlayCutMovie), I16(0), I16(0), I16(0), I16(1024), I16(768), From(kTxt),
-    Op(kOpKeyWaitMovie),
-    Op(kOpReleaseMovie),
-    End()};
+constexpr ExpansionStep kColorModeLight[] = {Op(kOpColorMode), I32(2),   From(kB),
+                                             From(kB),         From(kB), End()};
+constexpr ExpansionStep kColorModeDark[] = {Op(kOpColorMode), I32(1),   From(kB),
+                                            From(kB),         From(kB), End()};
+constexpr ExpansionStep kColorModeSepia[] = {Op(kOpColorMode), I32(3),  Byte(0),
+                                             Byte(0),          Byte(0), End()};
+constexpr ExpansionStep kColorModeMono[] = {Op(kOpColorMode), I32(4),  Byte(0),
+                                            Byte(0),          Byte(0), End()};
+constexpr ExpansionStep kColorModeNone[] = {Op(kOpColorMode), I32(0),  Byte(0),
+                                            Byte(0),          Byte(0), End()};
+constexpr ExpansionStep kMovie[] = {Op(kOpSkipStop),
+                                    Op(kOpPlayCutMovie),
+                                    I16(0),
+                                    I16(0),
+                                    I16(0),
+                                    I16(1024),
+                                    I16(768),
+                                    From(kTxt),
+                                    Op(kOpKeyWaitMovie),
+                                    Op(kOpReleaseMovie),
+                                    End()};
 
-constexpr ExpansionStep kEffect90[] = {
-    Op(kOpCModeFlash), I32(0), I32(0), I32(0), I32(220), I32(220), I32(220), I32(200),
-    Op(kOpEffect),     Byte(23), End()};
-constexpr ExpansionStep kEffect91[] = {Op(kOpEffectShake), I16(0), I16(30), I16(80), I16(400),
-                                       End()};
-constexpr ExpansionStep kEffect92[] = {Op(kOpEffectShake), I16(30), I16(0), I16(80), I16(400),
-                                       End()};
-constexpr ExpansionStep kEffect93[] = {
-    Op(kOpCModeFlash), I32(0), I32(0), I32(0), I32(220), I32(220), I32(220), I32(10),
-    Op(kOpEffect),     Byte(21), End()};
+constexpr ExpansionStep kEffect90[] = {Op(kOpCModeFlash), I32(0),   I32(0),   I32(0),
+                                       I32(220),          I32(220), I32(220), I32(200),
+                                       Op(kOpEffect),     Byte(23), End()};
+constexpr ExpansionStep kEffect91[] = {Op(kOpEffectShake), I16(0), I16(30), I16(80),
+                                       I16(400),           End()};
+constexpr ExpansionStep kEffect92[] = {Op(kOpEffectShake), I16(30), I16(0), I16(80),
+                                       I16(400),           End()};
+constexpr ExpansionStep kEffect93[] = {Op(kOpCModeFlash), I32(0),   I32(0),   I32(0),
+                                       I32(220),          I32(220), I32(220), I32(10),
+                                       Op(kOpEffect),     Byte(21), End()};
 constexpr ExpansionStep kEffect94[] = {Op(kOpEffectPattern), Text("pef_clo"), End()};
 constexpr ExpansionStep kEffect95[] = {Op(kOpEffectPattern), Text("pef_cir"), End()};
 
@@ -99,7 +104,10 @@ const KeywordSpec kKeywords[] = {
     {"FlagRand", {}, kOpFlagRand, {kVF, kI32, kI32}},
     {"FlagCg", {}, kOpFlagCg, {kVF}},
     {"FlagCheck", {}, kOpFlagCheck, {kFlag, kI32, kLbl}, KeywordForm::kFlagCheck},
-    {"FlagCheckGosub", {"FlagCheckG"}, kOpFlagCheckGosub, {kFlag, kI32, kLbl},
+    {"FlagCheckGosub",
+     {"FlagCheckG"},
+     kOpFlagCheckGosub,
+     {kFlag, kI32, kLbl},
      KeywordForm::kFlagCheck},
     {"F2FAdd", {}, kOpF2FAdd, {kV, kV}},
     {"F2FSub", {}, kOpF2FSub, {kV, kV}},
@@ -185,7 +193,9 @@ const KeywordSpec kKeywords[] = {
     {"CgShow", {}, kOpCgShow, {kV, kV, kV, kV}},
     {"CgDrawKey", {}, kOpCgDrawKey, {kI32, kV, kV, kV, kV, kV, kV}},
     {"CgDrawColorDodge", {"CgDrawCD"}, kOpCgDrawColorDodge, {kI32, kV, kV, kV, kV, kV, kV}},
-    {"CgDrawBlendPattern", {"CgDrawBP"}, kOpCgDrawBlendPattern,
+    {"CgDrawBlendPattern",
+     {"CgDrawBP"},
+     kOpCgDrawBlendPattern,
      {kI32, kV, kV, kV, kV, kV, kV, kV, kV}},
     {"DrawMessageWindow", {"DrawMW"}, kOpDrawMessageWindow, {}},
     {"SaveGetDate", {}, kOpSaveGetDate, {kDest, kI32}},
@@ -205,7 +215,8 @@ const KeywordSpec kKeywords[] = {
 const size_t kKeywordCount = sizeof kKeywords / sizeof kKeywords[0];
 
 const EffectExpansion kEffectExpansions[] = {
-    {90, kEffect90}, {91, kEffect91}, {92, kEffect92}, {93, kEffect93}, {94, kEffect94}, {95, kEffect95},
+    {90, kEffect90}, {91, kEffect91}, {92, kEffect92},
+    {93, kEffect93}, {94, kEffect94}, {95, kEffect95},
 };
 const size_t kEffectExpansionCount = sizeof kEffectExpansions / sizeof kEffectExpansions[0];
 
@@ -248,16 +259,17 @@ const Spec* Lookup(const NoCaseIndex& index, const Spec* specs, std::string_view
 }  // namespace
 
 const KeywordSpec* FindKeyword(std::string_view token) {
-  static const auto index = BuildIndex(kKeywords, kKeywordCount, [](const KeywordSpec& k, auto add) {
-    add(k.name);
-    for (const char* alias : k.aliases) add(alias);
-  });
+  static const auto index =
+      BuildIndex(kKeywords, kKeywordCount, [](const KeywordSpec& k, auto add) {
+        add(k.name);
+        for (const char* alias : k.aliases) add(alias);
+      });
   return Lookup(index, kKeywords, token);
 }
 
 const StatementSpec* FindStatement(std::string_view token) {
-  static const auto index =
-      BuildIndex(kStatements, kStatementCount, [](const StatementSpec& s, auto add) { add(s.name); });
+  static const auto index = BuildIndex(kStatements, kStatementCount,
+                                       [](const StatementSpec& s, auto add) { add(s.name); });
   return Lookup(index, kStatements, token);
 }
 

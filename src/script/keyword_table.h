@@ -23,8 +23,8 @@ enum class KeywordForm : uint8_t {
 struct ExpansionStep {
   enum Kind : uint8_t {
     kEnd,
-    kOp,         // an opcode byte (with its line-map entry)
-    kByte,       // constants written directly in their width
+    kOp,    // an opcode byte (with its line-map entry)
+    kByte,  // constants written directly in their width
     kInt16,
     kInt32,
     kPlainText,  // a fixed text entering the text table as plain
@@ -40,12 +40,12 @@ inline constexpr int kMaxKeywordAliases = 3;
 inline constexpr int kMaxKeywordOperands = 9;
 
 struct KeywordSpec {
-  const char* name;                          // the primary keyword
-  const char* aliases[kMaxKeywordAliases];   // unused entries are null
-  uint8_t opcode;                            // the (first) opcode written
-  Operand operands[kMaxKeywordOperands];     // in source order; kNone ends the list
+  const char* name;                         // the primary keyword
+  const char* aliases[kMaxKeywordAliases];  // unused entries are null
+  uint8_t opcode;                           // the (first) opcode written
+  Operand operands[kMaxKeywordOperands];    // in source order; kNone ends the list
   KeywordForm form = KeywordForm::kPlain;
-  const ExpansionStep* steps = nullptr;      // kSequence only
+  const ExpansionStep* steps = nullptr;  // kSequence only
 };
 
 extern const KeywordSpec kKeywords[];

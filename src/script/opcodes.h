@@ -94,7 +94,7 @@ inline constexpr uint8_t kOpEventSet = 142;
 inline constexpr uint8_t kOpTimeGetTime = 143;
 inline constexpr uint8_t kOpGetSEPPlayNow = 144;
 inline constexpr uint8_t kOpLayerAuto = 150;  // the extended set's CgMidAuto
-inline constexpr uint8_t kOpLayerAt = 151;  // the extended set's CgMid
+inline constexpr uint8_t kOpLayerAt = 151;    // the extended set's CgMid
 inline constexpr uint8_t kOpTextInit = 170;
 inline constexpr uint8_t kOpTextOutSet = 171;
 inline constexpr uint8_t kOpTextOut = 172;
@@ -125,12 +125,12 @@ inline constexpr uint8_t kOpTavrinLoad = 202;
 inline constexpr uint8_t kOpEventStart = 203;
 inline constexpr uint8_t kOpKeyWaitMovie = 204;
 inline constexpr uint8_t kOpKeyWait = 205;
-inline constexpr uint8_t kOpSelect = 220;  // a selection as the compiler writes it
-inline constexpr uint8_t kOpCase = 221;  // one answer's case of a selection
+inline constexpr uint8_t kOpSelect = 220;               // a selection as the compiler writes it
+inline constexpr uint8_t kOpCase = 221;                 // one answer's case of a selection
 inline constexpr uint8_t kOpMessageVoiceSpeaker = 250;  // a message line with voice and speaker
-inline constexpr uint8_t kOpMessageSpeaker = 251;  // a message line with a speaker
-inline constexpr uint8_t kOpMessageVoice = 252;  // a message line with a voice
-inline constexpr uint8_t kOpMessage = 253;  // a message line alone
+inline constexpr uint8_t kOpMessageSpeaker = 251;       // a message line with a speaker
+inline constexpr uint8_t kOpMessageVoice = 252;         // a message line with a voice
+inline constexpr uint8_t kOpMessage = 253;              // a message line alone
 inline constexpr uint8_t kOpProgram = 255;
 
 // FlagCheck, FlagCheckGosub and F2FCheck take one opcode per relation word:

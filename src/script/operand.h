@@ -19,7 +19,16 @@ inline constexpr uint8_t OPERAND_TAG_TEXT = 'E';
 //   OpFlag: '?', '>', 'B' or 'C' + u16 number;
 //   OpStringRef: 'D' + u16 or 'E' + int32 text index; destination form u16 alone;
 //   OpText: int32 text index; OpLabel: int32 payload offset.
-enum OperandKind : uint8_t { OpByte, OpInt16, OpInt32, OpValue, OpFlag, OpStringRef, OpText, OpLabel };
+enum OperandKind : uint8_t {
+  OpByte,
+  OpInt16,
+  OpInt32,
+  OpValue,
+  OpFlag,
+  OpStringRef,
+  OpText,
+  OpLabel
+};
 
 // What a keyword's operand reads from the source and how it is encoded. kNone
 // ends an operand list.
@@ -42,7 +51,9 @@ enum class Operand : uint8_t {
 
 // The encoding an operand is written in; kIgnoredNumber and kNone write nothing
 // and report OpByte with HasEncoding() false.
-constexpr bool HasEncoding(Operand op) { return op != Operand::kNone && op != Operand::kIgnoredNumber; }
+constexpr bool HasEncoding(Operand op) {
+  return op != Operand::kNone && op != Operand::kIgnoredNumber;
+}
 constexpr OperandKind EncodedKind(Operand op) {
   switch (op) {
     case Operand::kInt16: return OpInt16;

@@ -62,13 +62,17 @@ void PictureState::Release() {
   renderer_ = nullptr;
 }
 
-void PictureState::SetBackgroundName(const char* name) { script_text::CopyToField(background_name_, name); }
+void PictureState::SetBackgroundName(const char* name) {
+  script_text::CopyToField(background_name_, name);
+}
 
 Surface* PictureState::LayerPicture(int l) const {
   return (l >= 0 && l < kLayerCount) ? layer_pictures_[l] : nullptr;
 }
 
-DrawSurface* PictureState::Cg(int i) const { return (i >= 0 && i < kCgSurfaceCount) ? cg_[i] : nullptr; }
+DrawSurface* PictureState::Cg(int i) const {
+  return (i >= 0 && i < kCgSurfaceCount) ? cg_[i] : nullptr;
+}
 
 template <class S>
 int PictureState::LoadInto(VmPictureHost& host, S** slot, S** spare, const char* name) {

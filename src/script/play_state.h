@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-static_assert(std::endian::native == std::endian::little, "save records are stored as little-endian memory images");
+static_assert(std::endian::native == std::endian::little,
+              "save records are stored as little-endian memory images");
 
 inline constexpr int FLAG_COUNT = 800;
 inline constexpr int GOSUB_STACK_DEPTH = 10;
@@ -17,11 +18,11 @@ inline constexpr int kLayerCount = 20;
 inline constexpr int kLayerNameSize = 20;
 inline constexpr int kColourBackgroundBytes = 3;  // r, g, b at the start of layer 0's name
 inline constexpr int kPathNameSize = 260;
-inline constexpr int kSoundNameCount = 31;     // 0: looped effect; 1..21: channels 0x50000..0x190000
+inline constexpr int kSoundNameCount = 31;  // 0: looped effect; 1..21: channels 0x50000..0x190000
 inline constexpr int kAmbientSoundCount = 21;
 inline constexpr int kPictureSlotCount = 20;
 inline constexpr int kColourModeCount = 20;
-inline constexpr int kMusicNumberLimit = 100;  // music numbers 0..99, 0 = none
+inline constexpr int kMusicNumberLimit = 100;    // music numbers 0..99, 0 = none
 inline constexpr int kReservedEntryCount = 120;  // 10 groups of 12
 
 // One entry of the reserved table; clearing a record sets both words to -1.
@@ -36,10 +37,10 @@ struct PlayState {
   int32_t position;          // opcode offset of the step under way
   int32_t message_position;  // last message line or Select; a load resumes there
   uint8_t music_number;
-  uint8_t call_depth;        // 0..GOSUB_STACK_DEPTH
+  uint8_t call_depth;  // 0..GOSUB_STACK_DEPTH
   uint8_t reserved0[2];
   int32_t return_stack[GOSUB_STACK_DEPTH];
-  uint8_t resume_flag;       // 1 after a hand-over to the map or the action menu
+  uint8_t resume_flag;  // 1 after a hand-over to the map or the action menu
   uint8_t reserved1;
   char background[kPathNameSize];
   uint8_t colour_background;
@@ -52,7 +53,7 @@ struct PlayState {
   char sound_names[kSoundNameCount][kPathNameSize];
   char picture_slot_names[kPictureSlotCount][kPathNameSize];
   char movie_name[kPathNameSize];
-  int32_t movie_rect[4];     // left, top, right, bottom
+  int32_t movie_rect[4];  // left, top, right, bottom
   int32_t layer_order_count;
   int32_t layer_order[kLayerCount];  // -1 = free
   // Grows with every layer placed and may legitimately pass the table's

@@ -34,16 +34,18 @@ constexpr int kSourceBytesPerText = 32;
 // A file name without its last 4 bytes (the extension), cut at a character boundary.
 std::string WithoutExtension(const std::string& name) {
   if (name.size() < 4) return name;
-  return name.substr(0, script_text::CharBoundaryAtOrBefore(name.c_str(), name.size(), name.size() - 4));
+  return name.substr(
+      0, script_text::CharBoundaryAtOrBefore(name.c_str(), name.size(), name.size() - 4));
 }
 
 // Folder entries in a fixed order, so the listings do not depend on the file system.
 std::vector<platform::FolderEntry> SortedFiles(std::vector<platform::FolderEntry> entries) {
   std::erase_if(entries, [](const platform::FolderEntry& e) { return e.is_folder; });
-  std::sort(entries.begin(), entries.end(), [](const platform::FolderEntry& a, const platform::FolderEntry& b) {
-    const int c = platform::CompareNoCase(a.name.c_str(), b.name.c_str());
-    return c != 0 ? c < 0 : a.name < b.name;
-  });
+  std::sort(entries.begin(), entries.end(),
+            [](const platform::FolderEntry& a, const platform::FolderEntry& b) {
+              const int c = platform::CompareNoCase(a.name.c_str(), b.name.c_str());
+              return c != 0 ? c < 0 : a.name < b.name;
+            });
   return entries;
 }
 
@@ -84,7 +86,8 @@ int ScenarioCompiler::Compile() {
     first_label_.clear();
     jump_refs_.clear();
     texts_.Clear();
-    texts_.Reserve(std::min(TEXT_TABLE_SIZE, source_.Length() / kSourceBytesPerText), source_.Length());
+    texts_.Reserve(std::min(TEXT_TABLE_SIZE, source_.Length() / kSourceBytesPerText),
+                   source_.Length());
     picture_list_.clear();
     sound_list_.clear();
     message_serial_ = 0;
@@ -135,7 +138,8 @@ void ScenarioCompiler::ReportProgress() {
   static const size_t prefix = std::strlen(msg::kProgress);
   if (progress_text_[0] == '\0') std::memcpy(progress_text_, msg::kProgress, prefix);
   char* const digits = progress_text_ + prefix;
-  *std::to_chars(digits, progress_text_ + sizeof progress_text_ - 1, source_.GetLine() + 1).ptr = '\0';
+  *std::to_chars(digits, progress_text_ + sizeof progress_text_ - 1, source_.GetLine() + 1).ptr =
+      '\0';
   host_->ShowProgress(progress_text_);
   host_->PumpMessages();
 }
@@ -191,7 +195,8 @@ int ScenarioCompiler::WriteOutputFiles() {
   scrambled.Alloc(Scrambler::EncodedSize(end));
   int size = 0;
   if (scrambled.Length() != Scrambler::EncodedSize(end) ||
-      scrambler_.Encode(code_.Data(), end, scrambled.Data(), scrambled.Length(), &size) != kStreamOk)
+      scrambler_.Encode(code_.Data(), end, scrambled.Data(), scrambled.Length(), &size) !=
+          kStreamOk)
     FatalOutOfMemory(host_->TitleString());
   scrambled.Seek(static_cast<uint32_t>(size));
   code_.Free();
@@ -216,7 +221,8 @@ void ScenarioCompiler::ListUnnamedPictures() {
     return;
   }
   std::unordered_set<std::string> named;
-  for (const int index : picture_list_) named.insert(script_text::FoldKey(std::string(texts_.View(index))));
+  for (const int index : picture_list_)
+    named.insert(script_text::FoldKey(std::string(texts_.View(index))));
   for (const platform::FolderEntry& entry : SortedFiles(std::move(entries))) {
     const std::string name = WithoutExtension(entry.name);
     if (named.count(script_text::FoldKey(name)) || host_->IsSystemPartsFile(name.c_str())) continue;
@@ -232,7 +238,8 @@ void ScenarioCompiler::ListUnnamedVoices() {
     return;
   }
   std::unordered_set<std::string> named;
-  for (const int index : sound_list_) named.insert(script_text::FoldKey(std::string(texts_.View(index))));
+  for (const int index : sound_list_)
+    named.insert(script_text::FoldKey(std::string(texts_.View(index))));
   auto check = [&](const std::string& file_name) {
     if (!named.count(script_text::FoldKey(WithoutExtension(file_name))))
       WriteCompileLog(std::string(msg::kSoundOpen) + file_name + msg::kNeverUsed);

@@ -162,9 +162,18 @@ class ScenarioCompiler {
   void ReportProgress();
 
   // Code buffer writes; one that does not fit sets the buffer's error flag.
-  void PutCode8(uint8_t v) { MakeRoom(&code_, 1); code_.PutUInt8(v); }
-  void PutCode16(uint16_t v) { MakeRoom(&code_, 2); code_.PutUInt16(v); }
-  void PutCode32(int32_t v) { MakeRoom(&code_, 4); code_.PutInt32(v); }
+  void PutCode8(uint8_t v) {
+    MakeRoom(&code_, 1);
+    code_.PutUInt8(v);
+  }
+  void PutCode16(uint16_t v) {
+    MakeRoom(&code_, 2);
+    code_.PutUInt16(v);
+  }
+  void PutCode32(int32_t v) {
+    MakeRoom(&code_, 4);
+    code_.PutInt32(v);
+  }
   // The compile buffers start small and grow, zero-filled, up to
   // COMPILE_BUFFER_SIZE: true when n more bytes fit at the position.
   bool MakeRoom(BinaryBuffer* buffer, int n) {

@@ -20,13 +20,18 @@ namespace msg = define_messages;
 const char* ScenarioCompiler::LookupAlias(const char* name) const { return vm_.LookupAlias(name); }
 
 const char* ScenarioCompiler::NewSysLabel() {
-  std::snprintf(flow_.sys_label, sizeof flow_.sys_label, "_SYSLABEL_%05d", flow_.sys_label_counter++);
+  std::snprintf(flow_.sys_label, sizeof flow_.sys_label, "_SYSLABEL_%05d",
+                flow_.sys_label_counter++);
   return flow_.sys_label;
 }
 
-int ScenarioCompiler::CompileFlowStatement(const std::string& token) { return FlowCompiler(*this).BaseStatement(token); }
+int ScenarioCompiler::CompileFlowStatement(const std::string& token) {
+  return FlowCompiler(*this).BaseStatement(token);
+}
 
-int ScenarioCompiler::CompileExtendedKeyword(std::string* token) { return FlowCompiler(*this).ExtendedStatement(*token); }
+int ScenarioCompiler::CompileExtendedKeyword(std::string* token) {
+  return FlowCompiler(*this).ExtendedStatement(*token);
+}
 
 int ScenarioCompiler::CompileIf() { return FlowCompiler(*this).If(false); }
 
@@ -79,9 +84,12 @@ struct MacroArgument {
 
 MacroArgument ClassifyArgument(const char* value, int32_t kind) {
   switch (value[0]) {
-    case 'g': case 'G': return {OPERAND_TAG_GLOBAL_FLAG, script_text::NumberAfterFirst(value)};
-    case 'f': case 'F': return {OPERAND_TAG_LOCAL_FLAG, script_text::NumberAfterFirst(value)};
-    case 's': case 'S': return {OPERAND_TAG_STRING_FLAG, script_text::NumberAfterFirst(value)};
+    case 'g':
+    case 'G': return {OPERAND_TAG_GLOBAL_FLAG, script_text::NumberAfterFirst(value)};
+    case 'f':
+    case 'F': return {OPERAND_TAG_LOCAL_FLAG, script_text::NumberAfterFirst(value)};
+    case 's':
+    case 'S': return {OPERAND_TAG_STRING_FLAG, script_text::NumberAfterFirst(value)};
     default:
       if (kind == kMacroParamStringFlag) return {OPERAND_TAG_TEXT, 0};
       return {OPERAND_TAG_LITERAL, script_text::DecimalPrefix(value)};
@@ -97,7 +105,8 @@ int ScenarioCompiler::CompileMacroCall(const std::string& token) {
     const MacroParam& param = macro->params[i];
     std::string argument;
     ReadToken(&argument);
-    const bool flag_param = param.kind == kMacroParamLocalFlag || param.kind == kMacroParamGlobalFlag;
+    const bool flag_param =
+        param.kind == kMacroParamLocalFlag || param.kind == kMacroParamGlobalFlag;
     const bool string_param = param.kind == kMacroParamStringFlag;
     if (!flag_param && !string_param) continue;  // consumed, nothing written
     const MacroArgument arg = ClassifyArgument(LookupAlias(argument.c_str()), param.kind);
@@ -105,8 +114,9 @@ int ScenarioCompiler::CompileMacroCall(const std::string& token) {
 
     // The parameter must name a flag of its space, and a flag argument too.
     const bool arg_is_string = arg.tag == OPERAND_TAG_STRING_FLAG;
-    const bool wrong_kind = string_param ? (arg.tag != OPERAND_TAG_STRING_FLAG && arg.tag != OPERAND_TAG_TEXT)
-                                         : arg_is_string;
+    const bool wrong_kind =
+        string_param ? (arg.tag != OPERAND_TAG_STRING_FLAG && arg.tag != OPERAND_TAG_TEXT)
+                     : arg_is_string;
     if (wrong_kind) {
       LogTokenLine(macro->name, msg::kMacroType);
       NoteCompileError();
@@ -114,7 +124,8 @@ int ScenarioCompiler::CompileMacroCall(const std::string& token) {
     }
     const int32_t space = string_param ? kStringFlagCount : FLAG_COUNT;
     const bool arg_is_flag = arg.tag != OPERAND_TAG_LITERAL && arg.tag != OPERAND_TAG_TEXT;
-    if (!CheckFlagNumber(param.number, space) || (arg_is_flag && !CheckFlagNumber(arg.number, space))) {
+    if (!CheckFlagNumber(param.number, space) ||
+        (arg_is_flag && !CheckFlagNumber(arg.number, space))) {
       LogFlagOperandError(argument.c_str());
       NoteCompileError();
       continue;

@@ -34,7 +34,9 @@ void ScenarioCompiler::LogTokenLine(const char* token, const char* explanation) 
   WriteCompileLog(line);
 }
 
-void ScenarioCompiler::LogFlagOperandError(const char* token) { LogTokenLine(token, msg::kBadFlag); }
+void ScenarioCompiler::LogFlagOperandError(const char* token) {
+  LogTokenLine(token, msg::kBadFlag);
+}
 
 int ScenarioCompiler::CheckNumber(const char* token) {
   const char* p = token;
@@ -50,8 +52,8 @@ int ScenarioCompiler::CheckNumber(const char* token) {
 
 int ScenarioCompiler::CheckFlagNumber(int32_t n, int32_t count) {
   if (n >= 0 && n < count) return 1;
-  std::string line = std::string(msg::kFlagNumberOpen) + std::to_string(n) + msg::kFlagNumberMiddle +
-                     std::to_string(count - 1) + msg::kFlagNumberClose;
+  std::string line = std::string(msg::kFlagNumberOpen) + std::to_string(n) +
+                     msg::kFlagNumberMiddle + std::to_string(count - 1) + msg::kFlagNumberClose;
   AppendLineSuffix(&line);
   WriteCompileLog(line);
   return 0;

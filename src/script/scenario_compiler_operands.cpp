@@ -67,7 +67,8 @@ bool ScenarioCompiler::ReadTokenInPlace() {
   if (source_.NextTokenN(token_buffer_, kMaxTokenBytes) != kStreamOk) return false;
   if (source_.TokenTruncated()) {
     // An unclosed double quote is the usual cause: the rest of the source became one token.
-    WriteCompileLog(std::string(msg::kOverflowOpen) + LogPrefix(token_buffer_, 30) + msg::kOverflowClose);
+    WriteCompileLog(std::string(msg::kOverflowOpen) + LogPrefix(token_buffer_, 30) +
+                    msg::kOverflowClose);
     std::fprintf(stderr, "%s\n", msg::kCompileFailedNote);
     FatalExit(nullptr, nullptr, 0);
   }
@@ -151,9 +152,12 @@ void ScenarioCompiler::EmitFlagOperand(const char* token, int is_destination) {
     EmitOp(space.tag);
     int32_t number = 0;
     bool readable = true;
-    if (value[1] == '[') readable = BracketNumber(value, 2, &number);
-    else if (value[1] == 'l') readable = BracketNumber(value, space.long_form_digits, &number);
-    else number = NumberAfterFirst(value);
+    if (value[1] == '[')
+      readable = BracketNumber(value, 2, &number);
+    else if (value[1] == 'l')
+      readable = BracketNumber(value, space.long_form_digits, &number);
+    else
+      number = NumberAfterFirst(value);
     if (!readable) {
       LogFlagOperandError(token);
       NoteCompileError();
@@ -234,7 +238,8 @@ int ScenarioCompiler::EmitText(const char* text, int kind, int share) {
     }
     sound_list_.push_back(index);
   }
-  if (TextCount() >= TEXT_TABLE_SIZE) FatalExit(msg::kTextLimit, msg::kScriptCaption, kMessageBoxOk);
+  if (TextCount() >= TEXT_TABLE_SIZE)
+    FatalExit(msg::kTextLimit, msg::kScriptCaption, kMessageBoxOk);
   return 1;
 }
 

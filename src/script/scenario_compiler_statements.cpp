@@ -14,7 +14,8 @@ namespace msg = compile_messages;
 
 int ScenarioCompiler::CompileStatement(std::string* token) {
   if (const KeywordSpec* keyword = FindKeyword(*token)) return CompileKeyword(*keyword);
-  if (const StatementSpec* statement = FindStatement(*token)) return CompileSpecialStatement(*statement);
+  if (const StatementSpec* statement = FindStatement(*token))
+    return CompileSpecialStatement(*statement);
   if (CompileFlowStatement(*token)) return statement_failed_ ? 0 : 1;
   if (CompileMacroCall(*token)) return statement_failed_ ? 0 : 1;
   return CompileMessageLine(*token);
@@ -99,17 +100,20 @@ struct CheckedFlag {
 CheckedFlag FlagCheckTarget(const char* value) {
   const int32_t number = script_text::NumberAfterFirst(value);
   switch (value[0]) {
-    case 'g': case 'G': return {OPERAND_TAG_GLOBAL_FLAG, number, FLAG_COUNT};
-    case 'f': case 'F': return {OPERAND_TAG_LOCAL_FLAG, number, FLAG_COUNT};
-    case 'c': case 'C': return {OPERAND_TAG_CG_FLAG, number, kCgSeenCount};
+    case 'g':
+    case 'G': return {OPERAND_TAG_GLOBAL_FLAG, number, FLAG_COUNT};
+    case 'f':
+    case 'F': return {OPERAND_TAG_LOCAL_FLAG, number, FLAG_COUNT};
+    case 'c':
+    case 'C': return {OPERAND_TAG_CG_FLAG, number, kCgSeenCount};
     default: return {OPERAND_TAG_SCENE_FLAG, number, kReplaySceneCount};
   }
 }
 
 CheckedFlag F2FCheckTarget(const char* value) {
   const bool global = value[0] == 'g' || value[0] == 'G';
-  return {global ? OPERAND_TAG_GLOBAL_FLAG : OPERAND_TAG_LOCAL_FLAG, script_text::NumberAfterFirst(value),
-          FLAG_COUNT};
+  return {global ? OPERAND_TAG_GLOBAL_FLAG : OPERAND_TAG_LOCAL_FLAG,
+          script_text::NumberAfterFirst(value), FLAG_COUNT};
 }
 
 }  // namespace
@@ -174,8 +178,8 @@ int ScenarioCompiler::CompileMessageLine(const std::string& token) {
   // A voice name is the first 8 bytes of a token that starts with w; a shorter
   // token, or one whose 8th byte starts a double-byte character, has none.
   constexpr size_t kVoiceBytes = 8;
-  const bool has_voice =
-      (s[0] == 'w' || s[0] == 'W') && n >= kVoiceBytes && CharBoundaryAtOrBefore(s, n, kVoiceBytes) == kVoiceBytes;
+  const bool has_voice = (s[0] == 'w' || s[0] == 'W') && n >= kVoiceBytes &&
+                         CharBoundaryAtOrBefore(s, n, kVoiceBytes) == kVoiceBytes;
   const size_t rest = has_voice ? kVoiceBytes : 0;
 
   bool has_speaker = false;
@@ -198,8 +202,9 @@ int ScenarioCompiler::CompileMessageLine(const std::string& token) {
     }
   }
   if (speaker.size() > static_cast<size_t>(kMaxSpeakerBytes)) {
-    LogTokenLine(speaker.substr(0, CharBoundaryAtOrBefore(speaker.c_str(), speaker.size(), 30)).c_str(),
-                 msg::kSpeakerTooLong);
+    LogTokenLine(
+        speaker.substr(0, CharBoundaryAtOrBefore(speaker.c_str(), speaker.size(), 30)).c_str(),
+        msg::kSpeakerTooLong);
     NoteCompileError();
     speaker.resize(CharBoundaryAtOrBefore(speaker.c_str(), speaker.size(), kMaxSpeakerBytes));
   }

@@ -30,15 +30,22 @@ struct SceneDialog {
   SceneDialog() {
     for (int k = 0; k < kSceneLineCount; ++k) {
       const int top = kLineTop + kLinePitch * k;
-      controls.push_back({ControlKind::kStatic, kSceneFirstLineId + k, Rect{kLineLeft, top, kLineRight, top + kLineHeight},
+      controls.push_back({ControlKind::kStatic, kSceneFirstLineId + k,
+                          Rect{kLineLeft, top, kLineRight, top + kLineHeight},
                           u8"スタティック"_sj});
     }
     const int marked = kLineTop + kLinePitch * kSceneMarkedLine;
-    controls.push_back({ControlKind::kStatic, platform::kNoControlId, Rect{3, marked, kLineLeft, marked + kLineHeight},
-                        u8"＊"_sj});
-    controls.push_back({ControlKind::kButton, kSceneShrinkButton, kShrinkButton, u8"ウィンドウを小さくする"_sj});
-    dialog = platform::DialogTemplate{u8"実行中のシナリオ表示"_sj, kSceneWindowWidth, kSceneWindowHeight,
-                                      u8"ＭＳ ゴシック"_sj, -11, controls.data(), controls.size()};
+    controls.push_back({ControlKind::kStatic, platform::kNoControlId,
+                        Rect{3, marked, kLineLeft, marked + kLineHeight}, u8"＊"_sj});
+    controls.push_back(
+        {ControlKind::kButton, kSceneShrinkButton, kShrinkButton, u8"ウィンドウを小さくする"_sj});
+    dialog = platform::DialogTemplate{u8"実行中のシナリオ表示"_sj,
+                                      kSceneWindowWidth,
+                                      kSceneWindowHeight,
+                                      u8"ＭＳ ゴシック"_sj,
+                                      -11,
+                                      controls.data(),
+                                      controls.size()};
   }
 };
 
@@ -46,8 +53,9 @@ void Shrink(platform::WindowHandle dialog) {
   Rect r;
   if (!platform::GetWindowRect(dialog, &r)) return;
   const platform::Point size = ShrunkSceneWindowSize(r.right - r.left, r.bottom - r.top);
-  platform::SetWindowPos(dialog, 0, 0, size.x, size.y,
-                         platform::kSwpNoMove | platform::kSwpShowWindow | platform::kSwpNoActivate);
+  platform::SetWindowPos(
+      dialog, 0, 0, size.x, size.y,
+      platform::kSwpNoMove | platform::kSwpShowWindow | platform::kSwpNoActivate);
 }
 
 }  // namespace
@@ -65,26 +73,29 @@ const platform::DialogTemplate& ScenarioDebugDialog() {
   return dialog.dialog;
 }
 
-intptr_t SceDebugDlgProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wparam, intptr_t) {
+intptr_t SceDebugDlgProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wparam,
+                         intptr_t) {
   switch (message) {
     case platform::kWmInitDialog: {
-      const platform::Point at = DebugWindowSetting::Position(kSceneWindowSettingName, kSceneWindowDefault,
-                                                              kSceneWindowWidth, kSceneWindowHeight);
+      const platform::Point at = DebugWindowSetting::Position(
+          kSceneWindowSettingName, kSceneWindowDefault, kSceneWindowWidth, kSceneWindowHeight);
       // Shown beside the game, which keeps the input focus.
-      platform::SetWindowPos(dialog, at.x, at.y, 0, 0,
-                             platform::kSwpNoSize | platform::kSwpShowWindow | platform::kSwpNoActivate);
+      platform::SetWindowPos(
+          dialog, at.x, at.y, 0, 0,
+          platform::kSwpNoSize | platform::kSwpShowWindow | platform::kSwpNoActivate);
       return 1;
     }
     case platform::kWmCommand:
-      if ((wparam & 0xFFFF) == kSceneShrinkButton) Shrink(dialog);
-      else if ((wparam & 0xFFFF) == platform::kIdCancel) platform::EndDialog(dialog);
+      if ((wparam & 0xFFFF) == kSceneShrinkButton)
+        Shrink(dialog);
+      else if ((wparam & 0xFFFF) == platform::kIdCancel)
+        platform::EndDialog(dialog);
       return 1;
     case platform::kWmClose:
     case platform::kWmDestroy:
       DebugWindowSetting::SavePosition(dialog, kSceneWindowSettingName);
       platform::EndDialog(dialog);
       return 1;
-    default:
-      return 0;
+    default: return 0;
   }
 }

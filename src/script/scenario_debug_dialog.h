@@ -25,4 +25,5 @@ constexpr char kSceneWindowSettingName[] = "SceDebugWindowSetting.ini";
 platform::Point ShrunkSceneWindowSize(int width, int height);
 
 const platform::DialogTemplate& ScenarioDebugDialog();
-intptr_t SceDebugDlgProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t SceDebugDlgProc(platform::WindowHandle dialog, uint32_t message, uintptr_t wparam,
+                         intptr_t lparam);

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "base/binary_buffer.h"
-#include "base/no_case_index.h"
 #include "base/game_mode.h"
+#include "base/no_case_index.h"
 #include "base/stream_scrambler.h"
 #include "graphics/effect_player.h"
+#include "script/load_outcome.h"
 #include "script/picture_state.h"
 #include "script/play_state.h"
 #include "script/scenario_compiler.h"
 #include "script/text_table.h"
-#include "script/load_outcome.h"
 #include "script/vm_host.h"
 #include "text/text_layout.h"
 #include "text/text_style.h"
@@ -37,7 +37,7 @@ inline constexpr uint8_t STEP_MODE_RUN = 0;
 inline constexpr uint8_t STEP_MODE_SEEK_CASE = 1;
 
 struct AliasEntry {
-  char name[40];  // 39 bytes at most
+  char name[40];   // 39 bytes at most
   char value[10];  // 9 bytes at most
 };
 
@@ -76,15 +76,21 @@ class ScenarioVM {
   }
   int IsFlagToken(const char* token, int force) { return compiler_.IsFlagToken(token, force); }
   int EmitStringOperand(int must_be_flag) { return compiler_.EmitStringOperand(must_be_flag); }
-  int EmitText(const char* text, int kind, int share) { return compiler_.EmitText(text, kind, share); }
+  int EmitText(const char* text, int kind, int share) {
+    return compiler_.EmitText(text, kind, share);
+  }
   int DefineLabel(const char* name) { return compiler_.DefineLabel(name); }
   int AddJumpRef(const char* name) { return compiler_.AddJumpRef(name); }
-  int CheckFlagNumber(int32_t n, int32_t count = FLAG_COUNT) { return compiler_.CheckFlagNumber(n, count); }
+  int CheckFlagNumber(int32_t n, int32_t count = FLAG_COUNT) {
+    return compiler_.CheckFlagNumber(n, count);
+  }
   int compile_level() const { return compiler_.compile_level(); }
   int extended_mode() const { return compiler_.extended_mode(); }
   int message_serial() const { return compiler_.message_serial(); }
   const char* NewSysLabel() { return compiler_.NewSysLabel(); }
-  int RegisterAlias(const char* name, const char* value) { return compiler_.RegisterAlias(name, value); }
+  int RegisterAlias(const char* name, const char* value) {
+    return compiler_.RegisterAlias(name, value);
+  }
   void WarnAliasDuplicates(const char* name, const char* value) {
     compiler_.WarnAliasDuplicates(name, value);
   }

@@ -152,8 +152,10 @@ int ScenarioVM::OpEvent(uint8_t op, int mode) {
   area.extra = static_cast<int32_t>(ReadU32());
   // An area past the table, or naming no hit area, could never be restored.
   if (mode != STEP_MODE_RUN) return op;
-  if (event_area_count_ >= kEventAreaLimit || area.hit_index < 0 || area.hit_index >= kHitAreaLimit) {
-    std::fprintf(stderr, "scenario: EventSet refused (area %d, hit area %d)\n", event_area_count_, area.hit_index);
+  if (event_area_count_ >= kEventAreaLimit || area.hit_index < 0 ||
+      area.hit_index >= kHitAreaLimit) {
+    std::fprintf(stderr, "scenario: EventSet refused (area %d, hit area %d)\n", event_area_count_,
+                 area.hit_index);
     return op;
   }
   event_areas_[event_area_count_++] = area;

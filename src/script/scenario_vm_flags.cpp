@@ -20,7 +20,9 @@ constexpr int kMaxAliasNameBytes = 39;
 constexpr int kMemoryLoadFlag = 289;
 constexpr int kKeyControl = 17;
 
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t Wrap(int64_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
 
 // The arithmetic of 25 to 29 and 49 to 53, by the opcode's place in its group;
 // division by 0 leaves the flag as it was.
@@ -95,8 +97,10 @@ ScenarioVM::FlagRef ScenarioVM::ReadDestFlag(bool check) {
 // The tested flag of 37 to 48: all four spaces when tested is set (37 to 42),
 // global or local otherwise (43 to 48). Indexes past a table read as 0.
 int32_t ScenarioVM::FlagValue(uint8_t tag, int number, bool tested) {
-  if (tag == OPERAND_TAG_GLOBAL_FLAG) return number < FLAG_COUNT ? System().global_flags[number] : 0;
-  if (!tested || tag == OPERAND_TAG_LOCAL_FLAG) return number < FLAG_COUNT ? Play().local_flags[number] : 0;
+  if (tag == OPERAND_TAG_GLOBAL_FLAG)
+    return number < FLAG_COUNT ? System().global_flags[number] : 0;
+  if (!tested || tag == OPERAND_TAG_LOCAL_FLAG)
+    return number < FLAG_COUNT ? Play().local_flags[number] : 0;
   if (tag == OPERAND_TAG_CG_FLAG) return number < kCgSeenCount ? System().cg_seen[number] : 0;
   return number < kReplaySceneCount ? System().scene_seen[number] : 0;
 }
@@ -137,7 +141,8 @@ const char* ScenarioVM::ResolveTextReference(const char* text) {
     const char* p = text + 2;
     const char* end = p;
     while (*end && *end != '}') end += (platform::IsLeadByte(*end) && end[1]) ? 2 : 1;
-    const size_t len = script_text::CharBoundaryAtOrBefore(p, static_cast<size_t>(end - p), kMaxAliasNameBytes);
+    const size_t len =
+        script_text::CharBoundaryAtOrBefore(p, static_cast<size_t>(end - p), kMaxAliasNameBytes);
     const std::string name(p, len);
     n = script_text::NumberAfterFirst(LookupAlias(name.c_str()));
   } else {
@@ -285,9 +290,10 @@ int ScenarioVM::OpSaveGet(uint8_t op, int mode) {
     const bool used = slot && slot->used;
     const int year = used ? slot->year : 0;
     char date[32];
-    std::snprintf(date, sizeof date, "%d%d%d%d/%02d/%02d %02d:%02d", year / 1000 % 10, year / 100 % 10,
-                  year / 10 % 10, year % 10, used ? slot->month % 100 : 0, used ? slot->day % 100 : 0,
-                  used ? slot->hour % 100 : 0, used ? slot->minute % 100 : 0);
+    std::snprintf(date, sizeof date, "%d%d%d%d/%02d/%02d %02d:%02d", year / 1000 % 10,
+                  year / 100 % 10, year / 10 % 10, year % 10, used ? slot->month % 100 : 0,
+                  used ? slot->day % 100 : 0, used ? slot->hour % 100 : 0,
+                  used ? slot->minute % 100 : 0);
     SetStringFlag(d, date, false);
   } else if (!slot) {
     SetStringFlag(d, "", false);

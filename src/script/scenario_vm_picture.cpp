@@ -34,10 +34,13 @@ constexpr SurfaceRect kWholeScreen{0, 0, kWorkWidth, kWorkHeight};
 constexpr SurfaceRect kSceneRows{0, kSceneTop, kWorkWidth, kWorkHeight};
 
 uint32_t ColourOf(uint8_t red, uint8_t green, uint8_t blue) {
-  return static_cast<uint32_t>(red) | static_cast<uint32_t>(green) << 8 | static_cast<uint32_t>(blue) << 16;
+  return static_cast<uint32_t>(red) | static_cast<uint32_t>(green) << 8 |
+         static_cast<uint32_t>(blue) << 16;
 }
 
-int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+int32_t Wrap(int64_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
 
 // Colour modes 1 to 4 over a whole surface; mode 0 is the game screen's panel.
 using BlendFn = void (*)(DrawSurface& surface, uint32_t colour);
@@ -63,14 +66,16 @@ int DrawOrderEntry(const PlayState& play, int l) {
 // kept apart has it only in layer 0's name, and only while no layer stands
 // there; otherwise the colour is lost and the fill is black.
 uint32_t SavedFillColour(const PlayState& play) {
-  if (play.fill_kept) return ColourOf(play.fill_colour[0], play.fill_colour[1], play.fill_colour[2]);
+  if (play.fill_kept)
+    return ColourOf(play.fill_colour[0], play.fill_colour[1], play.fill_colour[2]);
   if (DrawOrderEntry(play, 0) >= 0) return kBlack;
   const auto* rgb = reinterpret_cast<const uint8_t*>(play.layer_names[0]);
   return ColourOf(rgb[0], rgb[1], rgb[2]);
 }
 
 void NoteRefused(const char* what, const char* name) {
-  std::fprintf(stderr, "scenario: %s \"%s\" did not load; the picture shown stays\n", what, name ? name : "");
+  std::fprintf(stderr, "scenario: %s \"%s\" did not load; the picture shown stays\n", what,
+               name ? name : "");
 }
 
 }  // namespace
@@ -137,7 +142,8 @@ int ScenarioVM::LoadBackground(const char* name) {
 // the sprite's bottom row is the stage's.
 int ScenarioVM::VerticalOffset(const char* name, int32_t picture_height) const {
   if (const DefineTable* defines = Defines()) {
-    if (const FaceRecord* blink = defines->FindMepachi(name)) return Wrap(int64_t{kStageHeight} - blink->value2);
+    if (const FaceRecord* blink = defines->FindMepachi(name))
+      return Wrap(int64_t{kStageHeight} - blink->value2);
   }
   return picture_height > kStageHeight ? 0 : kStageHeight - picture_height;
 }
@@ -187,7 +193,8 @@ int ScenarioVM::SetLayerPreset(int l, const char* name) {
 // whatever an earlier picture left there.
 void ScenarioVM::DrawBackground() {
   VmHost& host = vm_host();
-  if (DefineTable* defines = Defines()) defines->StartGroupAnime(picture_.background_name(), picture_.background());
+  if (DefineTable* defines = Defines())
+    defines->StartGroupAnime(picture_.background_name(), picture_.background());
   Play().fill_shown = 0;
   DrawSurface* work = picture_.work();
   if (!work) return;
@@ -219,7 +226,8 @@ void ScenarioVM::DrawLayer(int l, int32_t x) {
   vm_host().StartBlinkTimer(l, layer.name, p, x);
 }
 
-void ScenarioVM::ApplyBlendMode(DrawSurface* surface, int mode, uint8_t red, uint8_t green, uint8_t blue) {
+void ScenarioVM::ApplyBlendMode(DrawSurface* surface, int mode, uint8_t red, uint8_t green,
+                                uint8_t blue) {
   if (!surface) return;
   if (mode == 0) {
     vm_host().DrawBottomPanel(0, surface, 0);
@@ -287,8 +295,8 @@ void ScenarioVM::ComposeScene() {
   DrawBackground();
   const PlayState& play = Play();
   for (int k = 0; k < kLayerCount; ++k) {
-    ApplyBlendMode(picture_.work(), play.colour_mode_types[k], play.colour_mode_red[k], play.colour_mode_green[k],
-                   play.colour_mode_blue[k]);
+    ApplyBlendMode(picture_.work(), play.colour_mode_types[k], play.colour_mode_red[k],
+                   play.colour_mode_green[k], play.colour_mode_blue[k]);
     if (k >= play.layer_order_count) continue;
     const int l = play.layer_order[k];
     if (l >= 0 && l < kLayerCount) DrawLayer(l, picture_.layer(l).x);
@@ -428,8 +436,8 @@ void ScenarioVM::RestoreLayers(bool draw) {
   DrawSurface* work = picture_.work();
   for (int k = 0; k < kLayerCount; ++k) {
     if (draw)
-      ApplyBlendMode(work, play.colour_mode_types[k], play.colour_mode_red[k], play.colour_mode_green[k],
-                     play.colour_mode_blue[k]);
+      ApplyBlendMode(work, play.colour_mode_types[k], play.colour_mode_red[k],
+                     play.colour_mode_green[k], play.colour_mode_blue[k]);
     if (k >= play.layer_order_count) continue;
     const int l = play.layer_order[k];
     if (l < 0 || l >= kLayerCount) continue;

@@ -23,7 +23,9 @@ constexpr int kEffectKeptInSkip = 2;
 // Far outside any surface, so sums of two values never overflow.
 constexpr int64_t kCoordinateLimit = int64_t{1} << 24;
 
-int32_t Coordinate(int64_t v) { return static_cast<int32_t>(std::clamp(v, -kCoordinateLimit, kCoordinateLimit)); }
+int32_t Coordinate(int64_t v) {
+  return static_cast<int32_t>(std::clamp(v, -kCoordinateLimit, kCoordinateLimit));
+}
 
 // (x, y)-(x + w, y + h), a negative size giving an empty rectangle.
 SurfaceRect RectOf(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -36,8 +38,8 @@ bool ValidLayer(int l) { return l >= 0 && l < kLayerCount; }
 // A name the play state cannot hold whole could not come back after a load.
 bool FitsRecord(const std::string& name, size_t field_size, const char* what) {
   if (name.size() < field_size) return true;
-  std::fprintf(stderr, "scenario: %s name \"%s\" is longer than %zu bytes; refused\n", what, name.c_str(),
-               field_size - 1);
+  std::fprintf(stderr, "scenario: %s name \"%s\" is longer than %zu bytes; refused\n", what,
+               name.c_str(), field_size - 1);
   return false;
 }
 
@@ -51,7 +53,8 @@ int ScenarioVM::OpCgFull(uint8_t op, int mode) {
   const char* picture = Text(static_cast<int>(ReadU32()));
   if (mode != STEP_MODE_RUN) return op;
   const std::string name = ResolveTextReference(picture);
-  if (!FitsRecord(name, sizeof Play().background, "background") || !LoadBackground(name.c_str())) return op;
+  if (!FitsRecord(name, sizeof Play().background, "background") || !LoadBackground(name.c_str()))
+    return op;
   PlayState& play = Play();
   script_text::CopyToField(play.background, name.c_str());
   play.colour_background = 0;
@@ -141,7 +144,8 @@ int ScenarioVM::OpEffect(uint8_t op, int mode) {
 int ScenarioVM::OpEffectParams(uint8_t op, int mode) {
   int32_t v[7] = {};
   const int count = op == kOpCModeFlash ? 7 : op == kOpEffectShake ? 4 : 1;
-  for (int i = 0; i < count; ++i) v[i] = op == kOpCModeFlash ? static_cast<int32_t>(ReadU32()) : ReadU16();
+  for (int i = 0; i < count; ++i)
+    v[i] = op == kOpCModeFlash ? static_cast<int32_t>(ReadU32()) : ReadU16();
   if (mode != STEP_MODE_RUN) return op;
   const bool skip = Skipping();
   EffectParams& p = effect_params_;
@@ -222,9 +226,11 @@ int ScenarioVM::OpCgSlot(uint8_t op, int mode) {
     return op;
   }
   const std::string name = ResolveTextReference(picture);
-  if (!FitsRecord(name, sizeof play.picture_slot_names[i], "CG picture") || !PictureReady()) return op;
+  if (!FitsRecord(name, sizeof play.picture_slot_names[i], "CG picture") || !PictureReady())
+    return op;
   if (!picture_.LoadCg(host, i, name.c_str())) {
-    std::fprintf(stderr, "scenario: CG picture \"%s\" did not load; slot %d stays\n", name.c_str(), i);
+    std::fprintf(stderr, "scenario: CG picture \"%s\" did not load; slot %d stays\n", name.c_str(),
+                 i);
     return op;
   }
   script_text::CopyToField(play.picture_slot_names[i], name.c_str());

@@ -302,7 +302,8 @@ int ScenarioVM::LoadScenario(const char* name, int type) {
 void ScenarioVM::LoadDebugFiles(const std::string& map_path, const std::string& source_path) {
   line_map_table_.clear();
   MemoryStream map;
-  if (platform::FileExists(map_path.c_str()) && map.LoadFromFile(map_path.c_str(), 0) == kStreamOk && map.Data()) {
+  if (platform::FileExists(map_path.c_str()) &&
+      map.LoadFromFile(map_path.c_str(), 0) == kStreamOk && map.Data()) {
     const int count = std::min(map.Length() / 8, kLineMapLimit);
     for (int i = 0; i < count; ++i) {
       const int32_t offset = LoadI32Le(map.Data() + i * 8);
@@ -325,7 +326,8 @@ void ScenarioVM::LoadDebugFiles(const std::string& map_path, const std::string& 
     if (number >= kSourceLineLimit && !source_limit_shown_) {
       source_limit_shown_ = true;
       vm_host().ShowMessageBox(
-          u8"デバッグ用のシナリオを保持する領域の限界を超えました。\r\nプログラマに連絡ください。"_sj, "SYSTEM");
+          u8"デバッグ用のシナリオを保持する領域の限界を超えました。\r\nプログラマに連絡ください。"_sj,
+          "SYSTEM");
     }
     if (number > kSourceLineLimit) break;
     source_lines_.push_back(std::to_string(number) + " " + std::string(p, line_end));
@@ -474,7 +476,8 @@ void ScenarioVM::ShowDebugLines(int32_t after_opcode) {
   for (int k = 0; k < kDebugLineCount; ++k) {
     const int64_t i = first + k;
     if (i < 0 || i >= kSourceLineLimit) continue;
-    const char* text = i < static_cast<int64_t>(source_lines_.size()) ? source_lines_[i].c_str() : " ";
+    const char* text =
+        i < static_cast<int64_t>(source_lines_.size()) ? source_lines_[i].c_str() : " ";
     host.SetSceneWindowLine(kFirstDebugLineId + k, text);
   }
 }

@@ -28,7 +28,8 @@ int ScenarioVM::LoadTables() {
   const int32_t label_table = LoadI32Le(data);
   const int32_t text_table = LoadI32Le(data + 4);
   if (label_table <= kPayloadHeaderBytes || label_table >= length || text_table <= label_table ||
-      text_table >= length || data[label_table - 1] != 1 || data[text_table - 1] != 0 || data[length - 1] != 0)
+      text_table >= length || data[label_table - 1] != 1 || data[text_table - 1] != 0 ||
+      data[length - 1] != 0)
     return 0;
 
   // Both tables are read up to their closing NUL, not to the first empty
@@ -40,7 +41,8 @@ int ScenarioVM::LoadTables() {
     const int32_t offset = LoadI32Le(data + nul + 1);
     if (offset < kPayloadHeaderBytes || offset >= label_table) return LoadTablesFailed();
     if (LabelCount() < LABEL_TABLE_SIZE) {
-      labels_.push_back({std::string(reinterpret_cast<const char*>(data + pos), nul - pos), offset});
+      labels_.push_back(
+          {std::string(reinterpret_cast<const char*>(data + pos), nul - pos), offset});
       first_label_.emplace(labels_.back().name, LabelCount() - 1);
     }
     pos = nul + 5;

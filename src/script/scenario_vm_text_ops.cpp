@@ -48,7 +48,8 @@ int ScenarioVM::OpTextInit(uint8_t op, int mode) {
   const int32_t h = static_cast<int32_t>(ReadU32());
   if (mode != STEP_MODE_RUN) return op;
   text_layout_.Release();
-  text_layout_.Attach(vm_host().PictureRenderer(), std::clamp(w, 1, kWorkWidth), std::clamp(h, 1, kWorkHeight));
+  text_layout_.Attach(vm_host().PictureRenderer(), std::clamp(w, 1, kWorkWidth),
+                      std::clamp(h, 1, kWorkHeight));
   return op;
 }
 
@@ -93,7 +94,8 @@ void ScenarioVM::ShowFreeText(int32_t x, int32_t y, int32_t w, int32_t h, const 
 // TextDrawFlag a rectangle placed by two flags.
 int ScenarioVM::OpTextDraw(uint8_t op, int mode) {
   if (op == kOpTextDrawDefault) {
-    if (mode == STEP_MODE_RUN) PresentClipped(text_rect_[0], text_rect_[1], text_rect_[2], text_rect_[3]);
+    if (mode == STEP_MODE_RUN)
+      PresentClipped(text_rect_[0], text_rect_[1], text_rect_[2], text_rect_[3]);
     return op;
   }
   if (op == kOpTextDraw) {
@@ -128,7 +130,7 @@ void ScenarioVM::PresentClipped(int64_t x, int64_t y, int64_t w, int64_t h) {
   const int64_t x1 = std::clamp<int64_t>(x + w, 0, kWorkWidth);
   const int64_t y1 = std::clamp<int64_t>(y + h, 0, kWorkHeight);
   if (x1 <= x0 || y1 <= y0) return;
-  const SurfaceRect rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
-                         static_cast<int32_t>(y1)};
+  const SurfaceRect rect{static_cast<int32_t>(x0), static_cast<int32_t>(y0),
+                         static_cast<int32_t>(x1), static_cast<int32_t>(y1)};
   vm_host().Present(&rect);
 }

@@ -36,22 +36,22 @@ static_assert(offsetof(SoundSettings, category_mute) == 38);
 
 struct SystemDataPayload {
   uint8_t full_screen;
-  uint8_t effect_mode;        // 0 full, 1 reduced, 2 none
-  uint8_t skip_unread;        // 1 = skip mode passes unread lines too
+  uint8_t effect_mode;  // 0 full, 1 reduced, 2 none
+  uint8_t skip_unread;  // 1 = skip mode passes unread lines too
   uint8_t skip_after_choice;
   uint8_t auto_after_choice;
-  uint8_t confirmations;      // 1 = ask before overwriting, quitting and similar
+  uint8_t confirmations;  // 1 = ask before overwriting, quitting and similar
   uint8_t h_key_toggle;
   SoundSettings sound_current;
   SoundSettings sound_user;
   SoundSettings sound_default;
   uint8_t reserved0;
-  uint32_t text_speed;        // 1..200
-  uint32_t auto_speed;        // 0..50
+  uint32_t text_speed;          // 1..200
+  uint32_t auto_speed;          // 0..50
   uint8_t colour_settings[17];  // stored, never read
   uint8_t window_colour[3];
   uint8_t reserved1[40];
-  uint32_t text_mode;         // 0..4
+  uint32_t text_mode;  // 0..4
   int32_t replay_positions[kReplaySceneCount];
   char replay_backgrounds[kReplaySceneCount][kReplayBackgroundSize];
   uint8_t replay_music[kReplaySceneCount];
@@ -69,7 +69,7 @@ struct SystemDataPayload {
   uint8_t reserved4[63];
   uint32_t play_seconds;
   uint32_t reserved5;
-  uint32_t play_count;        // +1 per new game and per load
+  uint32_t play_count;  // +1 per new game and per load
   uint8_t reserved6[100];
 };
 

@@ -27,7 +27,8 @@ uint64_t Tail(const char* p, size_t n, size_t total) {
   const char* end = p + n;
   if (total >= 8) return Load64(end - 8);
   if (n >= 4) return Load32(p) | Load32(end - 4) << 32;
-  return static_cast<uint64_t>(static_cast<uint8_t>(p[0])) | static_cast<uint64_t>(static_cast<uint8_t>(p[n / 2])) << 8 |
+  return static_cast<uint64_t>(static_cast<uint8_t>(p[0])) |
+         static_cast<uint64_t>(static_cast<uint8_t>(p[n / 2])) << 8 |
          static_cast<uint64_t>(static_cast<uint8_t>(end[-1])) << 16;
 }
 
@@ -53,7 +54,8 @@ uint32_t TextTable::Hash(std::string_view text) {
 
 std::string_view TextTable::View(int index) const {
   const size_t start = starts_[index];
-  const size_t end = static_cast<size_t>(index) + 1 < starts_.size() ? starts_[index + 1] : block_.size();
+  const size_t end =
+      static_cast<size_t>(index) + 1 < starts_.size() ? starts_[index + 1] : block_.size();
   return std::string_view(block_.data() + start, end - start - 1);
 }
 
@@ -103,7 +105,8 @@ void TextTable::Clear() {
 }
 
 void TextTable::RoomForOne() {
-  if (slots_.size() < (starts_.size() + 1) * 2) Rehash(slots_.empty() ? kFirstSlots : slots_.size() * 2);
+  if (slots_.size() < (starts_.size() + 1) * 2)
+    Rehash(slots_.empty() ? kFirstSlots : slots_.size() * 2);
 }
 
 void TextTable::Reserve(int texts, int bytes) {

@@ -121,7 +121,8 @@ class VmPictureHost {
   // kind is handed to the game screen as given (0 when composing, 1 after a load).
   virtual void DrawStatusBar(int kind, DrawSurface* target) = 0;
   virtual void DrawBottomPanel(int mode, DrawSurface* target, int background_kind) = 0;
-  virtual void DrawMenuButtons(DrawSurface* target, int hovered, uint8_t toggle0_on, uint8_t toggle1_on) = 0;
+  virtual void DrawMenuButtons(DrawSurface* target, int hovered, uint8_t toggle0_on,
+                               uint8_t toggle1_on) = 0;
   // 16 or 24, as the renderer was chosen; the glyph path's full-colour flag.
   virtual int BitsPerPixel() = 0;
   virtual void SetFullColour(int on) = 0;

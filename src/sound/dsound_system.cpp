@@ -51,8 +51,9 @@ int32_t DSoundSystem::CreatePrimaryBuffer(int channels, int rate, int bits) {
   return f.IsValid() ? SOUND_S_OK : SOUND_E_FAIL;
 }
 
-int32_t DSoundSystem::Init(platform::WindowHandle window, const char* pack_path, int use_3d, int channel_count,
-                           int /*cooperative_level*/, int channels, int rate, int bits) {
+int32_t DSoundSystem::Init(platform::WindowHandle window, const char* pack_path, int use_3d,
+                           int channel_count, int /*cooperative_level*/, int channels, int rate,
+                           int bits) {
   if (initialised_) return 0;
   use_3d_ = use_3d;
   window_ = window;
@@ -183,7 +184,8 @@ void DSoundSystem::Play(SoundHandle handle) {
 }
 
 void DSoundSystem::PlayLoop(SoundHandle handle, int loop_start) {
-  if (!Refused()) WithChannel(handle, [&](SoundBuffer& c, int copy) { c.PlayLooping(copy, loop_start); });
+  if (!Refused())
+    WithChannel(handle, [&](SoundBuffer& c, int copy) { c.PlayLooping(copy, loop_start); });
 }
 
 void DSoundSystem::PlayLoopFrom(SoundHandle handle, int ms) {
@@ -237,7 +239,9 @@ void DSoundSystem::AddFrequency(SoundHandle handle, int delta) {
 }
 
 void DSoundSystem::SetPan(SoundHandle handle, int pan) {
-  WithChannel(handle, [&](SoundBuffer& c, int copy) { c.SetPan(copy, std::clamp(pan, DSBPAN_LEFT, DSBPAN_RIGHT)); });
+  WithChannel(handle, [&](SoundBuffer& c, int copy) {
+    c.SetPan(copy, std::clamp(pan, DSBPAN_LEFT, DSBPAN_RIGHT));
+  });
 }
 
 void DSoundSystem::AddPan(SoundHandle handle, int delta) {

@@ -110,7 +110,8 @@ int MoviePlayer::SetVolume(int32_t volume, int slot) {
 }
 
 void MoviePlayer::SetRate(double rate, int slot) {
-  if (ValidSlot(slot) && slots_[slot].opened && slots_[slot].graph) slots_[slot].graph->SetRate(rate);
+  if (ValidSlot(slot) && slots_[slot].opened && slots_[slot].graph)
+    slots_[slot].graph->SetRate(rate);
 }
 
 int32_t MoviePlayer::Pause(int slot) {

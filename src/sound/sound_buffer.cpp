@@ -49,7 +49,8 @@ void SoundBuffer::UpdatePosition(int copy) {
   position_ms_ = static_cast<int>(std::min<uint64_t>(ms, INT32_MAX));
 }
 
-void SoundBuffer::Attach(PackArchive* pack, const String* pack_path, int use_3d, platform::WindowHandle window) {
+void SoundBuffer::Attach(PackArchive* pack, const String* pack_path, int use_3d,
+                         platform::WindowHandle window) {
   SetArchive(pack, pack_path);
   use_3d_ = use_3d;
   window_ = window;
@@ -113,7 +114,8 @@ int SoundBuffer::CreateDsBuffer(platform::AudioMixer* device) {
 }
 
 void SoundBuffer::SetFrequency(int copy, int hz) {
-  if (const int id = CopyId(copy)) mixer_->SetFrequency(id, std::clamp(hz, DSBFREQUENCY_MIN, DSBFREQUENCY_MAX));
+  if (const int id = CopyId(copy))
+    mixer_->SetFrequency(id, std::clamp(hz, DSBFREQUENCY_MIN, DSBFREQUENCY_MAX));
 }
 
 void SoundBuffer::AddFrequency(int copy, int delta) {
@@ -133,7 +135,8 @@ void SoundBuffer::AddPan(int copy, int delta) {
 }
 
 void SoundBuffer::SetVolume(int copy, int volume) {
-  if (const int id = CopyId(copy)) mixer_->SetVolume(id, std::clamp(volume, DSBVOLUME_MIN, DSBVOLUME_MAX));
+  if (const int id = CopyId(copy))
+    mixer_->SetVolume(id, std::clamp(volume, DSBVOLUME_MIN, DSBVOLUME_MAX));
 }
 
 void SoundBuffer::AddVolume(int copy, int delta) {
@@ -205,6 +208,7 @@ int SoundBuffer::IsPlaying(int copy) const {
 
 double SoundBuffer::GetSampleLevel(uint32_t byte_offset) const {
   if (pcm_.empty() || byte_offset >= pcm_.size() || pcm_.size() - byte_offset < 2) return 0.0;
-  const auto v = static_cast<int16_t>(static_cast<uint16_t>(pcm_[byte_offset] | pcm_[byte_offset + 1] << 8));
+  const auto v =
+      static_cast<int16_t>(static_cast<uint16_t>(pcm_[byte_offset] | pcm_[byte_offset + 1] << 8));
   return v * (-1.0 / 32768.0);
 }

@@ -21,7 +21,8 @@ class SoundBuffer : public SoundData {
   // CreateFx reports failure and the setters do nothing.
   virtual void* CreateFx(int copy, const void* effect_class, const void* iid);
   virtual void UpdatePosition(int copy);
-  void Attach(PackArchive* pack, const String* pack_path, int use_3d, platform::WindowHandle window);
+  void Attach(PackArchive* pack, const String* pack_path, int use_3d,
+              platform::WindowHandle window);
   void Load(const char* name, int copies);
   virtual void Open(const char* name);
   void MakeBlank(int channels, int rate, int bits);

@@ -226,8 +226,8 @@ int SoundData::LoadOgg(const char* name) {
   std::vector<uint8_t> out;
   try {
     if (header) out.reserve(declared);
-    DecodeAll([](void* ctx, ogg_sync_state* oy) { return (*static_cast<MemoryFeed*>(ctx))(oy); }, &feed,
-              header ? declared : kMaxSoundBytes, &out);
+    DecodeAll([](void* ctx, ogg_sync_state* oy) { return (*static_cast<MemoryFeed*>(ctx))(oy); },
+              &feed, header ? declared : kMaxSoundBytes, &out);
   } catch (const std::bad_alloc&) {
     ClearOggState();
     return 0;
@@ -263,7 +263,8 @@ void SoundData::DecodeAll(FeedFn feed, void* ctx, uint32_t limit, std::vector<ui
         while ((n = vorbis_synthesis_pcmout(&vd_, &pcm)) > 0) {
           const int m = std::min(n, per_step);
           const uint32_t bytes = ConvertVorbisPcm(pcm, channels, m, stage);
-          const uint32_t keep = std::min<uint32_t>(bytes, limit - static_cast<uint32_t>(out->size()));
+          const uint32_t keep =
+              std::min<uint32_t>(bytes, limit - static_cast<uint32_t>(out->size()));
           out->insert(out->end(), stage, stage + keep);
           vorbis_synthesis_read(&vd_, m);
         }
@@ -299,7 +300,8 @@ int SoundData::ReadHeadersWith(FeedFn feed, void* ctx) {
     }
   }
   // Only what the mixer can play is accepted.
-  if (vi_.channels < 1 || vi_.channels > 2 || vi_.rate < DSBFREQUENCY_MIN || vi_.rate > DSBFREQUENCY_MAX)
+  if (vi_.channels < 1 || vi_.channels > 2 || vi_.rate < DSBFREQUENCY_MIN ||
+      vi_.rate > DSBFREQUENCY_MAX)
     return -1;
   return 1;
 }

@@ -57,7 +57,8 @@ uint32_t SoundData::FeedReaderBlock() {
 int SoundData::OpenWavStream(const char* name) {
   if (!OpenSource(name)) return 0;
   uint8_t head[12];
-  if (ReadSource(head, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+  if (ReadSource(head, 12) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0)
     return 0;
   const uint32_t length = source_end_ - source_start_;
   uint32_t pos = 12;
@@ -70,7 +71,9 @@ int SoundData::OpenWavStream(const char* name) {
     const uint32_t present = length - body;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       uint8_t f[WaveFormat::kFmtBodyBytes];
-      if (size > present || ReadSource(f, sizeof f) != sizeof f || !WaveFormat::Parse(f, size, &format_)) return 0;
+      if (size > present || ReadSource(f, sizeof f) != sizeof f ||
+          !WaveFormat::Parse(f, size, &format_))
+        return 0;
       have_format = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       if (!have_format) return 0;
@@ -130,7 +133,8 @@ int SoundData::OpenOggStream(const char* name) {
 
 int SoundData::ReadOggHeaders() {
   const int r = ReadHeadersWith(
-      [](void* ctx, ogg_sync_state*) { return static_cast<SoundData*>(ctx)->FeedReaderBlock(); }, this);
+      [](void* ctx, ogg_sync_state*) { return static_cast<SoundData*>(ctx)->FeedReaderBlock(); },
+      this);
   if (r != 1) return r;
   // One block beyond the headers; a file that ended with them is still whole.
   FeedReaderBlock();

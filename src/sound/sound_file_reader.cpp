@@ -6,5 +6,6 @@ SoundFileReader::~SoundFileReader() { Close(); }
 StreamError SoundFileReader::OpenRead(const char* path) {
   Close();
   if (!path) return kStreamOpenFailed;
-  return OpenWith(path, platform::OpenMode::kReadExisting) == kStreamOk ? kStreamOk : kStreamOpenFailed;
+  return OpenWith(path, platform::OpenMode::kReadExisting) == kStreamOk ? kStreamOk
+                                                                        : kStreamOpenFailed;
 }

@@ -10,4 +10,6 @@ void ShowSoundMessage(const char* text, const char* caption) {
   platform::MessageBox(0, text ? text : "", caption ? caption : "", platform::kMbOk);
 }
 
-void SoundDebugText(const char* text) { std::fputs(platform::ToUtf8(text ? text : "").c_str(), stderr); }
+void SoundDebugText(const char* text) {
+  std::fputs(platform::ToUtf8(text ? text : "").c_str(), stderr);
+}

@@ -80,7 +80,8 @@ int SoundStream::CreateRing(platform::AudioMixer* device) {
   const uint64_t align = static_cast<uint64_t>(f.BlockAlign());
   const uint64_t per_second =
       std::min<uint64_t>(format_.avg_bytes_per_sec, static_cast<uint64_t>(f.BytesPerSecond()));
-  const uint64_t chunk = uint64_t{STREAM_RING_SECONDS} * per_second / STREAM_CHUNK_COUNT / align * align;
+  const uint64_t chunk =
+      uint64_t{STREAM_RING_SECONDS} * per_second / STREAM_CHUNK_COUNT / align * align;
   if (chunk == 0 || chunk * STREAM_CHUNK_COUNT > platform::kAudioMaxBufferBytes) return 0;
   chunk_ = static_cast<int>(chunk);
   ring_ = chunk_ * STREAM_CHUNK_COUNT;
@@ -166,21 +167,25 @@ void SoundStream::Refill() {
   if (id != 0 && GetVolume(0) <= DSBVOLUME_MIN) {
     MmTimer::Stop();
     mixer_->Stop(id);
-    if (next_name_.Length() > 0 || play_mode_ == STREAM_MODE_ONCE) StopOrNext(0);
-    else Rewind();
+    if (next_name_.Length() > 0 || play_mode_ == STREAM_MODE_ONCE)
+      StopOrNext(0);
+    else
+      Rewind();
     ClearFade();
     return;
   }
   UpdatePosition(0);
   if (ChunkDue() != 1) return;
   uint32_t n = 0;
-  uint8_t* p = mixer_->Lock(id, static_cast<uint32_t>(write_pos_), static_cast<uint32_t>(chunk_), &n);
+  uint8_t* p =
+      mixer_->Lock(id, static_cast<uint32_t>(write_pos_), static_cast<uint32_t>(chunk_), &n);
   if (!p) return;
   if (kind_ == SOUND_KIND_OGG && !decode_.empty())
     while (!decode_full_ && !end_flag_) VorbisDecode(n);
   FillChunk(p, n);
   mixer_->Unlock(id);
-  write_pos_ = static_cast<int>((static_cast<uint32_t>(write_pos_) + n) % static_cast<uint32_t>(ring_));
+  write_pos_ =
+      static_cast<int>((static_cast<uint32_t>(write_pos_) + n) % static_cast<uint32_t>(ring_));
 }
 
 void SoundStream::EndCounterRule() {
@@ -256,7 +261,8 @@ void SoundStream::FadeStep() {
   const uint32_t now = platform::TimeGetTime();
   fade_elapsed_ += now - fade_clock_;
   fade_clock_ = now;
-  const uint32_t degrees = ms_per_degree_ <= 0 ? 90 : fade_elapsed_ / static_cast<uint32_t>(ms_per_degree_);
+  const uint32_t degrees =
+      ms_per_degree_ <= 0 ? 90 : fade_elapsed_ / static_cast<uint32_t>(ms_per_degree_);
   const double span = fade_state_ == FADE_OUT ? fade_start_volume_ + 10000.0 : fade_start_volume_;
   const float angle = static_cast<float>(std::min<uint32_t>(degrees, 180)) * kRadiansPerDegree;
   const double volume = std::cos(static_cast<double>(angle)) * span - 10000.0;
@@ -298,8 +304,10 @@ void SoundStream::StopOrNext(int) {
   CreateRing(device_);
   // The queued volume is on the ring before its first sample is mixed.
   SetVolume(0, next_volume_);
-  if (next_loop_ == 1) PlayLoop(0, 0);
-  else PlayOnce(0);
+  if (next_loop_ == 1)
+    PlayLoop(0, 0);
+  else
+    PlayOnce(0);
 }
 
 void SoundStream::Rewind() {
@@ -329,7 +337,8 @@ void SoundStream::SeekMs(int ms) {
   if (kind_ == SOUND_KIND_WAV) {
     if (chunk_ <= 0 || CopyId(0) == 0) return;
     chunk_counter_ = static_cast<int>(target / static_cast<uint32_t>(chunk_));
-    const uint32_t block = static_cast<uint32_t>(chunk_counter_ / STREAM_CHUNK_COUNT) * static_cast<uint32_t>(ring_);
+    const uint32_t block =
+        static_cast<uint32_t>(chunk_counter_ / STREAM_CHUNK_COUNT) * static_cast<uint32_t>(ring_);
     const uint32_t align = std::max<uint32_t>(format_.block_align, 1);
     const uint32_t at = (target - block) / align * align;
     mixer_->SetCurrentPosition(CopyId(0), at);

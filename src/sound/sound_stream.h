@@ -104,9 +104,9 @@ class SoundStream : public SoundBuffer, public MmTimer {
   int32_t next_volume_ = 0;
   int next_loop_ = 0;
   platform::AudioMixer* device_ = nullptr;
-  uint32_t skip_bytes_ = 0;        // decoded bytes still to drop to reach the loop start
+  uint32_t skip_bytes_ = 0;  // decoded bytes still to drop to reach the loop start
   uint64_t decoded_since_restart_ = 0;
-  int empty_restarts_ = 0;         // restarts in a row that decoded nothing
+  int empty_restarts_ = 0;          // restarts in a row that decoded nothing
   std::vector<uint8_t> loop_data_;  // a WAV loop shorter than a chunk, once read
   int loop_data_start_ = -1;        // the loop start it was read from
 };

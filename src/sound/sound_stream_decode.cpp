@@ -40,7 +40,8 @@ int SoundStream::FeedSync() { return FeedReaderBlock() > 0 ? 1 : 0; }
 void SoundStream::ResetDecoder() {
   if (kind_ != SOUND_KIND_OGG) return;
   ClearOggState();
-  if (ReadOggHeaders() != 1 || vorbis_synthesis_init(&vd_, &vi_) != 0 || vorbis_block_init(&vd_, &vb_) != 0) {
+  if (ReadOggHeaders() != 1 || vorbis_synthesis_init(&vd_, &vi_) != 0 ||
+      vorbis_block_init(&vd_, &vb_) != 0) {
     // The file no longer decodes: nothing more comes from it.
     ClearOggState();
   }
@@ -156,10 +157,12 @@ int SoundStream::FillChunk(uint8_t* target, uint32_t n) {
   if (!exhausted) return 1;
   end_flag_ = 1;
   if (play_mode_ == STREAM_MODE_LOOP) {
-    const uint32_t loop_bytes = pcm_bytes_ > static_cast<uint32_t>(loop_start_) ? pcm_bytes_ - loop_start_ : 0;
+    const uint32_t loop_bytes =
+        pcm_bytes_ > static_cast<uint32_t>(loop_start_) ? pcm_bytes_ - loop_start_ : 0;
     // Tracks shorter than a chunk wrap as often as the chunk needs: from
     // memory, since a read and a seek per pass would stall a large ring.
-    if (loop_bytes > 0 && loop_bytes < n - got && LoopFromMemory(target, got, n, loop_bytes)) got = n;
+    if (loop_bytes > 0 && loop_bytes < n - got && LoopFromMemory(target, got, n, loop_bytes))
+      got = n;
     while (got < n && loop_bytes > 0) {
       SeekSource(data_start_ + static_cast<uint32_t>(loop_start_));
       const uint32_t r = ReadSource(target + got, std::min(n - got, loop_bytes));

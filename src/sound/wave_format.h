@@ -7,7 +7,6 @@
 
 #include "base/little_endian.h"
 
-
 struct WaveFormat {
   uint16_t format_tag = 0;  // 1 = PCM, the only one accepted
   uint16_t channels = 0;
@@ -42,7 +41,8 @@ struct WaveFormat {
     w.avg_bytes_per_sec = LoadU32Le(body + 8);
     w.block_align = LoadU16Le(body + 12);
     w.bits_per_sample = LoadU16Le(body + 14);
-    if (w.format_tag != 1 || w.channels == 0 || w.avg_bytes_per_sec == 0 || w.block_align == 0) return false;
+    if (w.format_tag != 1 || w.channels == 0 || w.avg_bytes_per_sec == 0 || w.block_align == 0)
+      return false;
     *out = w;
     return true;
   }

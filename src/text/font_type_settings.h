@@ -10,8 +10,8 @@ constexpr size_t kFontTypeMaxBytes = 64 * 1024;
 constexpr int kFontTypeFaceMaxBytes = 1000;
 
 struct FontTypeSettings {
-  std::string face;     // the first token; empty when none
-  int anti_alias = 0;   // the low byte of each number; 0 when missing
+  std::string face;    // the first token; empty when none
+  int anti_alias = 0;  // the low byte of each number; 0 when missing
   int size = 0;
   int font_list = 0;
 

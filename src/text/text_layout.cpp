@@ -36,7 +36,9 @@ uint8_t TextLayout::At(int pos) const {
   return pos >= 0 && static_cast<size_t>(pos) < text_.size() ? static_cast<uint8_t>(text_[pos]) : 0;
 }
 
-void TextLayout::Skip(int n) { position_ = std::min(position_ + n, static_cast<int>(text_.size())); }
+void TextLayout::Skip(int n) {
+  position_ = std::min(position_ + n, static_cast<int>(text_.size()));
+}
 
 int TextLayout::SurfaceWidth() const { return surface_ ? surface_->Width() : 0; }
 
@@ -52,7 +54,8 @@ bool TextLayout::AtLineStart() const { return line_.empty() && current_.x <= cur
 
 bool TextLayout::InKinsoku(uint8_t lead, uint8_t trail) const {
   for (size_t i = 0; i + 1 < kinsoku_.size(); i += 2)
-    if (static_cast<uint8_t>(kinsoku_[i]) == lead && static_cast<uint8_t>(kinsoku_[i + 1]) == trail) return true;
+    if (static_cast<uint8_t>(kinsoku_[i]) == lead && static_cast<uint8_t>(kinsoku_[i + 1]) == trail)
+      return true;
   return false;
 }
 
@@ -120,7 +123,8 @@ void TextLayout::BeginLine() {
 
 void TextLayout::NewLine() {
   current_.x = current_.left_margin;
-  current_.y = static_cast<uint16_t>(current_.y + current_.line_gap + current_.line_height + extra_spacing_);
+  current_.y =
+      static_cast<uint16_t>(current_.y + current_.line_gap + current_.line_height + extra_spacing_);
   extra_spacing_ = 0;
   word_end_ = 0;
   line_break_pending_ = 0;
@@ -128,7 +132,8 @@ void TextLayout::NewLine() {
 
 int TextLayout::DrawLine(const char* text) {
   font_.SetDesc(&current_.font);
-  if (text) font_.DrawTextOnSurface(surface_, current_.x, current_.y - current_.font.log_font.height, text);
+  if (text)
+    font_.DrawTextOnSurface(surface_, current_.x, current_.y - current_.font.log_font.height, text);
   current_.x = static_cast<uint16_t>(current_.x + static_cast<int>(line_.size()) * CharWidth());
   return kStreamOk;
 }
@@ -267,7 +272,8 @@ int TextLayout::TypeNextChar() {
   const int len = platform::IsLeadByte(c) && typing_position_ + 1 < position_ ? 2 : 1;
   const std::string one = text_.substr(typing_position_, len);
   font_.SetDesc(&current_.font);
-  font_.DrawTextOnSurface(surface_, current_.x, current_.y - current_.font.log_font.height, one.c_str());
+  font_.DrawTextOnSurface(surface_, current_.x, current_.y - current_.font.log_font.height,
+                          one.c_str());
   current_.x = static_cast<uint16_t>(current_.x + len * CharWidth());
   typing_position_ += len;
   if (typing_position_ >= position_ && At(position_) == 0) typing_done_ = 1;

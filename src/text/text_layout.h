@@ -15,8 +15,9 @@
 class DrawSurface;
 class Renderer;
 
-constexpr uint16_t LAYOUT_FLAG_HANG = 0x0001;       // limit = right margin - 2w; kinsoku characters hang
-constexpr uint16_t LAYOUT_FLAG_WORD_WRAP = 0x0100;  // a single-byte word that would not fit starts a new line
+constexpr uint16_t LAYOUT_FLAG_HANG = 0x0001;  // limit = right margin - 2w; kinsoku characters hang
+constexpr uint16_t LAYOUT_FLAG_WORD_WRAP =
+    0x0100;  // a single-byte word that would not fit starts a new line
 constexpr uint16_t kLayoutFlagsDefault = 0x0101;
 
 constexpr int SUBSTITUTION_COUNT = 100;

@@ -82,14 +82,17 @@ uint32_t TextLayout::ReadNumber(int n, int base) {
   bool in_trail = false;
   for (int k = 0; k < n; ++k) {
     const uint8_t c = At(position_ + k);
-    value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(in_trail ? 0 : DigitValue(c, base));
+    value = value * static_cast<uint32_t>(base) +
+            static_cast<uint32_t>(in_trail ? 0 : DigitValue(c, base));
     in_trail = !in_trail && platform::IsLeadByte(c);
   }
   Skip(n + (in_trail ? 1 : 0));
   return value;
 }
 
-int TextLayout::ReadDecimal(int n) { return n > 0 ? static_cast<int>(ReadNumber(std::min(n, kMaxDigits), 10)) : 0; }
+int TextLayout::ReadDecimal(int n) {
+  return n > 0 ? static_cast<int>(ReadNumber(std::min(n, kMaxDigits), 10)) : 0;
+}
 
 uint32_t TextLayout::ReadColour() {
   const uint32_t rgb = ReadNumber(6, 16);
@@ -104,10 +107,10 @@ int TextLayout::ParseTag() {
     void (TextLayout::*parse)();
   };
   static constexpr TagFamily kFamilies[] = {
-      {'A', &TextLayout::ParseAttributeTag}, {'C', &TextLayout::ParseColourTag},
-      {'L', &TextLayout::ParseLayoutTag},    {'M', &TextLayout::ParseMarginTag},
-      {'N', &TextLayout::ParseBreakTag},     {'P', &TextLayout::ParsePenTag},
-      {'R', &TextLayout::ParseResetTag},     {'S', &TextLayout::ParseSizeTag},
+      {'A', &TextLayout::ParseAttributeTag},    {'C', &TextLayout::ParseColourTag},
+      {'L', &TextLayout::ParseLayoutTag},       {'M', &TextLayout::ParseMarginTag},
+      {'N', &TextLayout::ParseBreakTag},        {'P', &TextLayout::ParsePenTag},
+      {'R', &TextLayout::ParseResetTag},        {'S', &TextLayout::ParseSizeTag},
       {'Z', &TextLayout::ParseSubstitutionTag},
   };
   const uint8_t letter = Upper(At(position_));
@@ -152,9 +155,12 @@ void TextLayout::ParseLayoutTag() {
   if (second != 'C' && second != 'D' && second != 'H') return;
   Skip(2);
   const int v = ReadDecimal(3);
-  if (second == 'C') current_.x = static_cast<uint16_t>(v * CharWidth());
-  else if (second == 'D') current_.line_gap = static_cast<uint16_t>(v);
-  else current_.line_height = static_cast<uint16_t>(v);
+  if (second == 'C')
+    current_.x = static_cast<uint16_t>(v * CharWidth());
+  else if (second == 'D')
+    current_.line_gap = static_cast<uint16_t>(v);
+  else
+    current_.line_height = static_cast<uint16_t>(v);
 }
 
 void TextLayout::ParseMarginTag() {
@@ -199,8 +205,7 @@ void TextLayout::ParseBreakTag() {
       Skip(2);
       current_.x = static_cast<uint16_t>(right - text_width);
       return;
-    default:
-      Skip(1);
+    default: Skip(1);
   }
 }
 
@@ -214,10 +219,14 @@ void TextLayout::ParsePenTag() {
   }
   Skip(2);
   const int v = ReadDecimal(3);
-  if (second == 'D') current_.y = static_cast<uint16_t>(current_.y + v);
-  else if (second == 'U') current_.y = static_cast<uint16_t>(current_.y - v);
-  else if (second == 'R') current_.x = static_cast<uint16_t>(current_.x + v);
-  else current_.x = static_cast<uint16_t>(current_.x - v);
+  if (second == 'D')
+    current_.y = static_cast<uint16_t>(current_.y + v);
+  else if (second == 'U')
+    current_.y = static_cast<uint16_t>(current_.y - v);
+  else if (second == 'R')
+    current_.x = static_cast<uint16_t>(current_.x + v);
+  else
+    current_.x = static_cast<uint16_t>(current_.x - v);
 }
 
 void TextLayout::ParseResetTag() {
@@ -257,13 +266,15 @@ void TextLayout::ParseSubstitutionTag() {
     Skip(2);
     const int number = ReadDecimal(2);  // two digits: always 0..99
     const int end = FindSubstitutionEnd(position_);
-    substitutions_[number] = text_.substr(static_cast<size_t>(position_), static_cast<size_t>(end - position_));
+    substitutions_[number] =
+        text_.substr(static_cast<size_t>(position_), static_cast<size_t>(end - position_));
     position_ = end;
   } else if (second == 'E') {
     Skip(2);
   } else {
     // A marker whose substitution did not exist: the letter and two characters.
     Skip(1);
-    for (int k = 0; k < 2; ++k) Skip(platform::IsLeadByte(At(position_)) && At(position_ + 1) != 0 ? 2 : 1);
+    for (int k = 0; k < 2; ++k)
+      Skip(platform::IsLeadByte(At(position_)) && At(position_ + 1) != 0 ? 2 : 1);
   }
 }

@@ -9,10 +9,11 @@ namespace {
 
 class GlyphTextRasterizer : public TextRasterizer {
  public:
-  void TextOut(DeviceContext* dc, const LogFont& font, uint32_t colorref, int x, int y, const char* text,
-               size_t n) override {
+  void TextOut(DeviceContext* dc, const LogFont& font, uint32_t colorref, int x, int y,
+               const char* text, size_t n) override {
     if (!dc || !text) return;
-    platform::GlyphFont::Get(ToFontRequest(font))->DrawText(PixelTargetOf(*dc), x, y, text, n, colorref);
+    platform::GlyphFont::Get(ToFontRequest(font))
+        ->DrawText(PixelTargetOf(*dc), x, y, text, n, colorref);
   }
 };
 
@@ -32,7 +33,9 @@ const platform::GlyphBitmap& TextRasterizer::Glyph(const LogFont& font, platform
   return FontFor(font).Glyph(code);
 }
 
-platform::FontMetrics TextRasterizer::Metrics(const LogFont& font) { return FontFor(font).Metrics(); }
+platform::FontMetrics TextRasterizer::Metrics(const LogFont& font) {
+  return FontFor(font).Metrics();
+}
 
 TextRasterizer& CurrentTextRasterizer() {
   static GlyphTextRasterizer glyphs;
@@ -47,7 +50,9 @@ ScopedTextRasterizer::~ScopedTextRasterizer() { g_rasterizer = previous_; }
 
 platform::PixelTarget PixelTargetOf(const DeviceContext& dc) {
   platform::PixelTarget t;
-  const int bits = dc.format == PIXEL_FORMAT_RGB555 ? 16 : dc.format == PIXEL_FORMAT_XRGB32 ? 32 : 0;
+  const int bits = dc.format == PIXEL_FORMAT_RGB555   ? 16
+                   : dc.format == PIXEL_FORMAT_XRGB32 ? 32
+                                                      : 0;
   if (bits == 0 || !dc.bits || dc.pitch_bytes <= 0) return t;
   t.bits = bits;
   t.pixels = dc.bits;

@@ -13,9 +13,9 @@ struct TextStyle {
   uint16_t size;
   uint16_t reserved;
   FontDesc font;
-  uint32_t key_colour;    // COLORREF: Clear's fill and the caller's blit key
-  uint16_t x;             // left edge of the next character
-  uint16_t y;             // bottom of the current line
+  uint32_t key_colour;  // COLORREF: Clear's fill and the caller's blit key
+  uint16_t x;           // left edge of the next character
+  uint16_t y;           // bottom of the current line
   uint16_t left_margin;
   uint16_t right_margin;
   uint16_t line_height;

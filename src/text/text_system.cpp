@@ -144,7 +144,8 @@ void TextSystem::ReadFontType() {
 
 void TextSystem::ReleaseSurfaces() {
   Renderer* r = host_ ? host_->GetRenderer() : nullptr;
-  for (DrawSurface** s : {&log_sheet_, &log_background_, &glyph_surface_, &face_surface_, &shadow_surface_}) {
+  for (DrawSurface** s :
+       {&log_sheet_, &log_background_, &glyph_surface_, &face_surface_, &shadow_surface_}) {
     if (*s && r) r->DestroySurface(*s);
     *s = nullptr;
   }

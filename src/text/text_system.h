@@ -64,7 +64,8 @@ class TextSystem {
   // of the cell at (x, y); pixels outside the surface are not written.
   int DrawGlyphString(const LogFont& font, int x, int y, const char* text, DrawSurface* surface);
   // The advance of the character at ch (a lead byte takes its trail byte).
-  int GlyphAdvance(const LogFont& font, const char* ch, platform::GlyphAbc* abc = nullptr, int single_byte = 0);
+  int GlyphAdvance(const LogFont& font, const char* ch, platform::GlyphAbc* abc = nullptr,
+                   int single_byte = 0);
   void BeginPage(DrawSurface* target = nullptr, int style = 0);
   // The next step of the page: 1 while glyphs remain. Index -1: the last laid out.
   int DrawQueuedGlyphs(DrawSurface* target, int index = -1, int ignored = 0);
@@ -138,7 +139,8 @@ class TextSystem {
   void EnumerateFonts();
   TextRun* NewRun();
   QueuedGlyph* NewGlyph();
-  template <class T> T* Allocate();
+  template <class T>
+  T* Allocate();
 
   // text_system_layout.cpp
   void StartLayout();

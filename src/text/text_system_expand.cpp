@@ -21,7 +21,8 @@ constexpr int kFlagDigits = 3;
 
 std::string MissingAliasText(const std::string& name) {
   return std::string(u8"「"_sj) + name + u8"」を検索してください。"_sj + "\r\n" +
-         u8"Alias変換エラーが発生しています。"_sj + "\r\n\r\n" + u8"スクリプタ、プログラマへの連絡が必要です。"_sj;
+         u8"Alias変換エラーが発生しています。"_sj + "\r\n\r\n" +
+         u8"スクリプタ、プログラマへの連絡が必要です。"_sj;
 }
 
 // atoi without its overflow: far larger numbers than any flag saturate.
@@ -59,11 +60,13 @@ bool AppendBounded(std::string* out, const char* text, size_t n) {
 void TextSystem::FlagReference(char kind, int number, std::string* out) {
   if (!host_) return;
   if (kind == 's') {
-    if (const char* flag = host_->StringFlag(number)) out->append(flag, strnlen(flag, kStringFlagBytes));
+    if (const char* flag = host_->StringFlag(number))
+      out->append(flag, strnlen(flag, kStringFlagBytes));
     return;
   }
   int32_t value = 0;
-  const bool known = kind == 'f' ? host_->LocalFlag(number, &value) : host_->GlobalFlag(number, &value);
+  const bool known =
+      kind == 'f' ? host_->LocalFlag(number, &value) : host_->GlobalFlag(number, &value);
   *out += std::to_string(known ? value : 0);
 }
 
@@ -92,7 +95,8 @@ void TextSystem::ExpandVariables(const char* text, String* out) {
     if (c == '@' && next == '{') {
       const size_t close = ClosingBrace(src, i + 2);
       if (close != std::string::npos) {
-        const std::string name = src.substr(i + 2, CharacterCut(&src[i + 2], close - (i + 2), kAliasNameBytes));
+        const std::string name =
+            src.substr(i + 2, CharacterCut(&src[i + 2], close - (i + 2), kAliasNameBytes));
         std::string value;
         const bool found = host_ && host_->LookupAlias(name.c_str(), &value);
         const char kind = found && !value.empty() ? Lower(value[0]) : '\0';

@@ -36,11 +36,14 @@ bool Present(const std::optional<std::string>& s) { return s && !s->empty(); }
 
 const char* Get(const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; }
 
-std::optional<std::string> Copy(const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; }
+std::optional<std::string> Copy(const char* s) {
+  return s ? std::optional<std::string>(s) : std::nullopt;
+}
 
 }  // namespace
 
-void TextSystem::PushMessage(const char* voice, const char* speaker, const char* text, std::string* name_out) {
+void TextSystem::PushMessage(const char* voice, const char* speaker, const char* text,
+                             std::string* name_out) {
   for (int i = HISTORY_SIZE - 1; i > 0; --i) history_[i] = std::move(history_[i - 1]);
   HistoryEntry& e = history_[0];
   e = HistoryEntry{};

@@ -27,7 +27,7 @@ constexpr int kMaxCodeSize = 99;  // "@wh" has two digits
 // Double-byte characters that may still stand at the end of a full line.
 constexpr const char* kHanging[] = {
     u8"」"_sj, u8"。"_sj, u8"）"_sj, u8"っ"_sj, u8"ッ"_sj, u8"ゃ"_sj, u8"ャ"_sj, u8"ゅ"_sj,
-    u8"ュ"_sj, u8"』"_sj, u8"　"_sj, u8"？"_sj, u8"！"_sj, u8"♪"_sj, u8"、"_sj,
+    u8"ュ"_sj, u8"』"_sj, u8"　"_sj, u8"？"_sj, u8"！"_sj, u8"♪"_sj,  u8"、"_sj,
 };
 constexpr int kMaxHanging = 2;
 
@@ -91,8 +91,7 @@ void TextSystem::LayoutText(const char* text, TextRun* run, QueuedGlyph* glyph, 
   indent_flag_ = indent_flag;
   insertions_ = 0;
   size_t i = 0;
-  while (LayoutLine(&i)) {
-  }
+  while (LayoutLine(&i)) {}
 }
 
 bool TextSystem::LayoutLine(size_t* i) {
@@ -174,7 +173,9 @@ struct LayoutCodes {
     t.LineBreak(advance, indent);
     return true;
   }
-  static bool NewLine(TextSystem& t, size_t*) { return Break(t, t.size_ + 1, TextSystem::Indent::kBySpeaker); }
+  static bool NewLine(TextSystem& t, size_t*) {
+    return Break(t, t.size_ + 1, TextSystem::Indent::kBySpeaker);
+  }
   static bool Interval(TextSystem& t, size_t* i) {
     t.CloseRun();
     t.glyph_interval_ = std::max(0, t.ReadNumber(i, 4));
@@ -184,9 +185,12 @@ struct LayoutCodes {
     t.instant_ = 0;
     return Break(t, t.size_, TextSystem::Indent::kKeep);
   }
-  static bool HalfLine(TextSystem& t, size_t*) { return Break(t, t.size_ / 2, TextSystem::Indent::kKeep); }
+  static bool HalfLine(TextSystem& t, size_t*) {
+    return Break(t, t.size_ / 2, TextSystem::Indent::kKeep);
+  }
   static bool ThirdLine(TextSystem& t, size_t*) {
-    return Break(t, static_cast<int>(static_cast<float>(t.size_) * kThird), TextSystem::Indent::kKeep);
+    return Break(t, static_cast<int>(static_cast<float>(t.size_) * kThird),
+                 TextSystem::Indent::kKeep);
   }
   static bool FontNumber(TextSystem& t, size_t* i) {
     t.CloseRun();
@@ -255,12 +259,12 @@ struct LayoutCodes {
   }
 
   static constexpr Row kRows[] = {
-      {"n", NewLine, false},       {"ms", Interval, false},        {"m", Typed, false},
-      {"h", HalfLine, false},      {"p", ThirdLine, false},        {"l", FontNumber, false},
-      {"b", Bold, false},          {"cc", TextColour, false},      {"cs", ShadowColour, false},
-      {"c", Close, true},          {"wh", Size, false},            {"i", Italic, false},
-      {"s", Insert<'s'>, false},   {"f", Insert<'f'>, false},      {"g", Insert<'g'>, false},
-      {"kw", WaitMark, false},     {"r", Reset, false},
+      {"n", NewLine, false},     {"ms", Interval, false},   {"m", Typed, false},
+      {"h", HalfLine, false},    {"p", ThirdLine, false},   {"l", FontNumber, false},
+      {"b", Bold, false},        {"cc", TextColour, false}, {"cs", ShadowColour, false},
+      {"c", Close, true},        {"wh", Size, false},       {"i", Italic, false},
+      {"s", Insert<'s'>, false}, {"f", Insert<'f'>, false}, {"g", Insert<'g'>, false},
+      {"kw", WaitMark, false},   {"r", Reset, false},
   };
 };
 

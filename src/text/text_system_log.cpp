@@ -21,14 +21,18 @@ struct LogSprite {
 constexpr LogSprite kBackdrop{{0, 0, 1024, 768}, 1216, 0, 0, 0, 0};
 // Hit areas 0 to 5: scroll up, the four track segments, scroll down.
 constexpr LogSprite kScrollbar[] = {
-    {{1024, 122, 1064, 144}, 1064, 122, 942, 122, 80}, {{1024, 148, 1064, 260}, 1064, 148, 942, 148, 80},
-    {{1024, 264, 1064, 376}, 1064, 264, 942, 264, 80}, {{1024, 438, 1064, 550}, 1064, 438, 942, 438, 80},
-    {{1024, 554, 1064, 666}, 1064, 554, 942, 554, 80}, {{1024, 670, 1064, 692}, 1064, 670, 942, 670, 80},
+    {{1024, 122, 1064, 144}, 1064, 122, 942, 122, 80},
+    {{1024, 148, 1064, 260}, 1064, 148, 942, 148, 80},
+    {{1024, 264, 1064, 376}, 1064, 264, 942, 264, 80},
+    {{1024, 438, 1064, 550}, 1064, 438, 942, 438, 80},
+    {{1024, 554, 1064, 666}, 1064, 554, 942, 554, 80},
+    {{1024, 670, 1064, 692}, 1064, 670, 942, 670, 80},
 };
 constexpr LogSprite kReturn{{0, 768, 176, 803}, 352, 768, 829, 715, 176};
 // One picture, two masks.
 constexpr SurfaceRect kVoiceButton{0, 803, 16, 819};
-constexpr int kVoiceMaskX = 16, kVoiceLitMaskX = 32, kVoiceMaskY = 803, kVoiceX = 20, kVoiceSize = 16;
+constexpr int kVoiceMaskX = 16, kVoiceLitMaskX = 32, kVoiceMaskY = 803, kVoiceX = 20,
+              kVoiceSize = 16;
 
 constexpr int kRows = 4;
 // Row 0 is the bottom row and shows the entry at the scroll position.
@@ -60,14 +64,15 @@ void TextSystem::InitLogScreen() {
   if (!screen) return;
   screen->MulColor(kDarken, nullptr);
   if (log_sheet_) {
-    screen->BltMasked(kBackdrop.x, kBackdrop.y, log_sheet_, &kBackdrop.sheet, log_sheet_, kBackdrop.mask_x,
-                      kBackdrop.mask_y);
+    screen->BltMasked(kBackdrop.x, kBackdrop.y, log_sheet_, &kBackdrop.sheet, log_sheet_,
+                      kBackdrop.mask_x, kBackdrop.mask_y);
   }
   if (log_background_) log_background_->Blt(0, 0, screen, nullptr);
   host_->DisableHitAreas();
   log_count_ = 0;
-  while (log_count_ < HISTORY_SIZE && !(Empty(HistoryVoice(log_count_)) && Empty(HistorySpeaker(log_count_)) &&
-                                        Empty(HistoryText(log_count_))))
+  while (log_count_ < HISTORY_SIZE &&
+         !(Empty(HistoryVoice(log_count_)) && Empty(HistorySpeaker(log_count_)) &&
+           Empty(HistoryText(log_count_))))
     ++log_count_;
   log_scroll_ = 0;
   for (int i = 0; i < static_cast<int>(std::size(kScrollbar)); ++i) {
@@ -89,8 +94,7 @@ void TextSystem::DrawLogPage(int) {
     if (k >= log_count_ || RenderHistoryLine(k) != 1) continue;
     text_rect_ = kRowText[row];
     glyph_cursor_ = glyph_list_;
-    while (DrawQueuedGlyphs(screen, k, 1) != 0) {
-    }
+    while (DrawQueuedGlyphs(screen, k, 1) != 0) {}
   }
 }
 
@@ -112,7 +116,8 @@ void TextSystem::DrawLogFrame(DrawSurface* target, int highlighted, int, int) {
   auto restore = [&](const SurfaceRect& r) { target->Blt(r.x0, r.y0, log_background_, &r); };
   for (int row = 0; row < kRows; ++row)
     restore({kVoiceX, kRowVoiceY[row], kVoiceX + kVoiceSize, kRowVoiceY[row] + kVoiceSize});
-  restore({kReturn.x, kReturn.y, kReturn.x + Width(kReturn.sheet), kReturn.y + Height(kReturn.sheet)});
+  restore(
+      {kReturn.x, kReturn.y, kReturn.x + Width(kReturn.sheet), kReturn.y + Height(kReturn.sheet)});
   restore(kScrollColumn);
   for (int i = 0; i < static_cast<int>(std::size(kScrollbar)); ++i)
     DrawLogSprite(target, i, highlighted == kHitScrollFirst + i);
@@ -151,7 +156,8 @@ void TextSystem::DragLogScrollbar() {
 }
 
 void TextSystem::PlayLogVoiceForKey(int index) {
-  const int offset = index >= kHitVoiceFirst + 1 && index < kHitVoiceFirst + kRows ? index - kHitVoiceFirst : 0;
+  const int offset =
+      index >= kHitVoiceFirst + 1 && index < kHitVoiceFirst + kRows ? index - kHitVoiceFirst : 0;
   const int k = log_scroll_ + offset;
   if (k < log_count_ && !Empty(HistoryVoice(k)) && host_) host_->PlayVoice(HistoryVoice(k));
 }

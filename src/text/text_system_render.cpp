@@ -30,7 +30,8 @@ bool IsEmptyBox(const platform::GlyphBitmap& g) { return g.width == 1 && g.heigh
 
 }  // namespace
 
-int TextSystem::GlyphAdvance(const LogFont& font, const char* ch, platform::GlyphAbc* abc, int single_byte) {
+int TextSystem::GlyphAdvance(const LogFont& font, const char* ch, platform::GlyphAbc* abc,
+                             int single_byte) {
   if (!ch) return 0;
   const platform::GlyphBitmap& g = CurrentTextRasterizer().Glyph(font, CodeAt(ch, single_byte));
   const platform::GlyphAbc w = g.Abc();
@@ -39,7 +40,8 @@ int TextSystem::GlyphAdvance(const LogFont& font, const char* ch, platform::Glyp
   return w.a + w.b + w.c;
 }
 
-int TextSystem::DrawGlyphString(const LogFont& font, int x, int y, const char* text, DrawSurface* surface) {
+int TextSystem::DrawGlyphString(const LogFont& font, int x, int y, const char* text,
+                                DrawSurface* surface) {
   if (!surface || !text) return kStreamNullArgument;
   // The pixels are written as 32-bit words: any other format would be overrun.
   if (surface->PixelFormat() != PIXEL_FORMAT_XRGB32) return kStreamCodecFormat;
@@ -120,7 +122,8 @@ void TextSystem::DrawGlyph(DrawSurface* target, const QueuedGlyph& g) {
       shadow_surface_->Fill(g.shadow_colour, nullptr);
       shadow_fill_cache_ = g.shadow_colour;
     }
-    target->BltMaskedScaled(x + 1, y + 1, shadow_surface_, &r, glyph_surface_, g.source_x, g.source_y, 1.0f);
+    target->BltMaskedScaled(x + 1, y + 1, shadow_surface_, &r, glyph_surface_, g.source_x,
+                            g.source_y, 1.0f);
     if (g.face_colour != face_fill_cache_) {
       face_surface_->Fill(g.face_colour, nullptr);
       face_fill_cache_ = g.face_colour;

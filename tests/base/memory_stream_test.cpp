@@ -31,8 +31,9 @@ TEST(MemoryStreamSeek, LastByteIsReachableAndLengthIsPastTheEnd) {
 
   struct Case {
     int from, delta, result, to;
-  } cases[] = {{5, 0, kStreamOk, 5}, {5, 4, kStreamOk, 9}, {5, 5, kStreamPastEnd, 10},
-               {5, -5, kStreamOk, 0}, {5, -6, kStreamPastEnd, 0}, {5, 0x7FFFFFFF, kStreamPastEnd, 10}};
+  } cases[] = {{5, 0, kStreamOk, 5},       {5, 4, kStreamOk, 9},
+               {5, 5, kStreamPastEnd, 10}, {5, -5, kStreamOk, 0},
+               {5, -6, kStreamPastEnd, 0}, {5, 0x7FFFFFFF, kStreamPastEnd, 10}};
   for (const auto& c : cases) {
     s.Seek(static_cast<uint32_t>(c.from));
     EXPECT_EQ(s.Skip(c.delta), c.result) << c.delta;
@@ -103,7 +104,8 @@ TEST(MemoryStreamFiles, FailedSaveLeavesTheOldFile) {
   MemoryStream s;
   EXPECT_EQ(s.SaveToFile(dir.Path("keep.dat").c_str(), 0), kStreamNoData);
   s.Alloc(4);
-  EXPECT_EQ(s.SaveToFile(dir.Path("keep.dat").c_str(), 0), kStreamZeroLength);  // nothing written yet
+  EXPECT_EQ(s.SaveToFile(dir.Path("keep.dat").c_str(), 0),
+            kStreamZeroLength);  // nothing written yet
   EXPECT_EQ(s.SaveToFile(dir.Path("no/such/folder/x.dat").c_str(), 4), kStreamOpenFailed);
   EXPECT_EQ(dir.Read("keep.dat"), "old");
 }

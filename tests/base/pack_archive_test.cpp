@@ -18,8 +18,8 @@ std::string U32(uint32_t v) {
 
 // The two-member pack: a.wav (10 bytes, key 7) and bb.eog (3 bytes).
 std::string TwoMemberPack() {
-  return U32(2) + U32(7) + U32(41) + U32(10) + U32(0) + U32(51) + U32(3) + std::string("a.wav\0bb.eog\0", 13) +
-         "0123456789" + "xyz";
+  return U32(2) + U32(7) + U32(41) + U32(10) + U32(0) + U32(51) + U32(3) +
+         std::string("a.wav\0bb.eog\0", 13) + "0123456789" + "xyz";
 }
 
 class PackTest : public ::testing::Test {
@@ -119,7 +119,8 @@ TEST_F(PackTest, HostileDirectoriesAreRefused) {
       {"offset wraps", good.substr(0, 8) + U32(0xFFFFFFF0) + good.substr(12), kStreamPastEnd},
       {"names without NUL", good.substr(0, 28) + std::string(300, 'n'), kStreamPastEnd},
       {"name past 259 bytes",
-       U32(1) + U32(0) + U32(277) + U32(0) + std::string(260, 'n') + '\0' + std::string(4, 'z'), kStreamPastEnd},
+       U32(1) + U32(0) + U32(277) + U32(0) + std::string(260, 'n') + '\0' + std::string(4, 'z'),
+       kStreamPastEnd},
   };
   for (const auto& c : cases) {
     dir_.Write("bad.pck", c.bytes);

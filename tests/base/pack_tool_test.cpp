@@ -11,7 +11,9 @@ namespace {
 
 std::string Tool() { return std::string(QUILVE_BUILD_DIR) + "/quilve-pack"; }
 
-int RunTool(const std::string& args) { return std::system((Tool() + " " + args + " >/dev/null 2>&1").c_str()); }
+int RunTool(const std::string& args) {
+  return std::system((Tool() + " " + args + " >/dev/null 2>&1").c_str());
+}
 
 TEST(PackTool, CreatesListsAndExtractsTheTwoMemberPack) {
   if (!std::filesystem::exists(Tool())) GTEST_SKIP() << "quilve-pack not built";
@@ -20,8 +22,9 @@ TEST(PackTool, CreatesListsAndExtractsTheTwoMemberPack) {
   dir.Write("bb.eog", "xyz");
   const std::string pck = dir.Path("t.pck");
   ASSERT_EQ(RunTool("create " + pck + " " + dir.Path("a.wav") + ":7 " + dir.Path("bb.eog")), 0);
-  const std::string expected = std::string("\x02\0\0\0\x07\0\0\0\x29\0\0\0\x0a\0\0\0\0\0\0\0\x33\0\0\0\x03\0\0\0", 28) +
-                               std::string("a.wav\0bb.eog\0", 13) + "0123456789xyz";
+  const std::string expected =
+      std::string("\x02\0\0\0\x07\0\0\0\x29\0\0\0\x0a\0\0\0\0\0\0\0\x33\0\0\0\x03\0\0\0", 28) +
+      std::string("a.wav\0bb.eog\0", 13) + "0123456789xyz";
   EXPECT_EQ(dir.Read("t.pck"), expected);
 
   ASSERT_EQ(std::system((Tool() + " list " + pck + " > " + dir.Path("list.txt")).c_str()), 0);
@@ -34,7 +37,8 @@ TEST(PackTool, CreatesListsAndExtractsTheTwoMemberPack) {
   EXPECT_EQ(dir.Read("into/a.wav"), "0123456789");
 
   // A member whose name climbs out of the folder is not written there.
-  const std::string hostile = std::string("\x01\0\0\0\0\0\0\0\x16\0\0\0\x01\0\0\0", 16) + "../x" + '\0' + "!";
+  const std::string hostile =
+      std::string("\x01\0\0\0\0\0\0\0\x16\0\0\0\x01\0\0\0", 16) + "../x" + '\0' + "!";
   dir.Write("h.pck", hostile);
   EXPECT_NE(RunTool("extract " + dir.Path("h.pck") + " ../x " + dir.Path("into")), 0);
   EXPECT_FALSE(dir.Exists("x"));

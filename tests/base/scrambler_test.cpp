@@ -22,9 +22,10 @@ std::vector<uint8_t> EncodeWith(const uint8_t* key, const std::vector<uint8_t>& 
   std::vector<uint8_t> out(plain.size() + 20);
   int size = 0;
   static const uint8_t kNone = 0;
-  EXPECT_EQ(s.EncodeWithKey(key, plain.empty() ? &kNone : plain.data(), static_cast<int>(plain.size()), out.data(),
-                            static_cast<int>(out.size()), &size),
-            kStreamOk);
+  EXPECT_EQ(
+      s.EncodeWithKey(key, plain.empty() ? &kNone : plain.data(), static_cast<int>(plain.size()),
+                      out.data(), static_cast<int>(out.size()), &size),
+      kStreamOk);
   EXPECT_EQ(size, static_cast<int>(out.size()));
   return out;
 }
@@ -69,7 +70,8 @@ TEST(ScramblerGolden, FixedKeyAndInputGiveTheseBytes) {
     std::snprintf(b, sizeof b, "%02x", out[i]);
     hex += b;
   }
-  EXPECT_EQ(hex, "ab91f7d93b614fa99bf1d7096b41bf99fb0e07694b1e9ff9f801db59bb91cfb10b6157b99b792f09");
+  EXPECT_EQ(hex,
+            "ab91f7d93b614fa99bf1d7096b41bf99fb0e07694b1e9ff9f801db59bb91cfb10b6157b99b792f09");
 }
 
 TEST(ScramblerKey, UntilTheFirstMixEachByteIsXorWithTheStoredKey) {
@@ -93,11 +95,15 @@ TEST(ScramblerKey, The15thByteDrivesTheFollowingBlocksAndThe16thNothing) {
     int later = 0;
     for (int j = 0; j < 48; ++j) {
       const bool differs = out[static_cast<size_t>(20 + j)] != ref[static_cast<size_t>(20 + j)];
-      if (j <= block_end) EXPECT_EQ(differs, j == changed) << "changed " << changed << " byte " << j;
-      else later += differs;
+      if (j <= block_end)
+        EXPECT_EQ(differs, j == changed) << "changed " << changed << " byte " << j;
+      else
+        later += differs;
     }
-    if (changed % 16 == 14) EXPECT_GT(later, 0) << changed;
-    else EXPECT_EQ(later, 0) << changed;
+    if (changed % 16 == 14)
+      EXPECT_GT(later, 0) << changed;
+    else
+      EXPECT_EQ(later, 0) << changed;
   }
 }
 

@@ -14,9 +14,13 @@ TEST(StringSplit, ScansCharactersFromTheStart) {
     int splits;
   } cases[] = {
       {"abc", 1, 0},
-      {"\x83\x5c" "abc", 1, 1},          // katakana with trail byte 0x5C
-      {"\x83\x5c" "abc", 2, 0},          // 0x5C is a trail, not a lead
-      {"\x8e\x9a\x8e\x9a", 3, 1},        // trail byte in the lead range
+      {"\x83\x5c"
+       "abc",
+       1, 1},  // katakana with trail byte 0x5C
+      {"\x83\x5c"
+       "abc",
+       2, 0},                      // 0x5C is a trail, not a lead
+      {"\x8e\x9a\x8e\x9a", 3, 1},  // trail byte in the lead range
       {"\x8e\x9a\x8e\x9a", 2, 0},
       {"\x8e\x9a\x8e\x9a", 1, 1},
       {"a\x8e\x9a\x8e\x9a", 2, 1},
@@ -24,11 +28,14 @@ TEST(StringSplit, ScansCharactersFromTheStart) {
       {"ab", 0, 0},
       {"ab", 2, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(String(c.text).IsSplitAt(c.at), c.splits) << c.text << " @" << c.at;
+  for (const auto& c : cases)
+    EXPECT_EQ(String(c.text).IsSplitAt(c.at), c.splits) << c.text << " @" << c.at;
 }
 
 TEST(StringCut, TruncateKeepRightAndMidKeepCharactersWhole) {
-  String s("\x83\x5c" "abc");
+  String s(
+      "\x83\x5c"
+      "abc");
   s.Truncate(1);
   EXPECT_EQ(s.Length(), 0);
 
@@ -57,7 +64,10 @@ TEST(StringFind, WholeTextAtCharacterStarts) {
   EXPECT_EQ(path.FindChar('\\', 0), 2);
   EXPECT_EQ(path.FindChar('\\', 3), 4);
   EXPECT_EQ(path.FindChar('\\', -1), -1);
-  EXPECT_EQ(String("\x8e\x9a" "a").Find("\x9a", 0), -1);
+  EXPECT_EQ(String("\x8e\x9a"
+                   "a")
+                .Find("\x9a", 0),
+            -1);
 }
 
 TEST(StringGrowth, ReserveStepsAndAssignGrowth) {

@@ -52,10 +52,21 @@ TEST(TokenizerPlain, OtherSetsLeadBytesAndLineFeedsInTokens) {
       {"a lead byte before a delimiter is a character", "\r\n\t ,", "\x82 x", {"\x82", "x"}, 0},
       {"a lead byte at the end", "\r\n\t ,", "ab\x82", {"ab\x82"}, 0},
       // Runs longer than a machine word, with the stop at every kind of place.
-      {"a long run ends at its delimiter", "\r\n\t ,", "0123456789abcdefghij,k", {"0123456789abcdefghij", "k"}, 0},
-      {"low bytes outside the set go on", "\r\n\t ,", "12.34-56!78?90#1 z", {"12.34-56!78?90#1", "z"}, 0},
-      {"low trail bytes in a long run", "\r\n\t ,", "\x83\x41\x83\x5c\x82\xa0\x83\x40\x83\x5cx\ny",
-       {"\x83\x41\x83\x5c\x82\xa0\x83\x40\x83\x5cx", "y"}, 1},
+      {"a long run ends at its delimiter",
+       "\r\n\t ,",
+       "0123456789abcdefghij,k",
+       {"0123456789abcdefghij", "k"},
+       0},
+      {"low bytes outside the set go on",
+       "\r\n\t ,",
+       "12.34-56!78?90#1 z",
+       {"12.34-56!78?90#1", "z"},
+       0},
+      {"low trail bytes in a long run",
+       "\r\n\t ,",
+       "\x83\x41\x83\x5c\x82\xa0\x83\x40\x83\x5cx\ny",
+       {"\x83\x41\x83\x5c\x82\xa0\x83\x40\x83\x5cx", "y"},
+       1},
       {"a delimiter above the low bytes", "\x7f", "abcdefghijklm\x7fn", {"abcdefghijklm", "n"}, 0},
   };
   for (const auto& c : cases) {
@@ -85,10 +96,20 @@ TEST(TokenizerScript, CommentsQuotesAndLines) {
       {"unterminated block comment", "a /* b\nc", {"a"}, 1},
       {"unterminated line comment", "a // b", {"a"}, 0},
       {"lone slash", "a/b /", {"a/b", "/"}, 0},
-      {"trail byte looking like a quote is not", "\x83\x22" "x", {"\x83", "x"}, 0},
-      {"double-byte letters stay whole", "\x82\xa0\x82\xa2 \x95\x5c", {"\x82\xa0\x82\xa2", "\x95\x5c"}, 0},
+      {"trail byte looking like a quote is not",
+       "\x83\x22"
+       "x",
+       {"\x83", "x"},
+       0},
+      {"double-byte letters stay whole",
+       "\x82\xa0\x82\xa2 \x95\x5c",
+       {"\x82\xa0\x82\xa2", "\x95\x5c"},
+       0},
       {"a slash after a lead byte starts no comment", "\x82/x /", {"\x82/x", "/"}, 0},
-      {"quoted lines and double-byte letters", "\"\x82\xa0\n\x82\xa0\n\" z", {"\x82\xa0\n\x82\xa0\n", "z"}, 2},
+      {"quoted lines and double-byte letters",
+       "\"\x82\xa0\n\x82\xa0\n\" z",
+       {"\x82\xa0\n\x82\xa0\n", "z"},
+       2},
   };
   for (const auto& c : cases) {
     ScriptTokenizer t;
@@ -133,8 +154,9 @@ TEST(NumberReaders, NotationsOfTheReaders) {
   struct Case {
     const char* token;
     int value;
-  } ints[] = {{"-42", -42}, {"0x1F", 31}, {"0X1f", 31}, {"0bO-O", 5}, {"0B101", 5}, {"X*X", 2}, {"o-o", 5},
-              {"12a", 120}, {"0", 0},     {"", 0},      {"-", 0},     {"4294967297", 1}};
+  } ints[] = {{"-42", -42}, {"0x1F", 31}, {"0X1f", 31}, {"0bO-O", 5},
+              {"0B101", 5}, {"X*X", 2},   {"o-o", 5},   {"12a", 120},
+              {"0", 0},     {"", 0},      {"-", 0},     {"4294967297", 1}};
   for (const auto& c : ints) EXPECT_EQ(ScriptTokenizer::ParseInt(c.token), c.value) << c.token;
 
   struct UCase {

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string Bytes(const MemoryStream& s, int n) { return std::string(reinterpret_cast<const char*>(s.Data()), n); }
+std::string Bytes(const MemoryStream& s, int n) {
+  return std::string(reinterpret_cast<const char*>(s.Data()), n);
+}
 
 TEST(BinaryBufferPut, LittleEndianValues) {
   BinaryBuffer b;
@@ -21,7 +23,9 @@ TEST(BinaryBufferPut, LittleEndianValues) {
   b.PutInt8(0x7F);
   b.PutFloat(1.0f);
   b.PutString("ab");
-  EXPECT_EQ(Bytes(b, 14), std::string("\x34\x12\xfe\xff\xff\xff\x7f\x00\x00\x80\x3f" "ab\0", 14));
+  EXPECT_EQ(Bytes(b, 14), std::string("\x34\x12\xfe\xff\xff\xff\x7f\x00\x00\x80\x3f"
+                                      "ab\0",
+                                      14));
   EXPECT_EQ(b.Tell(), 14);
   b.Seek(0);
   EXPECT_EQ(b.GetUInt16(), 0x1234);

@@ -35,9 +35,18 @@ void WriteWav(const std::string& path, int ms) {
   };
   auto u32 = [&](uint32_t v) { put(&v, 4); };
   auto u16 = [&](uint16_t v) { put(&v, 2); };
-  put("RIFF", 4); u32(36 + bytes); put("WAVEfmt ", 8); u32(16);
-  u16(1); u16(2); u32(44100); u32(44100 * 4); u16(4); u16(16);
-  put("data", 4); u32(bytes);
+  put("RIFF", 4);
+  u32(36 + bytes);
+  put("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(44100);
+  u32(44100 * 4);
+  u16(4);
+  u16(16);
+  put("data", 4);
+  u32(bytes);
   for (uint32_t i = 0; i < frames * 2; ++i) u16(static_cast<uint16_t>(i % 64 * 300));
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary)
@@ -49,13 +58,15 @@ class SoundFrontEndTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     folder_ = ScratchFolder();
-    for (const char* sub : {"voice", "bgm", "movie"}) std::filesystem::create_directories(folder_ + sub);
+    for (const char* sub : {"voice", "bgm", "movie"})
+      std::filesystem::create_directories(folder_ + sub);
     platform::SetProgramPathForTesting(folder_ + "run.exe");
     g_app.SetSceneFactory(NoScenes);
     ASSERT_EQ(g_app.Init(nullptr, nullptr, "", 1), 1);
     g_system_data.SetSoundDefaults();
     Settings() = SoundSettings{};
-    Settings().master_volume = Settings().music_volume = Settings().voice_volume = Settings().effect_volume = 100;
+    Settings().master_volume = Settings().music_volume = Settings().voice_volume =
+        Settings().effect_volume = 100;
     std::memset(Settings().category_volume, 100, sizeof Settings().category_volume);
     g_system_data.payload().global_flags[10] = 0;
     g_save_store.ClearCurrent();
@@ -100,7 +111,8 @@ class SoundFrontEndTest : public ShellTest {
 
   int StreamChannels() {
     int n = 0;
-    for (int i = FIRST_FREE_CHANNEL; i < Ds().channel_count(); ++i) n += Ds().ChannelAt(i) != nullptr;
+    for (int i = FIRST_FREE_CHANNEL; i < Ds().channel_count(); ++i)
+      n += Ds().ChannelAt(i) != nullptr;
     return n;
   }
 
@@ -140,13 +152,15 @@ TEST_F(SoundFrontEndTest, ChannelVolumesFollowTheSettingsMutesAndTheMasterVolume
     Settings().voice_mute = static_cast<uint8_t>(c.voice_mute);
     std::memset(Settings().category_mute, 0, sizeof Settings().category_mute);
     if (c.category_mute >= 0) Settings().category_mute[c.category_mute] = 1;
-    g_app.SetChannelVolume(c.handle, c.volume, static_cast<uint8_t>(c.use_given), static_cast<uint8_t>(c.given));
+    g_app.SetChannelVolume(c.handle, c.volume, static_cast<uint8_t>(c.use_given),
+                           static_cast<uint8_t>(c.given));
     EXPECT_EQ(Ds().GetVolume(c.handle), c.expected) << c.what;
   }
 }
 
 TEST_F(SoundFrontEndTest, TheEighthLetterNamesTheSpeaker) {
-  constexpr int kSpeakerOf[24] = {0, 1, 2, 3, 5, 4, 7, 8, 19, 13, 9, 11, 10, 6, 12, 18, 15, 17, 16, 14, 20, 20, 20, 20};
+  constexpr int kSpeakerOf[24] = {0,  1, 2,  3,  5,  4,  7,  8,  19, 13, 9,  11,
+                                  10, 6, 12, 18, 15, 17, 16, 14, 20, 20, 20, 20};
   uint8_t* off = g_system_data.payload().voice_off;
   for (int letter = 0; letter < 24; ++letter) {
     const std::string name = std::string("abcdefg") + static_cast<char>('a' + letter);
@@ -166,8 +180,10 @@ TEST_F(SoundFrontEndTest, TheEighthLetterNamesTheSpeaker) {
   EXPECT_EQ(VoiceAllowed("abcdefgy"), 1);
 
   Settings().voice_volume = 37;
-  struct Case { const char* name; int volume; } volumes[] = {
-      {"abcdefga", 37}, {"abcdefgx", 37}, {"abcdefgy", 100}, {"abcdefg", 100}};
+  struct Case {
+    const char* name;
+    int volume;
+  } volumes[] = {{"abcdefga", 37}, {"abcdefgx", 37}, {"abcdefgy", 100}, {"abcdefg", 100}};
   for (const auto& c : volumes) EXPECT_EQ(g_app.VoiceVolume(c.name), c.volume) << c.name;
 }
 
@@ -251,7 +267,8 @@ TEST_F(SoundFrontEndTest, EffectsPlayOnceOnTheFirstChannelAndLoopOnTheSecond) {
   g_app.PlayEffectSound("fx", 0);
   g_app.PlayEffectSound("fx", 1);
   EXPECT_EQ(Status(CHANNEL_EFFECT_A), platform::kAudioStatusPlaying);
-  EXPECT_EQ(Status(CHANNEL_EFFECT_B), platform::kAudioStatusPlaying | platform::kAudioStatusLooping);
+  EXPECT_EQ(Status(CHANNEL_EFFECT_B),
+            platform::kAudioStatusPlaying | platform::kAudioStatusLooping);
   EXPECT_EQ(Ds().GetVolume(CHANNEL_EFFECT_B), -3050);
   g_app.StopEffectB();
   EXPECT_EQ(Ds().IsPlaying(CHANNEL_EFFECT_B), 0);
@@ -410,7 +427,8 @@ class MovieFrontEndTest : public SoundFrontEndTest {
       platform::AudioFormat format;
       uint32_t bytes = 0;
       int32_t volume = 0;
-      if (Mixer().GetFormat(id, &format, &bytes) == 0 && bytes == 44100u * 4 * 2 && Mixer().GetVolume(id, &volume) == 0)
+      if (Mixer().GetFormat(id, &format, &bytes) == 0 && bytes == 44100u * 4 * 2 &&
+          Mixer().GetVolume(id, &volume) == 0)
         return volume;
     }
     return 1;
@@ -435,7 +453,8 @@ TEST_F(MovieFrontEndTest, ARecordedMovieLoopsIsRecordedAndTakesTheMutes) {
   EXPECT_EQ(g_app.PlayMovieRecorded("clip.mkv", kCut, 3), 0);
   EXPECT_EQ(MovieVolumeSet(), -9999);
   EXPECT_STREQ(Play().movie_name, "clip.mkv");
-  EXPECT_EQ(std::vector<int32_t>(Play().movie_rect, Play().movie_rect + 4), std::vector<int32_t>(kCut, kCut + 4));
+  EXPECT_EQ(std::vector<int32_t>(Play().movie_rect, Play().movie_rect + 4),
+            std::vector<int32_t>(kCut, kCut + 4));
   EXPECT_EQ(PumpAndPoll(movie_test::kClipMs * 2 + 500), 1);  // looped
   g_app.StopMovies(0);
   EXPECT_EQ(g_app.PollMovie(), 1);
@@ -453,7 +472,8 @@ TEST_F(MovieFrontEndTest, GlobalFlagTenSuppressesRecordedMoviesButTheyAreStillRe
   EXPECT_EQ(g_app.PlayMovieRecorded("clip.mkv", nullptr, 0), 0);
   EXPECT_EQ(g_app.PollMovie(), 0);
   EXPECT_STREQ(Play().movie_name, "clip.mkv");
-  EXPECT_EQ(std::vector<int32_t>(Play().movie_rect, Play().movie_rect + 4), (std::vector<int32_t>{0, 0, 1024, 768}));
+  EXPECT_EQ(std::vector<int32_t>(Play().movie_rect, Play().movie_rect + 4),
+            (std::vector<int32_t>{0, 0, 1024, 768}));
 }
 
 TEST_F(MovieFrontEndTest, PauseTogglesAndRateIsInTenths) {

@@ -231,8 +231,8 @@ TEST_F(ApplicationTest, PacksAreLookedForBesideTheProgramThenOnTheDataDisc) {
   fs::create_directories(root / "media" / "setup" / "voice");
   fs::create_directories(root / "media" / "setup" / "cg");
   fs::create_symlink("../dev/sr0", root / "by-label" / "kestravo");
-  std::ofstream(root / "mounts") << (root / "dev" / "sr0").string() << " " << (root / "media").string()
-                                 << " iso9660 ro 0 0\n";
+  std::ofstream(root / "mounts") << (root / "dev" / "sr0").string() << " "
+                                 << (root / "media").string() << " iso9660 ro 0 0\n";
   std::ofstream(root / "media" / "setup" / "voice" / "tv2_wave.pck") << "pack";
   std::ofstream(root / "media" / "setup" / "cg" / "tv2_gra.pck") << "pack";
   setenv("QUILVE_DISC_LABELS", (root / "by-label").c_str(), 1);

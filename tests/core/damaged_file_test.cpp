@@ -38,16 +38,19 @@ class DamagedFileTest : public ::testing::Test {
   }
   std::vector<Owner> Owners() {
     return {
-        {kSystemDataFileName, [this] { return system_->Load(); }, [this] { return system_->Save(); },
+        {kSystemDataFileName, [this] { return system_->Load(); },
+         [this] { return system_->Save(); },
          [this]() -> DamagedFileKeeper& { return system_->damage(); }},
-        {kSaveFileName, [this] { return store_->ReadFile(); }, [this] { return store_->WriteFile(); },
+        {kSaveFileName, [this] { return store_->ReadFile(); },
+         [this] { return store_->WriteFile(); },
          [this]() -> DamagedFileKeeper& { return store_->damage(); }},
     };
   }
   // The names in the folder, sorted.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -120,12 +123,14 @@ TEST_F(DamagedFileTest, StaleTemporariesAreRemovedAtTheFirstReadAndOnlyOurs) {
     const std::string name = o.file;
     ASSERT_EQ(o.write(), 1);
     WriteBytes(dir_ / (name + ".tmp"), std::vector<uint8_t>(500, 1));
-    WriteBytes(dir_ / (name + ".tmpA1b2C3"), std::vector<uint8_t>(10, 2));  // an earlier build's name
-    WriteBytes(dir_ / (name + ".tmpA1b2C"), {3});                            // not one of our names
+    WriteBytes(dir_ / (name + ".tmpA1b2C3"),
+               std::vector<uint8_t>(10, 2));       // an earlier build's name
+    WriteBytes(dir_ / (name + ".tmpA1b2C"), {3});  // not one of our names
     WriteBytes(dir_ / (name + ".bak"), {4});
   }
   const std::string linked = std::string(kSaveFileName) + ".tmpzzzzzz";
-  ASSERT_EQ(link((dir_ / (std::string(kSaveFileName) + ".bak")).c_str(), (dir_ / linked).c_str()), 0);
+  ASSERT_EQ(link((dir_ / (std::string(kSaveFileName) + ".bak")).c_str(), (dir_ / linked).c_str()),
+            0);
   std::filesystem::create_directory(dir_ / (std::string(kSaveFileName) + ".tmpFolder"));
 
   auto system = std::make_unique<SystemData>();
@@ -135,8 +140,8 @@ TEST_F(DamagedFileTest, StaleTemporariesAreRemovedAtTheFirstReadAndOnlyOurs) {
   EXPECT_EQ(system->Load(), 1);
   EXPECT_EQ(store->ReadFile(), 1);
   const std::string s = kSaveFileName, d = kSystemDataFileName;
-  std::vector<std::string> expected = {s, s + ".bak", s + ".tmpA1b2C", s + ".tmpFolder", linked,
-                                       d, d + ".bak", d + ".tmpA1b2C"};
+  std::vector<std::string> expected = {s,      s + ".bak", s + ".tmpA1b2C", s + ".tmpFolder",
+                                       linked, d,          d + ".bak",      d + ".tmpA1b2C"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(), expected);
 }

@@ -35,8 +35,8 @@ TEST_F(ShellTest, CompileProgressIsDrawnAtTheTopLeftOfTheWindow) {
   host.ShowProgress(u8"処理済みの行：120"_sj);
   int dark_in_band = 0, light_outside = 0;
   CountDark(window_, &dark_in_band, &light_outside);
-  EXPECT_GT(dark_in_band, 50);     // glyph pixels of the line
-  EXPECT_EQ(light_outside, 0);     // the rest of the window untouched (black)
+  EXPECT_GT(dark_in_band, 50);  // glyph pixels of the line
+  EXPECT_EQ(light_outside, 0);  // the rest of the window untouched (black)
 }
 
 // The line is drawn, presented and the messages pumped at most every 50 ms,
@@ -56,7 +56,8 @@ TEST_F(ShellTest, CompileProgressIsDrawnAtMostEveryFiftyMilliseconds) {
   };
   for (const Step& step : steps) {
     clock->Advance(step.advance);
-    if (step.key) platform::PostMessage(window_, platform::kWmKeyDown, static_cast<uintptr_t>(step.key), 0);
+    if (step.key)
+      platform::PostMessage(window_, platform::kWmKeyDown, static_cast<uintptr_t>(step.key), 0);
     host.ShowProgress(u8"処理済みの行：7"_sj);
     host.PumpMessages();
     EXPECT_EQ(platform::headless::ShowCount(window_) - before, step.shown) << step.advance;

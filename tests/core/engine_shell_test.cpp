@@ -72,14 +72,15 @@ class RecordingSteps : public ShellSteps {
 };
 
 const std::vector<std::string> kBeforeNumber = {
-    "SeedRandom",   "InitApplication", "ClaimSingleInstance", "SaveDisplayMode",
-    "RegisterWindowClass", "CreateMainWindow", "ShowMainWindow", "InitGraphics",
-    "LocateSound",  "ReadSaveFile",    "LoadSystemData",      "LoadHudSheets",
+    "SeedRandom",          "InitApplication",  "ClaimSingleInstance", "SaveDisplayMode",
+    "RegisterWindowClass", "CreateMainWindow", "ShowMainWindow",      "InitGraphics",
+    "LocateSound",         "ReadSaveFile",     "LoadSystemData",      "LoadHudSheets",
     "CenterWindow"};
 
 const std::vector<std::string> kShutDown = {
-    "StopFrameTimer", "CloseDebugWindows", "ReleaseMask",     "SaveSystemData",    "ReleaseAnimations",
-    "ReleaseTables",  "ReleaseApplication", "DeleteFlagBrush", "RestoreDisplayMode"};
+    "StopFrameTimer",     "CloseDebugWindows", "ReleaseMask",
+    "SaveSystemData",     "ReleaseAnimations", "ReleaseTables",
+    "ReleaseApplication", "DeleteFlagBrush",   "RestoreDisplayMode"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -89,10 +90,11 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 TEST(EngineShell, PlaysInTheFullOrderAndShutsDownInOrder) {
   RecordingSteps s;
   EXPECT_EQ(RunShell(s, ""), 0);
-  const auto expected = Join(Join(kBeforeNumber, {"LoadDefine", "LoadScenario", "StartSubsystems",
-                                                  "ApplyTextSettings", "CenterWindow", "StartFrameTimer",
-                                                  "NoteStartTime", "CreateMask", "RunMainLoop"}),
-                             kShutDown);
+  const auto expected =
+      Join(Join(kBeforeNumber,
+                {"LoadDefine", "LoadScenario", "StartSubsystems", "ApplyTextSettings",
+                 "CenterWindow", "StartFrameTimer", "NoteStartTime", "CreateMask", "RunMainLoop"}),
+           kShutDown);
   EXPECT_EQ(s.calls, expected);
 }
 
@@ -102,10 +104,11 @@ TEST(EngineShell, CommandLineNumbers) {
     int number;
     bool flag_window, scenario_window;
   } cases[] = {
-      {"", 0, false, false},   {"0", 0, false, false},  {"1", 1, true, false},
-      {"3", 3, false, false},  {"5", 5, false, true},   {"6", 6, true, true},
-      {"99", 99, false, false}, {"3x", 3, false, false}, {"x3", 0, false, false},
-      {"99999999999999", 0, false, false},
+      {"", 0, false, false},    {"0", 0, false, false},
+      {"1", 1, true, false},    {"3", 3, false, false},
+      {"5", 5, false, true},    {"6", 6, true, true},
+      {"99", 99, false, false}, {"3x", 3, false, false},
+      {"x3", 0, false, false},  {"99999999999999", 0, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CommandLineNumber(c.text), c.number) << c.text;
@@ -132,7 +135,7 @@ TEST(EngineShell, LoaderResultsOtherThanOneEndBeforeTheLoop) {
     int define_result, scenario_result;
     const char* last;
   } cases[] = {
-      {"4", 0, 1, "LoadDefine"},   // compile the define text only
+      {"4", 0, 1, "LoadDefine"},    // compile the define text only
       {"2", 1, 0, "LoadScenario"},  // compile both, then end
       {"0", 2, 1, "LoadDefine"},
       {"0", 1, -1, "LoadScenario"},

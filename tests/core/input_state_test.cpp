@@ -28,14 +28,16 @@ TEST(KeyRepeat, FirstPressThenDelayThenRate) {
   struct Frame {
     uint32_t t;
     int code;
-  } frames[] = {{0, 70}, {10, 0}, {399, 0}, {400, 70}, {401, 0}, {549, 0}, {550, 70}, {699, 0}, {700, 70}};
+  } frames[] = {{0, 70},  {10, 0},   {399, 0}, {400, 70}, {401, 0},
+                {549, 0}, {550, 70}, {699, 0}, {700, 70}};
   for (const auto& f : frames) EXPECT_EQ(FrameAt(in, clock.get(), f.t, 70), f.code) << f.t;
 }
 
 TEST(KeyRepeat, CtrlFiresEveryFrameAndReleaseStartsAfresh) {
   platform::ScopedFakeClock clock(5000);
   InputState in;
-  for (uint32_t t = 5000; t < 5400; t += 16) EXPECT_EQ(FrameAt(in, clock.get(), t, KEY_CONTROL), KEY_CONTROL) << t;
+  for (uint32_t t = 5000; t < 5400; t += 16)
+    EXPECT_EQ(FrameAt(in, clock.get(), t, KEY_CONTROL), KEY_CONTROL) << t;
   in.KeyUp(70);
   EXPECT_EQ(FrameAt(in, clock.get(), 6000, 70), 70);
   in.KeyUp(70);  // released: the next press fires at once
@@ -89,14 +91,14 @@ using InputWindowTest = ShellTest;
 
 TEST_F(InputWindowTest, HitTestOrderEdgesAndDisabledAreas) {
   g_input.SetHitArea(5, 100, 100, 50, 20);
-  g_input.SetHitArea(9, 90, 90, 100, 100);   // overlaps 5: the lower index wins
+  g_input.SetHitArea(9, 90, 90, 100, 100);  // overlaps 5: the lower index wins
   g_input.SetHitArea(2, 0, 0, 40, 40);
   g_input.area(2).enabled = 0;
   g_input.SetHitArea(1, -2147483647 - 1, -2147483647 - 1, 10, 10);  // far off: never hit
   struct Case {
     int x, y, hit;
-  } cases[] = {{100, 100, 5}, {149, 119, 5}, {150, 110, 9}, {120, 120, 9}, {189, 189, 9},
-               {190, 150, -1}, {10, 10, -1}, {89, 95, -1}};
+  } cases[] = {{100, 100, 5}, {149, 119, 5},  {150, 110, 9}, {120, 120, 9},
+               {189, 189, 9}, {190, 150, -1}, {10, 10, -1},  {89, 95, -1}};
   for (const auto& c : cases) {
     platform::headless::MouseMove(window_, c.x, c.y);
     EXPECT_EQ(g_input.HitTest(window_), c.hit) << c.x << "," << c.y;

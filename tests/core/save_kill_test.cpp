@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kSlots = 3;           // generation g goes into slot g % kSlots
+constexpr int kSlots = 3;  // generation g goes into slot g % kSlots
 constexpr int kDefaultTrials = 200;
 
 enum Report : uint32_t { kReady, kSaveBegun, kSaveDone, kSystemBegun, kSystemDone, kWriteFailed };
@@ -184,10 +184,24 @@ TEST(SaveKill, KilledAtRandomMomentsLeavesOldOrNewContentsAndNoStrays) {
     while (read(fds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m)) {
       Expect& slot = slots[m.generation % kSlots];
       switch (m.report) {
-        case kSaveBegun: slot.pending = m.generation; save_pending = true; break;
-        case kSaveDone: slot.last = m.generation; slot.pending = -1; save_pending = false; break;
-        case kSystemBegun: system.pending = m.generation; system_pending = true; break;
-        case kSystemDone: system.last = m.generation; system.pending = -1; system_pending = false; break;
+        case kSaveBegun:
+          slot.pending = m.generation;
+          save_pending = true;
+          break;
+        case kSaveDone:
+          slot.last = m.generation;
+          slot.pending = -1;
+          save_pending = false;
+          break;
+        case kSystemBegun:
+          system.pending = m.generation;
+          system_pending = true;
+          break;
+        case kSystemDone:
+          system.last = m.generation;
+          system.pending = -1;
+          system_pending = false;
+          break;
         default: FAIL() << "trial " << t << ": a write failed at generation " << m.generation;
       }
       next = std::max(next, m.generation + 1);
@@ -205,24 +219,27 @@ TEST(SaveKill, KilledAtRandomMomentsLeavesOldOrNewContentsAndNoStrays) {
     data->Load();
     for (int s = 0; s < kSlots; ++s) {
       const int32_t g = RecordGeneration(*store->slot(s));
-      ASSERT_TRUE(slots[s].Allows(g)) << "trial " << t << " slot " << s << " holds " << g << ", expected "
-                                      << slots[s].last << " or " << slots[s].pending;
+      ASSERT_TRUE(slots[s].Allows(g))
+          << "trial " << t << " slot " << s << " holds " << g << ", expected " << slots[s].last
+          << " or " << slots[s].pending;
       slots[s] = Expect{g, -1};
     }
     const int32_t g = SystemGeneration(data->payload());
-    ASSERT_TRUE(system.Allows(g)) << "trial " << t << " system data holds " << g << ", expected " << system.last
-                                  << " or " << system.pending;
+    ASSERT_TRUE(system.Allows(g)) << "trial " << t << " system data holds " << g << ", expected "
+                                  << system.last << " or " << system.pending;
     system = Expect{g, -1};
     EXPECT_EQ(store->damage().TakeNotice(), "") << "trial " << t;
     EXPECT_EQ(data->damage().TakeNotice(), "") << "trial " << t;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
       const std::string name = e.path().filename().string();
-      ASSERT_TRUE(name == kSaveFileName || name == kSystemDataFileName) << "trial " << t << " left " << name;
+      ASSERT_TRUE(name == kSaveFileName || name == kSystemDataFileName)
+          << "trial " << t << " left " << name;
     }
   }
-  std::printf("%d kills (%d during a save, %d during a system-data write), %d generations written, "
-              "one loop %lld us\n",
-              trials, mid_save, mid_system, next - 1, static_cast<long long>(iteration));
+  std::printf(
+      "%d kills (%d during a save, %d during a system-data write), %d generations written, "
+      "one loop %lld us\n",
+      trials, mid_save, mid_system, next - 1, static_cast<long long>(iteration));
   EXPECT_GT(mid_save + mid_system, 0) << "no kill landed inside a write";
 }
 

@@ -35,11 +35,14 @@ class RecordingHost : public SaveStoreHost {
   void FreeMessageHistory() override { calls.push_back("FreeLines"); }
   void StopBgm(int force) override { calls.push_back("StopBgm " + std::to_string(force)); }
   void PlayBgm(int n, int loop, int force) override {
-    calls.push_back("PlayBgm " + std::to_string(n) + " " + std::to_string(loop) + " " + std::to_string(force));
+    calls.push_back("PlayBgm " + std::to_string(n) + " " + std::to_string(loop) + " " +
+                    std::to_string(force));
   }
   void RebuildScreen() override { calls.push_back("RebuildScreen"); }
   void RebuildScreenFromSave() override { calls.push_back("RebuildScreenFromSave"); }
-  void RestoreWeather(int32_t weather) override { calls.push_back("Weather " + std::to_string(weather)); }
+  void RestoreWeather(int32_t weather) override {
+    calls.push_back("Weather " + std::to_string(weather));
+  }
   void PlayEffectSound(const char* name, int second) override {
     calls.push_back(std::string("PlayEffectSound ") + name + " " + std::to_string(second));
   }
@@ -66,7 +69,8 @@ class RecordingHost : public SaveStoreHost {
   // The calls from Seek on: where play resumes.
   std::vector<std::string> Resume() const {
     for (size_t i = 0; i < calls.size(); ++i)
-      if (calls[i] == "SetToggle 0") return std::vector<std::string>(calls.begin() + static_cast<long>(i) + 1, calls.end());
+      if (calls[i] == "SetToggle 0")
+        return std::vector<std::string>(calls.begin() + static_cast<long>(i) + 1, calls.end());
     return {};
   }
 
@@ -235,7 +239,11 @@ TEST_F(SaveStoreTest, ForgedRecordsAreTreatedAsEmpty) {
       {"layer order entry -2", [](SaveRecord& r) { r.play.layer_order[0] = -2; }},
       {"layer mark 20", [](SaveRecord& r) { r.play.layer_marks[19] = 20; }},
       {"negative position", [](SaveRecord& r) { r.play.position = -5; }},
-      {"negative return", [](SaveRecord& r) { r.play.call_depth = 2; r.play.return_stack[1] = -1; }},
+      {"negative return",
+       [](SaveRecord& r) {
+         r.play.call_depth = 2;
+         r.play.return_stack[1] = -1;
+       }},
       {"used byte 2", [](SaveRecord& r) { r.used = 2; }},
   };
   for (const auto& c : cases) {
@@ -333,7 +341,8 @@ TEST_F(SaveStoreTest, ColourBackgroundKeepsItsColourBytes) {
     auto other = Reopened();
     ASSERT_EQ(other->ReadFile(), 1);
     const char* name = other->slot(4)->play.layer_names[0];
-    EXPECT_EQ(std::memcmp(name, rgb, 3), 0) << int{rgb[0]} << " " << int{rgb[1]} << " " << int{rgb[2]};
+    EXPECT_EQ(std::memcmp(name, rgb, 3), 0)
+        << int{rgb[0]} << " " << int{rgb[1]} << " " << int{rgb[2]};
     EXPECT_EQ(name[sizeof other->slot(4)->play.layer_names[0] - 1], '\0');
   }
 }
@@ -363,18 +372,23 @@ TEST_F(SaveStoreTest, FailedSaveIsReportedAndChangesNothingStored) {
   EXPECT_EQ(ReadBytes(File()), before);
   EXPECT_EQ(store_->slot(1)->play.position, 10);
   EXPECT_EQ(store_->slot(2)->used, 0);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(SaveStoreTest, ReadOnlyFolderIsReportedAndTheOldFileStays) {
   SaveSample(1, 10, 10);
   const auto before = ReadBytes(File());
   store_->current().play.position = 777;
-  EXPECT_EQ(save_test::InReadOnlyFolder(dir_, [&] {
-              const int saved = store_->SaveSlot(1);
-              // The slot keeps what the file holds.
-              return saved == 0 && store_->slot(1)->play.position == 10 ? 0 : 1;
-            }),
+  EXPECT_EQ(save_test::InReadOnlyFolder(dir_,
+                                        [&] {
+                                          const int saved = store_->SaveSlot(1);
+                                          // The slot keeps what the file holds.
+                                          return saved == 0 && store_->slot(1)->play.position == 10
+                                                     ? 0
+                                                     : 1;
+                                        }),
             0);
   EXPECT_EQ(ReadBytes(File()), before);
 }
@@ -424,16 +438,21 @@ TEST_F(SaveStoreTest, LoadCallsTheEngineInOrder) {
   RecordingHost host(store_.get());
   store_->SetHost(&host);
   EXPECT_EQ(store_->LoadSlot(40), 1);
-  std::vector<std::string> expected = {
-      "CloseChoice", "FreeLines", "StopBgm 1", "PlayBgm 7 1 1", "RebuildScreen", "Weather 6", "PlayEffectSound se_rain 1",
-      "PlaySe se_wind 0x50000"};
+  std::vector<std::string> expected = {"CloseChoice",
+                                       "FreeLines",
+                                       "StopBgm 1",
+                                       "PlayBgm 7 1 1",
+                                       "RebuildScreen",
+                                       "Weather 6",
+                                       "PlayEffectSound se_rain 1",
+                                       "PlaySe se_wind 0x50000"};
   for (uint32_t k = 1; k < 20; ++k) {
     char text[32];
     std::snprintf(text, sizeof text, "StopSe 0x%X", 0x50000u + k * 0x10000u);
     expected.push_back(text);
   }
-  for (const char* call : {"PlaySe se_last 0x190000", "HideCursor", "SetMode 1", "SetToggle 0", "TextOutput 0",
-                           "Seek 650", "Run", "TextOutput 1", "RefreshFlagWindow"})
+  for (const char* call : {"PlaySe se_last 0x190000", "HideCursor", "SetMode 1", "SetToggle 0",
+                           "TextOutput 0", "Seek 650", "Run", "TextOutput 1", "RefreshFlagWindow"})
     expected.push_back(call);
   EXPECT_EQ(host.calls, expected);
   EXPECT_EQ(store_->current().play.music_number, 0);  // the music restart records it again
@@ -462,12 +481,27 @@ TEST_F(SaveStoreTest, WhereALoadResumes) {
     int32_t message_after;
   } cases[] = {
       {"hand-over to a screen", 1, 300, 200, 2, {"Seek 300", "RefreshFlagWindow"}, 200},
-      {"at a message line", 0, 300, 200, 1,
-       {"TextOutput 0", "Seek 200", "Run", "TextOutput 1", "RefreshFlagWindow"}, 999999},
-      {"message position 0", 0, 300, 0, 2,
-       {"CloseChoice", "ClearHover", "Seek 0", "Run", "RefreshFlagWindow"}, 0},
-      {"message position is the position", 0, 300, 300, 2,
-       {"CloseChoice", "ClearHover", "Seek 300", "Run", "RefreshFlagWindow"}, 300},
+      {"at a message line",
+       0,
+       300,
+       200,
+       1,
+       {"TextOutput 0", "Seek 200", "Run", "TextOutput 1", "RefreshFlagWindow"},
+       999999},
+      {"message position 0",
+       0,
+       300,
+       0,
+       2,
+       {"CloseChoice", "ClearHover", "Seek 0", "Run", "RefreshFlagWindow"},
+       0},
+      {"message position is the position",
+       0,
+       300,
+       300,
+       2,
+       {"CloseChoice", "ClearHover", "Seek 300", "Run", "RefreshFlagWindow"},
+       300},
   };
   for (const auto& c : cases) {
     store_->current().play.resume_flag = static_cast<uint8_t>(c.resume_flag);
@@ -477,7 +511,8 @@ TEST_F(SaveStoreTest, WhereALoadResumes) {
     EXPECT_EQ(store_->LoadSlot(50), c.result) << c.name;
     EXPECT_EQ(host.Resume(), c.resume) << c.name;
     EXPECT_EQ(std::find(host.calls.begin(), host.calls.end(),
-                        c.resume_flag == 1 ? "RebuildScreenFromSave" : "RebuildScreen") != host.calls.end(),
+                        c.resume_flag == 1 ? "RebuildScreenFromSave" : "RebuildScreen") !=
+                  host.calls.end(),
               true)
         << c.name;
     EXPECT_EQ(store_->current().play.message_position, c.message_after) << c.name;

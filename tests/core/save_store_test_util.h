@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,7 +30,8 @@ inline std::filesystem::path ScratchFolder() {
                               (std::string(info->test_suite_name()) + "." + info->name());
   std::error_code ignored;
   if (std::filesystem::exists(dir, ignored))
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(dir, ignored);
   std::filesystem::create_directories(dir);
   return dir;
@@ -40,12 +41,14 @@ inline std::string Folder(const std::filesystem::path& dir) { return dir.string(
 
 inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 
 inline void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // Unscrambles a whole file's bytes; empty when they do not decode.
@@ -97,7 +100,8 @@ class FileSizeLimit {
 class ReadOnlyFolder {
  public:
   explicit ReadOnlyFolder(const std::filesystem::path& dir) : dir_(dir) {
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   }
   ~ReadOnlyFolder() { std::filesystem::permissions(dir_, std::filesystem::perms::owner_all); }
 
@@ -148,7 +152,8 @@ inline int InReadOnlyFolder(const std::filesystem::path& dir, const std::functio
     _exit(fn() & 0xFF);
   }
   int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+    return -1;
   return WEXITSTATUS(status);
 }
 

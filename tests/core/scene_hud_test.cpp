@@ -48,7 +48,8 @@ class HudTest : public ShellTest {
     sheet_ = MakeSurface(1024, 1089, 0);
     auto* p = static_cast<uint32_t*>(sheet_->Lock());
     for (int y = 0; y < 1089; y++)
-      for (int x = 0; x < 1024; x++) p[y * sheet_->Pitch() + x] = (static_cast<uint32_t>(x) << 11) | y;
+      for (int x = 0; x < 1024; x++)
+        p[y * sheet_->Pitch() + x] = (static_cast<uint32_t>(x) << 11) | y;
     sheet_->Unlock();
     scene_.UseSheet(sheet_);
     target_ = MakeSurface(1024, 768, 0);
@@ -102,10 +103,13 @@ TEST_F(HudTest, StatusBarOverFlagValues) {
   } cases[] = {
       {"hidden", {{{61, 2}, {400, 12}}, {{18, 5}}}, {}},
       // Map result 0 shows icon 1; place 0 and a gauge of 0 draw nothing.
-      {"label", {{{61, 0}}, {}}, {bar, C(12, 10, {521, 192, 808, 214}), C(588, 14, {96, 309, 192, 329})}},
+      {"label",
+       {{{61, 0}}, {}},
+       {bar, C(12, 10, {521, 192, 808, 214}), C(588, 14, {96, 309, 192, 329})}},
       {"no icon for result 16", {{{61, 0}, {234, 16}}, {}}, {bar, C(12, 10, {521, 192, 808, 214})}},
       {"date",
-       {{{61, 1}, {402, 7}, {400, 25}, {401, 1}, {403, 5}, {414, 3}, {234, 9}}, {{18, 7}, {19, 100}}},
+       {{{61, 1}, {402, 7}, {400, 25}, {401, 1}, {403, 5}, {414, 3}, {234, 9}},
+        {{18, 7}, {19, 100}}},
        {bar, M(112, 10, digit, 112, 192), M(148, 10, digit, 32, 192), M(164, 10, digit, 80, 192),
         M(206, 10, {160, 192, 184, 214}, 160, 214), C(246, 10, {944, 192, 984, 214}),
         M(360, 4, {100, 214, 110, 228}, 70, 214), C(351, 23, {392, 214, 431, 224}),
@@ -115,7 +119,8 @@ TEST_F(HudTest, StatusBarOverFlagValues) {
        {bar, M(112, 10, digit, 0, 192), M(148, 10, digit, 0, 192), M(164, 10, digit, 0, 192),
         M(206, 10, {304, 192, 328, 214}, 304, 214), C(246, 10, {408, 192, 448, 214}),
         M(349, 4, {100, 214, 110, 228}, 40, 214), M(360, 4, {100, 214, 110, 228}, 20, 214),
-        C(351, 23, {392, 214, 411, 224}), C(420, 14, {0, 733, 144, 753}), C(588, 14, {0, 309, 96, 329})}},
+        C(351, 23, {392, 214, 411, 224}), C(420, 14, {0, 733, 144, 753}),
+        C(588, 14, {0, 309, 96, 329})}},
   };
   for (const auto& c : cases) {
     Apply(c.flags);
@@ -129,8 +134,15 @@ TEST_F(HudTest, StatusBarOverFlagValues) {
 }
 
 TEST_F(HudTest, OutOfRangeFlagsReadNothingOutsideTheSheet) {
-  Apply({{{61, 1}, {402, -3}, {400, 987654}, {401, -100}, {403, 1000000}, {414, -7777}, {234, 99999},
-          {406, -5}, {330, 100000}},
+  Apply({{{61, 1},
+          {402, -3},
+          {400, 987654},
+          {401, -100},
+          {403, 1000000},
+          {414, -7777},
+          {234, 99999},
+          {406, -5},
+          {330, 100000}},
          {{18, 2000000000}, {19, -100000}}});
   scene_.DrawStatusBar(0, target_);
   scene_.DrawBottomPanel(0, nullptr, target_, 0);
@@ -148,7 +160,8 @@ TEST_F(HudTest, OutOfRangeFlagsReadNothingOutsideTheSheet) {
 
 TEST_F(HudTest, MenuButtonsTogglesAndHover) {
   std::vector<Op> base = {C(723, 0, {723, 0, 1024, 40})};
-  for (int j = 0; j < 4; j++) base.push_back(C(946, 639 + 30 * j, {656 + 72 * j, 214, 728 + 72 * j, 234}));
+  for (int j = 0; j < 4; j++)
+    base.push_back(C(946, 639 + 30 * j, {656 + 72 * j, 214, 728 + 72 * j, 234}));
   const Op t0 = M(946, 639, {656, 254, 728, 274}, 656, 274);
   const Op t1 = M(946, 669, {728, 254, 800, 274}, 728, 274);
   struct Case {
@@ -186,14 +199,22 @@ TEST_F(HudTest, BottomPanelCounterGaugeAndModes) {
     std::vector<Op> ops;
   } cases[] = {
       {"counter 42", {{{406, 42}, {234, -1}}, {}}, 0, {plain, d(796, 0), d(839, 4), d(872, 2)}},
-      {"counter 1042", {{{406, 1042}, {234, -1}}, {}}, 0, {plain, d(763, 1), d(796, 0), d(839, 4), d(872, 2)}},
+      {"counter 1042",
+       {{{406, 1042}, {234, -1}}, {}},
+       0,
+       {plain, d(763, 1), d(796, 0), d(839, 4), d(872, 2)}},
       {"counter 12345",
        {{{406, 12345}, {234, -1}}, {}},
        0,
        {plain, d(730, 1), d(763, 2), d(796, 3), d(839, 4), d(872, 5)}},
-      {"panel background, gauge of 5", {{{234, 5}, {333, 300}}, {}}, 1,
+      {"panel background, gauge of 5",
+       {{{234, 5}, {333, 300}}, {}},
+       1,
        {C(0, 616, {0, 937, 1024, 1089}), C(0, 617, {0, 926, 300, 936})}},
-      {"no counter, gauge of 3", {{{234, 3}, {331, 77}}, {}}, -1, {plain, C(0, 617, {0, 926, 77, 936})}},
+      {"no counter, gauge of 3",
+       {{{234, 3}, {331, 77}}, {}},
+       -1,
+       {plain, C(0, 617, {0, 926, 77, 936})}},
   };
   for (const auto& c : cases) {
     Apply(c.flags);
@@ -213,9 +234,9 @@ TEST_F(HudTest, HudHitAreas) {
   scene_.SetHudHitAreas();
   struct Case {
     int index, x, y, w, h;
-  } cases[] = {{0, 975, 4, 32, 32},     {6, 723, 4, 32, 32},   {8, 946, 639, 72, 20},
-               {11, 946, 729, 72, 20},  {12, 19, 10, 281, 22}, {13, 333, 4, 84, 14},
-               {14, 333, 21, 87, 14},   {15, 768, 654, 179, 114}, {17, 0, 616, 1024, 12}};
+  } cases[] = {{0, 975, 4, 32, 32},    {6, 723, 4, 32, 32},      {8, 946, 639, 72, 20},
+               {11, 946, 729, 72, 20}, {12, 19, 10, 281, 22},    {13, 333, 4, 84, 14},
+               {14, 333, 21, 87, 14},  {15, 768, 654, 179, 114}, {17, 0, 616, 1024, 12}};
   for (const auto& c : cases) {
     const HitArea& a = g_input.area(c.index);
     EXPECT_EQ((std::vector<int>{a.x, a.y, a.width, a.height, a.enabled}),

@@ -58,12 +58,15 @@ struct ScriptRig {
 };
 
 // Copies of a file's bytes, each named by how it was spoiled.
-std::vector<std::pair<std::string, std::vector<uint8_t>>> Spoiled(const std::vector<uint8_t>& whole) {
+std::vector<std::pair<std::string, std::vector<uint8_t>>> Spoiled(
+    const std::vector<uint8_t>& whole) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
   const size_t n = whole.size();
   std::set<size_t> cuts = {0, 1, 4, 19, 20, 21, n / 3, n / 2, n - 1};
   for (const size_t cut : cuts)
-    if (cut < n) out.push_back({"cut to " + std::to_string(cut), std::vector<uint8_t>(whole.begin(), whole.begin() + cut)});
+    if (cut < n)
+      out.push_back({"cut to " + std::to_string(cut),
+                     std::vector<uint8_t>(whole.begin(), whole.begin() + cut)});
   std::set<size_t> flips = {0, 3, 4, 12, 19, 20, 24, n / 3, n / 2, n - 2, n - 1};
   for (const size_t at : flips) {
     if (at >= n) continue;
@@ -98,7 +101,7 @@ struct Kind {
   std::function<void(const fs::path& dir)> make;
   std::function<std::string(const fs::path& dir)> read;
   std::vector<std::string> results;  // what the reader may report; the first for a whole file
-  bool keeps_damaged = false;     // system data and saves: a damaged file is kept aside
+  bool keeps_damaged = false;        // system data and saves: a damaged file is kept aside
 };
 
 std::string Told(DamagedFileKeeper& keeper) { return keeper.TakeNotice().empty() ? "" : " told"; }
@@ -145,7 +148,8 @@ std::vector<Kind> Kinds() {
                    true});
   auto make_scenario = [](const fs::path& dir) {
     const std::string source =
-        "Label top\nFlagSet f1 3\nStringSet s1 \"name\"\nFlagCheck f1 >= 3 top\nCgFull bg01\nGoto top\n";
+        "Label top\nFlagSet f1 3\nStringSet s1 \"name\"\nFlagCheck f1 >= 3 top\nCgFull bg01\nGoto "
+        "top\n";
     ScriptRig rig(dir);
     rig.vm->SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size()));
     ASSERT_EQ(rig.vm->Compile(), 1);
@@ -158,30 +162,35 @@ std::vector<Kind> Kinds() {
       rig.vm->Restart();
       rig.vm->Run(STEP_MODE_RUN);
     }
-    return std::string(r == 1 ? "loaded" : rig.vm->load_outcome() == LoadOutcome::kCompiledDamaged ? "damaged" : "?");
+    return std::string(r == 1                                                    ? "loaded"
+                       : rig.vm->load_outcome() == LoadOutcome::kCompiledDamaged ? "damaged"
+                                                                                 : "?");
   };
   kinds.push_back({"tv2_sce.dat", make_scenario, read_scenario, {"loaded", "damaged"}});
   kinds.push_back({"modebug.bin", make_scenario, read_scenario, {"loaded"}});
-  kinds.push_back({"tv2_define.dat",
-                   [](const fs::path& dir) {
-                     ScriptRig rig(dir);
-                     const std::string text =
-                         "FlagCGNameSet bg01\nSetMepachi face 1 2 3 4 5 6 7 8\nSceneTest 5 1 2 3 x 9\n"
-                         "SystemMessage 7 \"choice\"\nAlias hero f10\n";
-                     rig.table.SourceTokenizer().LoadFromMemory(text.data(), static_cast<int>(text.size()));
-                     ASSERT_EQ(rig.table.Compile(), 1);
-                   },
-                   [](const fs::path& dir) {
-                     ScriptRig rig(dir);
-                     const int r = rig.table.LoadDefine("tv2_define", 0);
-                     const bool damaged = rig.table.load_outcome() == LoadOutcome::kCompiledDamaged;
-                     return std::string(r == 1 ? "loaded" : damaged ? "damaged" : "?");
-                   },
-                   {"loaded", "damaged"}});
-  kinds.push_back({"two_members.pck", copy("base_pack", "two_members.pck"),
+  kinds.push_back(
+      {"tv2_define.dat",
+       [](const fs::path& dir) {
+         ScriptRig rig(dir);
+         const std::string text =
+             "FlagCGNameSet bg01\nSetMepachi face 1 2 3 4 5 6 7 8\nSceneTest 5 1 2 3 x 9\n"
+             "SystemMessage 7 \"choice\"\nAlias hero f10\n";
+         rig.table.SourceTokenizer().LoadFromMemory(text.data(), static_cast<int>(text.size()));
+         ASSERT_EQ(rig.table.Compile(), 1);
+       },
+       [](const fs::path& dir) {
+         ScriptRig rig(dir);
+         const int r = rig.table.LoadDefine("tv2_define", 0);
+         const bool damaged = rig.table.load_outcome() == LoadOutcome::kCompiledDamaged;
+         return std::string(r == 1 ? "loaded" : damaged ? "damaged" : "?");
+       },
+       {"loaded", "damaged"}});
+  kinds.push_back({"two_members.pck",
+                   copy("base_pack", "two_members.pck"),
                    [](const fs::path& dir) {
                      PackNameList pack;
-                     if (pack.Open((dir / "two_members.pck").c_str()) != kStreamOk) return std::string("refused");
+                     if (pack.Open((dir / "two_members.pck").c_str()) != kStreamOk)
+                       return std::string("refused");
                      for (uint32_t i = 0; i < pack.Count(); ++i) {
                        MemoryStream s;
                        pack.ReadByNameToStream(pack.NameAt(i), &s);
@@ -201,10 +210,14 @@ std::vector<Kind> Kinds() {
       return std::string(e == kStreamOk ? "loaded" : "refused");
     };
   };
-  kinds.push_back({"rgb24_3x2.bmp", copy("graphics_bmp", "rgb24_3x2.bmp"), picture("rgb24_3x2.bmp", false),
+  kinds.push_back({"rgb24_3x2.bmp",
+                   copy("graphics_bmp", "rgb24_3x2.bmp"),
+                   picture("rgb24_3x2.bmp", false),
                    {"loaded", "refused"}});
-  kinds.push_back({"gradient_17x9.vxp", copy("graphics_vxp", "gradient_17x9.vxp"),
-                   picture("gradient_17x9.vxp", true), {"loaded", "refused"}});
+  kinds.push_back({"gradient_17x9.vxp",
+                   copy("graphics_vxp", "gradient_17x9.vxp"),
+                   picture("gradient_17x9.vxp", true),
+                   {"loaded", "refused"}});
   auto sound = [](const char* name, bool ogg) {
     return [=](const fs::path& dir) {
       const std::string path = (dir / name).string();
@@ -223,9 +236,13 @@ std::vector<Kind> Kinds() {
       return std::string(r == 1 ? "loaded" : "refused");
     };
   };
-  kinds.push_back({"stereo16.wav", copy("sound_wav", "stereo16.wav"), sound("stereo16.wav", false),
+  kinds.push_back({"stereo16.wav",
+                   copy("sound_wav", "stereo16.wav"),
+                   sound("stereo16.wav", false),
                    {"loaded", "refused"}});
-  kinds.push_back({"pzw_mono8k.eog", copy("sound_eog", "pzw_mono8k.eog"), sound("pzw_mono8k.eog", true),
+  kinds.push_back({"pzw_mono8k.eog",
+                   copy("sound_eog", "pzw_mono8k.eog"),
+                   sound("pzw_mono8k.eog", true),
                    {"loaded", "refused"}});
   return kinds;
 }
@@ -243,7 +260,8 @@ TEST(StoredFileCorruption, EveryReaderGivesItsResultAndChangesNothingOnDisk) {
     EXPECT_EQ(kind.read(dir), kind.results.front()) << kind.file;
     for (const auto& [how, bytes] : Spoiled(whole)) {
       for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".damaged") != std::string::npos) fs::remove(e.path());
+        if (e.path().filename().string().find(".damaged") != std::string::npos)
+          fs::remove(e.path());
       WriteBytes(dir / kind.file, bytes);
       const auto before = Snapshot(dir);
       const std::string result = kind.read(dir);

@@ -61,7 +61,8 @@ TEST(SystemDataDefaults, FreshInstallation) {
   int set_flags = 0;
   for (int f = 0; f < FLAG_COUNT; ++f) set_flags += p.global_flags[f];
   EXPECT_EQ(set_flags, 10);
-  for (const int f : {12, 13, 14, 15, 16, 121, 140, 173, 216, 217}) EXPECT_EQ(p.global_flags[f], 1) << f;
+  for (const int f : {12, 13, 14, 15, 16, 121, 140, 173, 216, 217})
+    EXPECT_EQ(p.global_flags[f], 1) << f;
 
   // Current block is preset 0; user and factory blocks are preset 1.
   EXPECT_EQ(p.sound_current.effect_volume, 80);
@@ -305,7 +306,9 @@ TEST_F(SystemDataFile, FailedWriteIsReportedAndTheOldFileStays) {
   ASSERT_EQ(fresh_->Load(), 1);
   EXPECT_EQ(fresh_->payload().text_speed, 55u);
   // No temporary file is left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(SystemDataFile, ReadOnlyFolderIsReportedAndTheOldFileStays) {

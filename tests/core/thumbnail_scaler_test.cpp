@@ -47,7 +47,8 @@ TEST_F(BoxDownscaleTest, SnapshotToThumbnailTakesEveryFourThirdsPixel) {
   DrawSurface* src = MakeSurface(1024, 768, 0);
   auto* p = static_cast<uint32_t*>(src->Lock());
   for (int y = 0; y < 768; y++)
-    for (int x = 0; x < 1024; x++) p[y * src->Pitch() + x] = static_cast<uint32_t>((x & 0xFF) << 8 | (y & 0xFF));
+    for (int x = 0; x < 1024; x++)
+      p[y * src->Pitch() + x] = static_cast<uint32_t>((x & 0xFF) << 8 | (y & 0xFF));
   src->Unlock();
   DrawSurface* dst = g_app.renderer()->CreateDrawSurface(SURFACE_KIND_HEAP);
   ASSERT_EQ(MakeThumbnail(src, dst, 768, 576), 1);
@@ -56,7 +57,8 @@ TEST_F(BoxDownscaleTest, SnapshotToThumbnailTakesEveryFourThirdsPixel) {
   const auto* q = static_cast<const uint32_t*>(dst->Lock());
   for (const auto& [i, j] : {std::pair{0, 0}, {1, 1}, {2, 5}, {575, 767}, {300, 400}}) {
     const int x = static_cast<int>(j * (4.0f / 3.0f)), y = static_cast<int>(i * (4.0f / 3.0f));
-    EXPECT_EQ(q[i * dst->Pitch() + j], static_cast<uint32_t>((x & 0xFF) << 8 | (y & 0xFF))) << i << "," << j;
+    EXPECT_EQ(q[i * dst->Pitch() + j], static_cast<uint32_t>((x & 0xFF) << 8 | (y & 0xFF)))
+        << i << "," << j;
   }
   dst->Unlock();
 }

@@ -43,7 +43,8 @@ class CgUnlockScenarioTest : public screen_test::CgGalleryFixture {
     g_effect_player.SetHost(&effect_host_);
     g_effect_player.Init();
 
-    game_ = std::filesystem::path(QUILVE_BUILD_DIR) / "screens_scratch" / ("cg_unlock_" + std::to_string(getpid()));
+    game_ = std::filesystem::path(QUILVE_BUILD_DIR) / "screens_scratch" /
+            ("cg_unlock_" + std::to_string(getpid()));
     std::filesystem::remove_all(game_);
     std::filesystem::create_directories(game_);
     std::ofstream(game_ / "tv2_define.txt", std::ios::binary) << kDefine;

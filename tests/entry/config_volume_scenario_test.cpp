@@ -16,9 +16,9 @@
 #include "core/engine_effect_host.h"
 #include "core/engine_text_host.h"
 #include "entry/engine_vm_host.h"
+#include "entry/scenario_fixture.h"
 #include "platform/present.h"
 #include "platform/sj_literal.h"
-#include "entry/scenario_fixture.h"
 #include "screens/config_volume_fixture.h"
 #include "screens/game_frame.h"
 #include "script/compiler_fixture.h"
@@ -48,7 +48,8 @@ class ConfigVolumeScenarioTest : public scenario_test::ScenarioTest {
     if (!written) {
       for (const screen_test::ConfigVolumeSheet& sheet : screen_test::kConfigVolumeSheets)
         WriteSheet(sheet.name, sheet.w, sheet.h, sheet.colour,
-                   {{sheet.patches[0].r, sheet.patches[0].colour}, {sheet.patches[1].r, sheet.patches[1].colour}});
+                   {{sheet.patches[0].r, sheet.patches[0].colour},
+                    {sheet.patches[1].r, sheet.patches[1].colour}});
       WriteSheet("p_message_log", 2240, 819, 0);
       written = true;
     }
@@ -78,7 +79,9 @@ class ConfigVolumeScenarioTest : public scenario_test::ScenarioTest {
   // The glyphs the game screen has drawn of its page.
   int GlyphsLeft() const {
     int n = 0;
-    for (const QueuedGlyph* g = g_text_system.glyph_cursor(); g && g->valid && n < 1000; g = g->next) ++n;
+    for (const QueuedGlyph* g = g_text_system.glyph_cursor(); g && g->valid && n < 1000;
+         g = g->next)
+      ++n;
     return n;
   }
 

@@ -24,7 +24,8 @@
 namespace demo_test {
 
 // Writes the demo game into folder with the generator; false when it failed.
-inline bool MakeDemoFolder(const std::string& generator, const std::string& sources, const std::string& folder) {
+inline bool MakeDemoFolder(const std::string& generator, const std::string& sources,
+                           const std::string& folder) {
   const std::string command = "'" + generator + "' '" + sources + "' '" + folder + "' >/dev/null";
   return std::system(command.c_str()) == 0;
 }
@@ -43,7 +44,8 @@ class DemoDriver : public SystemShellSteps {
     while (platform::PeekMessage(&msg, true)) platform::DispatchMessage(msg);
     g_app.Tick();
     clock_->Advance(10);
-    if (scenes.empty() || scenes.back() != g_app.current_scene()) scenes.push_back(g_app.current_scene());
+    if (scenes.empty() || scenes.back() != g_app.current_scene())
+      scenes.push_back(g_app.current_scene());
     if (after_tick) after_tick();
   }
   void Ticks(int n) {
@@ -59,7 +61,8 @@ class DemoDriver : public SystemShellSteps {
   void MoveTo(int x, int y) {
     if (platform::IsFullScreen(window())) {
       const platform::DisplayMode desktop = platform::GetDesktopMode();
-      const platform::Rect area = platform::FitPicture(kScreenWidth, kScreenHeight, desktop.width, desktop.height);
+      const platform::Rect area =
+          platform::FitPicture(kScreenWidth, kScreenHeight, desktop.width, desktop.height);
       x = area.left + (x * (area.right - area.left) + kScreenWidth - 1) / kScreenWidth;
       y = area.top + (y * (area.bottom - area.top) + kScreenHeight - 1) / kScreenHeight;
     }
@@ -97,7 +100,8 @@ class DemoDriver : public SystemShellSteps {
     const uint32_t* image = platform::WindowImage(window(), &w, &h);
     uint64_t sum = 1469598103934665603ull;
     for (int y = y0; image && y < y1 && y < h; ++y)
-      for (int x = x0; x < x1 && x < w; ++x) sum = (sum ^ (image[y * w + x] & 0xFFFFFF)) * 1099511628211ull;
+      for (int x = x0; x < x1 && x < w; ++x)
+        sum = (sum ^ (image[y * w + x] & 0xFFFFFF)) * 1099511628211ull;
     return sum;
   }
   uint64_t Checksum() const { return Checksum(0, 0, kScreenWidth, kScreenHeight); }

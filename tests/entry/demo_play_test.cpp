@@ -42,7 +42,8 @@ class DemoPlayTest : public ::testing::Test {
   void SetUp() override {
     platform::headless::Install();
     platform::headless::SetDesktop({1920, 1080, 32, 60});
-    folder_ = std::filesystem::path(QUILVE_BUILD_DIR) / "entry_scratch" / ("demo_" + std::to_string(getpid()));
+    folder_ = std::filesystem::path(QUILVE_BUILD_DIR) / "entry_scratch" /
+              ("demo_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     old_cwd_ = std::filesystem::current_path();
@@ -70,7 +71,8 @@ class DemoPlayTest : public ::testing::Test {
   // then clicks until the ending has brought the title back.
   void PlayThrough(DemoDriver& d, int choice) {
     d.MoveTo(kNewGameX, kNewGameY);
-    EXPECT_NE(d.Checksum(kMenuX0, kMenuY0, kMenuX1, kMenuY1), unlit_menu_) << "new game is lit under the mouse";
+    EXPECT_NE(d.Checksum(kMenuX0, kMenuY0, kMenuX1, kMenuY1), unlit_menu_)
+        << "new game is lit under the mouse";
     const uint32_t plays = g_system_data.payload().play_count;
     d.Click();
     ASSERT_TRUE(At(SCENE_GAME));
@@ -96,7 +98,8 @@ class DemoPlayTest : public ::testing::Test {
     ASSERT_TRUE(d.ClickUntil([] { return At(SCENE_TITLE); }, 200));
     d.MoveTo(600, 100);
     d.Ticks(3);
-    EXPECT_EQ(d.Checksum(kMenuX0, kMenuY0, kMenuX1, kMenuY1), unlit_menu_) << "the title's menu again";
+    EXPECT_EQ(d.Checksum(kMenuX0, kMenuY0, kMenuX1, kMenuY1), unlit_menu_)
+        << "the title's menu again";
     EXPECT_EQ(Local(10), 0) << "the title cleared the play record";
   }
 
@@ -117,7 +120,8 @@ TEST_F(DemoPlayTest, FromTheLogoThroughBothBranchesToTheEndingAndBack) {
     d.Click();
     ASSERT_TRUE(d.TicksUntil([] { return At(SCENE_TITLE); }, 2000));
     EXPECT_GE(clock_->Now() - start, 11000u);
-    EXPECT_LE(clock_->Now() - start, 12000u) << "the title follows at once, after its own transition";
+    EXPECT_LE(clock_->Now() - start, 12000u)
+        << "the title follows at once, after its own transition";
     d.MoveTo(600, 100);
     unlit_menu_ = d.Checksum(kMenuX0, kMenuY0, kMenuX1, kMenuY1);
     EXPECT_EQ(Title().TitleMusic(), 15) << "no picture seen yet";
@@ -127,10 +131,12 @@ TEST_F(DemoPlayTest, FromTheLogoThroughBothBranchesToTheEndingAndBack) {
     EXPECT_EQ(g_app.LoadVoiceChannel("wyui001a"), 1);
     EXPECT_EQ(g_app.LoadVoiceChannel("SE403"), 1);
     char path[kPathNameSize];
-    for (const char* track : {"15.eog", "16.eog", "17.eog", "18.eog"}) EXPECT_EQ(g_app.LocateBgm(path, track), 1) << track;
+    for (const char* track : {"15.eog", "16.eog", "17.eog", "18.eog"})
+      EXPECT_EQ(g_app.LocateBgm(path, track), 1) << track;
 
     PlayThrough(d, 0);
-    EXPECT_EQ(d.scenes, (std::vector<int>{SCENE_LOGO, SCENE_TITLE, SCENE_GAME, SCENE_MAP, SCENE_GAME, SCENE_TITLE}));
+    EXPECT_EQ(d.scenes, (std::vector<int>{SCENE_LOGO, SCENE_TITLE, SCENE_GAME, SCENE_MAP,
+                                          SCENE_GAME, SCENE_TITLE}));
     EXPECT_EQ(Global(kBranchFlag), 1) << "walked through the town";
     EXPECT_EQ(Global(kMemoriesFlag), 1) << "the shared subroutine ran once";
     EXPECT_EQ(Global(kEndingsFlag), 1);
@@ -138,8 +144,9 @@ TEST_F(DemoPlayTest, FromTheLogoThroughBothBranchesToTheEndingAndBack) {
     EXPECT_EQ(Title().TitleMusic(), 16) << "every picture seen";
 
     PlayThrough(d, 1);
-    EXPECT_EQ(d.scenes, (std::vector<int>{SCENE_LOGO, SCENE_TITLE, SCENE_GAME, SCENE_MAP, SCENE_GAME, SCENE_TITLE,
-                                          SCENE_GAME, SCENE_MAP, SCENE_GAME, SCENE_TITLE}));
+    EXPECT_EQ(d.scenes,
+              (std::vector<int>{SCENE_LOGO, SCENE_TITLE, SCENE_GAME, SCENE_MAP, SCENE_GAME,
+                                SCENE_TITLE, SCENE_GAME, SCENE_MAP, SCENE_GAME, SCENE_TITLE}));
     EXPECT_EQ(Global(kBranchFlag), 2) << "stayed in the room";
     EXPECT_EQ(Global(kMemoriesFlag), 1);
     EXPECT_EQ(Global(kEndingsFlag), 2);

@@ -60,7 +60,16 @@ TEST_F(EnginePicture, TheFaceAnimationDrawsFromTheInterpretersOwnPictures) {
 
 TEST_F(EnginePicture, NoFaceFindsTheOldBackgroundUnderAColourFill) {
   PayloadAssembler a;
-  a.Op(kOpCgFull).Text("bg").Op(kOpEffect).U8(0).Op(kOpColorFill).U8(10).U8(20).U8(30).U16(0).U16(40);
+  a.Op(kOpCgFull)
+      .Text("bg")
+      .Op(kOpEffect)
+      .U8(0)
+      .Op(kOpColorFill)
+      .U8(10)
+      .U8(20)
+      .U8(30)
+      .U16(0)
+      .U16(40);
   const std::vector<uint8_t> p = a.Build();
   ASSERT_EQ(g_scenario_vm.LoadPayload(p.data(), static_cast<int>(p.size())), 1);
   ASSERT_EQ(g_scenario_vm.CreatePictureState(), 1);

@@ -2,8 +2,8 @@
 // the record's weather runs afterwards, over the loaded picture.
 #include <gtest/gtest.h>
 
-#include "entry/engine_save_host.h"
 #include "core/globals.h"
+#include "entry/engine_save_host.h"
 #include "graphics/picture_host_fake.h"
 #include "platform/clock.h"
 
@@ -17,7 +17,8 @@ class EngineSaveHostWeather : public ::testing::Test {
     Paint(host_.Screen(), [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 7 + y); });
     g_particle_effect.Start(2);
     // The rebuilt picture of the loaded record.
-    Paint(host_.Screen(), [](int32_t x, int32_t y) { return static_cast<uint32_t>(x + y * 5) << 8; });
+    Paint(host_.Screen(),
+          [](int32_t x, int32_t y) { return static_cast<uint32_t>(x + y * 5) << 8; });
     loaded_ = SurfaceChecksum(host_.Screen());
   }
   void TearDown() override {

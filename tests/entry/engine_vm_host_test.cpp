@@ -1,13 +1,13 @@
 // engine_vm_host_test.cpp: the interpreter's waits as the application sees them.
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
-#include "entry/engine_vm_host.h"
 #include "base/scratch_folder.h"
+#include "core/globals.h"
 #include "entry/engine_flag_window_host.h"
+#include "entry/engine_vm_host.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/dialog.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "script/flag_debug_dialog.h"
 #include "script/scenario_debug_dialog.h"
@@ -43,9 +43,10 @@ TEST(EngineVmHost, DebugCallsReachTheDebugWindows) {
   SetScenarioDebugWindow(0);
   EXPECT_FALSE(host.SceneWindowOpen());
   host.SetSceneWindowLine(kSceneFirstLineId, "1 Label start");  // nowhere to go: harmless
-  const platform::WindowHandle scene = platform::CreateDialog(ScenarioDebugDialog(), SceDebugDlgProc, 0, 0);
-  const platform::WindowHandle flags = platform::CreateDialog(FlagDebugDialog(), FlagDebugDlgProc, 0,
-                                                              reinterpret_cast<intptr_t>(&g_flag_debug_window));
+  const platform::WindowHandle scene =
+      platform::CreateDialog(ScenarioDebugDialog(), SceDebugDlgProc, 0, 0);
+  const platform::WindowHandle flags = platform::CreateDialog(
+      FlagDebugDialog(), FlagDebugDlgProc, 0, reinterpret_cast<intptr_t>(&g_flag_debug_window));
   SetScenarioDebugWindow(scene);
   g_flag_debug_window.Init(flags);
   EXPECT_TRUE(host.SceneWindowOpen());

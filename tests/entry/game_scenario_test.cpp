@@ -16,7 +16,6 @@ using screen_test::Near;
 
 constexpr int kDown = 40, kEnter = 13;
 
-
 // CP932, as a scenario writer saves it.
 constexpr const char* kScenario =
     u8"CompileLevel 1\nFlagSet f10 0\nユイ「一行目です。」\nカイ「二行目です。」\nユイ「三行目です。」\nSelect\ncase はい\nFlagSet f10 1\nbreak\ncase いいえ\nFlagSet f10 2\nbreak\nendselect\nFlagSet f11 7\nKeyWait\n"_sj;

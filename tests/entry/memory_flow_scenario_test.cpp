@@ -12,16 +12,18 @@
 
 namespace {
 
-using screen_test::Near;
 using scenario_test::ScenarioTest;
+using screen_test::Near;
 
 constexpr int kEsc = 27, kKeyY = 89;
 
 constexpr const char* kScenario =
-    u8"CompileLevel 1\nユイ「始まりです。」\nVideoStart 2\nFlagSet g20 1\nFlagSet f100 20\nFlagAdd f5 1\n"
+    u8"CompileLevel 1\nユイ「始まりです。」\nVideoStart 2\nFlagSet g20 1\nFlagSet f100 20\nFlagAdd "
+    u8"f5 1\n"
     u8"ユイ「回想に残る場面です。」\nVideoEnd\nカイ「おしまい。」\nKeyWait\n"_sj;
 constexpr const char* kDefine =
-    u8"MemoryText 0 \"零\" \"零の場面\"\nMemoryText 1 \"一\" \"一の場面\"\nMemoryText 2 \"二\" \"二の場面\"\n"
+    u8"MemoryText 0 \"零\" \"零の場面\"\nMemoryText 1 \"一\" \"一の場面\"\nMemoryText 2 \"二\" "
+    u8"\"二の場面\"\n"
     u8"FlowXYSet 0 20 100 300\nFlowXYSet 1 21 140 300\n"_sj;
 
 // Sheet colours (COLORREF) and where they show.

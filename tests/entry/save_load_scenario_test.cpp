@@ -136,7 +136,8 @@ TEST_F(SaveLoadScenarioTest, SlotFiveSavedComesBackAfterARestart) {
 
   Press(kKeyS);
   ASSERT_EQ(g_app.current_scene(), SCENE_SAVE_LOAD);
-  EXPECT_EQ(PresentedPixel(5, ChoiceMenu::LayoutY(2, 0) + 10), 0x00806040u) << "the page covers the game";
+  EXPECT_EQ(PresentedPixel(5, ChoiceMenu::LayoutY(2, 0) + 10), 0x00806040u)
+      << "the page covers the game";
   MoveAndSettle(kRow5X, kRow5Y);
   Click();
   ASSERT_EQ(g_save_store.slot(5)->used, 1);

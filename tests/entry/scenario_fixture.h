@@ -64,12 +64,15 @@ class ScenarioTest : public screen_test::ScreenTest {
     std::filesystem::current_path(old_cwd_);
     ScreenTest::TearDown();
   }
-  void LoadScenario() { ASSERT_EQ(g_scenario_vm.LoadScenario("tv2_sce", 3), 1) << "see compile.log in " << game_; }
+  void LoadScenario() {
+    ASSERT_EQ(g_scenario_vm.LoadScenario("tv2_sce", 3), 1) << "see compile.log in " << game_;
+  }
 
   // What the title screen does for a new game.
   void NewGame() {
     g_save_store.ClearCurrent();
-    std::fill(std::begin(g_system_data.payload().read_marks), std::end(g_system_data.payload().read_marks), 0);
+    std::fill(std::begin(g_system_data.payload().read_marks),
+              std::end(g_system_data.payload().read_marks), 0);
     g_app.GetScene(SCENE_GAME)->Enter();
     g_app.SetScene(SCENE_GAME);
     g_scenario_vm.Restart();

@@ -14,13 +14,13 @@
 
 #include "core/display_mode.h"
 #include "core/engine_shell.h"
-#include "core/scene.h"
 #include "core/save_store_test_util.h"
+#include "core/scene.h"
 #include "core/shell_fixture.h"
-#include "script/compile_messages.h"
-#include "script/compiler_host.h"
 #include "entry/engine_vm_host.h"
 #include "platform/dialog.h"
+#include "script/compile_messages.h"
+#include "script/compiler_host.h"
 #include "script/fatal_exit.h"
 #include "script/flag_debug_dialog.h"
 #include "script/scenario_debug_dialog.h"
@@ -50,7 +50,9 @@ class ClosingScene : public Scene {
 };
 int ClosingScene::runs = 0;
 
-Scene* MakeClosing(int index) { return index == SCENE_LOGO || index == SCENE_GAME ? new ClosingScene : nullptr; }
+Scene* MakeClosing(int index) {
+  return index == SCENE_LOGO || index == SCENE_GAME ? new ClosingScene : nullptr;
+}
 
 class SystemShellTest : public ::testing::Test {
  protected:
@@ -58,7 +60,8 @@ class SystemShellTest : public ::testing::Test {
     platform::headless::Install();
     platform::headless::SetDesktop({1920, 1080, 32, 60});
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::path(QUILVE_BUILD_DIR) / "core_scratch" / (std::string("shell_") + info->name());
+    folder_ = std::filesystem::path(QUILVE_BUILD_DIR) / "core_scratch" /
+              (std::string("shell_") + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "cg");
     platform::SetProgramPathForTesting(folder_.string() + "/quilve");
@@ -83,7 +86,8 @@ class SystemShellTest : public ::testing::Test {
     vm->SetCompilerHost(&host);
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
-    ASSERT_EQ(vm->SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())), 0);
+    ASSERT_EQ(vm->SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size())),
+              0);
     EXPECT_EQ(vm->Compile(), 1);
     std::filesystem::current_path(cwd);
     ASSERT_TRUE(std::filesystem::exists(folder_ / "tv2_sce.dat"));
@@ -111,16 +115,18 @@ TEST_F(SystemShellTest, PlaysUntilTheWindowClosesThenSavesTheSystemData) {
   EXPECT_EQ(ClosingScene::runs, 3);
   EXPECT_EQ(g_app.current_scene(), SCENE_QUIT);
   EXPECT_TRUE(SystemDataWritten());
-  EXPECT_EQ(g_app.renderer(), nullptr);  // released at shut-down
+  EXPECT_EQ(g_app.renderer(), nullptr);                // released at shut-down
   EXPECT_EQ(g_app.sound_system().IsInitialised(), 1);  // started with the window
   EXPECT_EQ(g_full_screen_active, 0);
   // Only the game scene exists of the four HUD screens; its sheet is missing
   // here, and so are the wait cursor, the weather sheets and the message
   // log sheet loaded after it.
   const auto log = platform::MessageBoxLog();
-  const char* missing[] = {"p_message", "anime_cursor", "ef_snow", "p_rosel", "p_roses", "p_message_log"};
+  const char* missing[] = {"p_message", "anime_cursor", "ef_snow",
+                           "p_rosel",   "p_roses",      "p_message_log"};
   ASSERT_EQ(log.size(), std::size(missing));
-  for (size_t i = 0; i < log.size(); ++i) EXPECT_NE(log[i].text.find(missing[i]), std::string::npos) << missing[i];
+  for (size_t i = 0; i < log.size(); ++i)
+    EXPECT_NE(log[i].text.find(missing[i]), std::string::npos) << missing[i];
 }
 
 TEST_F(SystemShellTest, HiddenNumberShowsItsBoxAndSavesNothing) {
@@ -235,17 +241,15 @@ TEST_F(SystemShellTest, CompileRunsEndWithTheCompilesResult) {
     int exit_code;
     bool box;
   } cases[] = {
-      {"2", "FlagSet f1 1\n", false, 0, false},
-      {"4", "FlagSet f1 1\n", false, 0, false},
-      {"2", "Goto nowhere\n", false, 1, false},
-      {"3", "Goto nowhere\n", false, 1, true},
-      {"4", "FlagSet f1 1\n", true, 1, false},
-      {"2", "FlagSet f1 1\n", true, 1, false},
+      {"2", "FlagSet f1 1\n", false, 0, false}, {"4", "FlagSet f1 1\n", false, 0, false},
+      {"2", "Goto nowhere\n", false, 1, false}, {"3", "Goto nowhere\n", false, 1, true},
+      {"4", "FlagSet f1 1\n", true, 1, false},  {"2", "FlagSet f1 1\n", true, 1, false},
   };
   const auto cwd = std::filesystem::current_path();
   for (const Case& c : cases) {
     std::filesystem::remove_all(folder_ / "tv2_define.dat");
-    if (c.define_fails) std::filesystem::create_directory(folder_ / "tv2_define.dat");  // cannot be written
+    if (c.define_fails)
+      std::filesystem::create_directory(folder_ / "tv2_define.dat");  // cannot be written
     std::ofstream(folder_ / "tv2_define.txt") << "FlagCGNameSet bg01\n";
     std::ofstream(folder_ / "tv2_sce.txt") << c.scenario;
     FreshProcessState();
@@ -258,7 +262,8 @@ TEST_F(SystemShellTest, CompileRunsEndWithTheCompilesResult) {
     EXPECT_EQ(result, c.exit_code) << c.number << " " << c.scenario << err;
     EXPECT_EQ(LinesWith(err, compile_messages::kCompileFailedNote), c.exit_code) << err;
     bool boxed = false;
-    for (const auto& box : platform::MessageBoxLog()) boxed |= box.text == compile_messages::kCompileFailedBox;
+    for (const auto& box : platform::MessageBoxLog())
+      boxed |= box.text == compile_messages::kCompileFailedBox;
     EXPECT_EQ(boxed, c.box) << c.number;
     EXPECT_EQ(ClosingScene::runs, 0) << "a failed or compile-only run never plays";
   }
@@ -272,12 +277,14 @@ TEST_F(SystemShellTest, DamagedSaveFilesAreKeptAsideAndThePlayerIsToldOnce) {
   SystemShellSteps steps;
   EXPECT_EQ(RunShell(steps, "0"), 0);
   int notices = 0;
-  for (const auto& box : platform::MessageBoxLog()) notices += box.text.find(".damaged") != std::string::npos;
+  for (const auto& box : platform::MessageBoxLog())
+    notices += box.text.find(".damaged") != std::string::npos;
   EXPECT_EQ(notices, 2);
   EXPECT_EQ(save_test::ReadBytes(folder_ / "tv2_save.sav.damaged"), junk);
   EXPECT_EQ(save_test::ReadBytes(folder_ / "tv2_system.dat.damaged"), junk);
   EXPECT_EQ(save_test::ReadBytes(folder_ / kSaveFileName), junk) << "nothing was saved into a slot";
-  EXPECT_EQ(std::filesystem::file_size(folder_ / kSystemDataFileName), 62728u) << "written anew at exit";
+  EXPECT_EQ(std::filesystem::file_size(folder_ / kSystemDataFileName), 62728u)
+      << "written anew at exit";
 }
 
 // Closes the window on its first frame with the disk (as good as) full.
@@ -292,7 +299,9 @@ class FullDiskClosingScene : public ClosingScene {
 };
 std::unique_ptr<save_test::FileSizeLimit> FullDiskClosingScene::limit;
 
-Scene* MakeFullDiskClosing(int index) { return index == SCENE_LOGO ? new FullDiskClosingScene : nullptr; }
+Scene* MakeFullDiskClosing(int index) {
+  return index == SCENE_LOGO ? new FullDiskClosingScene : nullptr;
+}
 
 TEST_F(SystemShellTest, ASystemDataWriteThatFailsAtExitIsReported) {
   WriteCompiledScenario();
@@ -311,7 +320,8 @@ TEST_F(SystemShellTest, ASystemDataWriteThatFailsAtExitIsReported) {
   const auto log = platform::MessageBoxLog();
   ASSERT_FALSE(log.empty());
   EXPECT_NE(log.back().text.find("tv2_system.dat"), std::string::npos);
-  EXPECT_EQ(save_test::ReadBytes(folder_ / kSystemDataFileName), before) << "the old file is intact";
+  EXPECT_EQ(save_test::ReadBytes(folder_ / kSystemDataFileName), before)
+      << "the old file is intact";
   EXPECT_FALSE(std::filesystem::exists(folder_ / "tv2_system.dat.tmp"));
 }
 
@@ -330,8 +340,10 @@ class DebugRunScene : public Scene {
       flag_value = platform::DlgItemText(flags, FlagLocalValueId(10));
       highlighted = g_flag_debug_window.highlighted_local();
       // The run ended at the Sleep: its line beside the marker, the FlagSet above.
-      running_line = platform::DlgItemText(ScenarioDebugWindow(), kSceneFirstLineId + kSceneMarkedLine);
-      line_above = platform::DlgItemText(ScenarioDebugWindow(), kSceneFirstLineId + kSceneMarkedLine - 1);
+      running_line =
+          platform::DlgItemText(ScenarioDebugWindow(), kSceneFirstLineId + kSceneMarkedLine);
+      line_above =
+          platform::DlgItemText(ScenarioDebugWindow(), kSceneFirstLineId + kSceneMarkedLine - 1);
       platform::headless::Close(flags);
     } else if (runs == 3) {
       flag_window_open = platform::IsWindow(g_flag_debug_window.dialog());
@@ -378,7 +390,8 @@ TEST_F(SystemShellTest, NumberSixOpensBothDebugWindowsWhichCloseApartFromTheGame
   EXPECT_FALSE(DebugRunScene::flag_window_open);
   EXPECT_TRUE(DebugRunScene::scenario_window_open);
   EXPECT_TRUE(std::filesystem::exists(folder_ / kFlagWindowSettingName));
-  EXPECT_TRUE(std::filesystem::exists(folder_ / kSceneWindowSettingName)) << "the exit did not close the window";
+  EXPECT_TRUE(std::filesystem::exists(folder_ / kSceneWindowSettingName))
+      << "the exit did not close the window";
   EXPECT_FALSE(platform::IsWindow(ScenarioDebugWindow()));
   EXPECT_TRUE(SystemDataWritten());
 }

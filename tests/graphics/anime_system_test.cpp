@@ -41,7 +41,9 @@ class AnimeSystemTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(AnimeSystemTest, ShowCursorSavesTheRectangleBelowThePosition) {
   ASSERT_EQ(anime_.LoadCursor(), 1);
-  Paint(host_.Screen(), [](int32_t x, int32_t y) { return static_cast<uint32_t>((x * 37) ^ (y * 101)) & 0xF8F8F8u; });
+  Paint(host_.Screen(), [](int32_t x, int32_t y) {
+    return static_cast<uint32_t>((x * 37) ^ (y * 101)) & 0xF8F8F8u;
+  });
   anime_.SetCursorPos(100, 200);
   anime_.ShowCursor(nullptr);
   EXPECT_EQ(anime_.cursor_shown(), 1);
@@ -96,7 +98,8 @@ TEST_P(AnimeSystemTest, CursorLevelsStepEvery200msAndCatchUpInOneStep) {
   anime_.ShowCursor(nullptr);
   for (uint32_t t = 0; t < 1400; t += 10) {
     anime_.DrawCursor();
-    ASSERT_EQ(PixelAt(host_.Screen(), 45, 65), CursorAt(kLevels[(t / 200) % 6])) << "at " << t << " ms";
+    ASSERT_EQ(PixelAt(host_.Screen(), 45, 65), CursorAt(kLevels[(t / 200) % 6]))
+        << "at " << t << " ms";
     clock_->Advance(10);
   }
   // The last step was due at 1200 ms; a second later one step is taken and
@@ -116,7 +119,8 @@ TEST_P(AnimeSystemTest, CursorLevelsStepEvery200msAndCatchUpInOneStep) {
 TEST_P(AnimeSystemTest, BlinkTimersFollowTheTimingAndTheFastRecord) {
   host_.timing[0] = 500;
   host_.timing[1] = 100;
-  for (const char* name : {"S014", "eyes", "lids"}) host_.mepachi.push_back({name, "", 0, Values({1, 2, 3, 4, 5, 6})});
+  for (const char* name : {"S014", "eyes", "lids"})
+    host_.mepachi.push_back({name, "", 0, Values({1, 2, 3, 4, 5, 6})});
   anime_.LoadCursor();
   host_.calls.clear();
 
@@ -128,10 +132,11 @@ TEST_P(AnimeSystemTest, BlinkTimersFollowTheTimingAndTheFastRecord) {
   anime_.StartBlinkTimer(1, "s014", nullptr, 0);
   host_.timing[1] = 0;
   anime_.StartBlinkTimer(4, "LIDS", nullptr, 0);
-  const std::vector<std::string> expected = {"set 6 " + std::to_string(500 + random_part), "set 2 1", "set 4 1",
-                                             "set 10 500"};
+  const std::vector<std::string> expected = {"set 6 " + std::to_string(500 + random_part),
+                                             "set 2 1", "set 4 1", "set 10 500"};
   EXPECT_EQ(host_.calls, expected);
-  EXPECT_TRUE(anime_.BlinkActive(0) && anime_.BlinkActive(1) && anime_.BlinkActive(2) && anime_.BlinkActive(4));
+  EXPECT_TRUE(anime_.BlinkActive(0) && anime_.BlinkActive(1) && anime_.BlinkActive(2) &&
+              anime_.BlinkActive(4));
 
   // A name without a record stops the slot.
   host_.calls.clear();
@@ -159,7 +164,9 @@ TEST_P(AnimeSystemTest, StopMepachiMinusOneLeavesNoBlinkTimer) {
   EXPECT_TRUE(host_.timers.empty());
   for (int slot = 0; slot < kBlinkSlotCount; ++slot) EXPECT_FALSE(anime_.BlinkActive(slot));
   for (uint32_t id = 2; id <= 41; ++id)
-    EXPECT_NE(std::find(host_.calls.begin(), host_.calls.end(), "kill " + std::to_string(id)), host_.calls.end()) << id;
+    EXPECT_NE(std::find(host_.calls.begin(), host_.calls.end(), "kill " + std::to_string(id)),
+              host_.calls.end())
+        << id;
   EXPECT_EQ(std::find(host_.calls.begin(), host_.calls.end(), "kill 42"), host_.calls.end());
 }
 
@@ -184,7 +191,8 @@ TEST_P(AnimeSystemTest, MouthRestFramesOnlyWithTheMouthSwitch) {
   // Frame 0 of the group mouth is the sheet's (8, 4)-(18, 10), copied to (5, 70).
   host_.kuti.push_back({"yui_mouth", "yui", 0, Values({8, 4, 10, 6, 5, 70})});
   DrawSurface* sheet = host_.NewSurface(64, 64);
-  Paint(sheet, [](int32_t x, int32_t y) { return static_cast<uint32_t>(0x102030 + x * 0x010000 + y); });
+  Paint(sheet,
+        [](int32_t x, int32_t y) { return static_cast<uint32_t>(0x102030 + x * 0x010000 + y); });
   anime_.LoadCursor();
   ASSERT_EQ(anime_.StartGroupKuti(3, "yui_mouth", sheet, 100, "yui"), 1);
   EXPECT_EQ(anime_.StartGroupKuti(4, "yui_mouth", sheet, 100, "kai"), 0);
@@ -199,14 +207,17 @@ TEST_P(AnimeSystemTest, MouthRestFramesOnlyWithTheMouthSwitch) {
   anime_.StopKutiAll();
   EXPECT_FALSE(anime_.MouthActive(3));
   for (int32_t y = 0; y < 6; ++y)
-    for (int32_t x = 0; x < 10; ++x) EXPECT_EQ(PixelAt(host_.Screen(), 105 + x, 70 + y), PixelAt(sheet, 8 + x, 4 + y));
+    for (int32_t x = 0; x < 10; ++x)
+      EXPECT_EQ(PixelAt(host_.Screen(), 105 + x, 70 + y), PixelAt(sheet, 8 + x, 4 + y));
   EXPECT_EQ(PixelAt(host_.Screen(), 104, 70), 0u);
 }
 
 // Frames of 8 x 8 stacked from (0, 0), frame f filled with colour f + 1;
 // drawn at (layer x + 20, 768 - 0 + (-668)) = (20, 100).
 struct FullFaceSheet {
-  static uint32_t FrameColour(int f) { return 0x204080u * static_cast<uint32_t>(f + 1) & 0xF8F8F8u; }
+  static uint32_t FrameColour(int f) {
+    return 0x204080u * static_cast<uint32_t>(f + 1) & 0xF8F8F8u;
+  }
   static PictureColour Colour() {
     return [](int32_t, int32_t y) { return FrameColour(y / 8); };
   }

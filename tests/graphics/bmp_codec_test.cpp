@@ -2,9 +2,9 @@
 // dither, header checks and the 24-bit writer.
 #include <fstream>
 
+#include "codec_fixture.h"
 #include "graphics/bmp_codec.h"
 #include "graphics/surface.h"
-#include "codec_fixture.h"
 #include "graphics_fixture.h"
 
 namespace {
@@ -179,9 +179,9 @@ TEST(BmpEncode, TwoByTwoRgb555) {
   Surface* s = r.CreateSurface(SURFACE_KIND_HEAP);
   ASSERT_EQ(s->Create(2, 2), 0);
   auto* p = static_cast<uint16_t*>(s->Lock());
-  p[0] = 0x7FFF;                            // top left: white
-  p[1] = (16 << 10) | (16 << 5) | 16;       // top right
-  p[2] = 0x03E0;                            // bottom left: green
+  p[0] = 0x7FFF;                       // top left: white
+  p[1] = (16 << 10) | (16 << 5) | 16;  // top right
+  p[2] = 0x03E0;                       // bottom left: green
   p[3] = 0;
   BmpCodec codec;
   MemoryStream out;
@@ -195,8 +195,7 @@ TEST(BmpEncode, TwoByTwoRgb555) {
   EXPECT_EQ(b[38] | (b[39] << 8), kBmpPixelsPerMetre);
   // Stored first: the bottom row; green widens like the other channels.
   const std::vector<uint8_t> rows(b.begin() + 54, b.end());
-  const std::vector<uint8_t> want = {0, 255, 0, 0, 0, 0, 0, 0,
-                                     255, 255, 255, 132, 132, 132, 0, 0};
+  const std::vector<uint8_t> want = {0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255, 132, 132, 132, 0, 0};
   EXPECT_EQ(rows, want);
 }
 
@@ -238,7 +237,10 @@ TEST(BmpSave, ExtensionRule) {
   BmpCodec codec;
   struct Case {
     std::string name, written;
-  } cases[] = {{"pic", "pic.bmp"}, {"pic.dat", "pic.dat"}, {"sub.d/pic", "sub.d/pic.bmp"}, {"sub.d/pic.x", "sub.d/pic.x"}};
+  } cases[] = {{"pic", "pic.bmp"},
+               {"pic.dat", "pic.dat"},
+               {"sub.d/pic", "sub.d/pic.bmp"},
+               {"sub.d/pic.x", "sub.d/pic.x"}};
   for (const Case& c : cases) {
     ASSERT_EQ(codec.SaveFile(s, (dir / c.name).string().c_str()), 0) << c.name;
     EXPECT_EQ(ReadFile(dir / c.written).size(), 54u + 8u) << c.name;

@@ -50,9 +50,13 @@ TEST(SurfaceClip, ClipBlitCases) {
       {"source end past the source", 0, 0, {90, 95, 150, 130}, 0, 0, {90, 95, 100, 100}},
       {"zero width", 1024, 0, {0, 0, 100, 10}, 0, 0, {0, 0, 0, 10}},
       {"negative both", 1030, 800, {0, 0, 3, 1}, 0, 0, {0, 0, -1, -1}},
-      {"huge values", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+      {"huge values",
+       std::numeric_limits<int32_t>::min(),
+       std::numeric_limits<int32_t>::max(),
        {std::numeric_limits<int32_t>::max(), 0, std::numeric_limits<int32_t>::min(), 100},
-       0, 0, {0, 0, -1, -1}},
+       0,
+       0,
+       {0, 0, -1, -1}},
   };
   Surfaces s(1024, 768, 100, 100);
   for (const Case& c : cases) {

@@ -51,7 +51,8 @@ TEST(DrawArith, Xrgb32Mix3FollowsItsFormula) {
 TEST(DrawArith, DodgeEqualsTheExtendedPrecisionQuotient) {
   for (uint32_t c = 0; c < 256; ++c) {
     for (uint32_t k = 0; k < 256; ++k) {
-      const long double q = static_cast<long double>(c + 1) / static_cast<long double>(256 - k) * 255.0L;
+      const long double q =
+          static_cast<long double>(c + 1) / static_cast<long double>(256 - k) * 255.0L;
       const uint32_t expected = std::min<long double>(255.0L, std::trunc(q));
       ASSERT_EQ(Dodge(c, k), expected) << c << "," << k;
     }
@@ -72,7 +73,8 @@ TEST(DrawArith, OverlayPrecisionIsFrozen) {
   }
   EXPECT_EQ(OverlayChannel(0, 0), 0u);
   EXPECT_EQ(OverlayChannel(254, 255), 255u);
-  EXPECT_EQ(OverlayChannel(128, 127), static_cast<uint32_t>(128 / 255.0 * (127 / 255.0) * 2.0 * 255.0));
+  EXPECT_EQ(OverlayChannel(128, 127),
+            static_cast<uint32_t>(128 / 255.0 * (127 / 255.0) * 2.0 * 255.0));
   EXPECT_EQ(static_cast<uint32_t>(crc), 0x8a0b79f9u) << std::hex << crc;
 }
 
@@ -84,9 +86,10 @@ struct SepiaRef {
   long double scale;
   long double fr, fg, fb;
   uint32_t Pixel(uint32_t r, uint32_t g, uint32_t b, bool rgb555) const {
-    const long double y = (static_cast<long double>(0.3f) * r + static_cast<long double>(0.59f) * g +
-                           static_cast<long double>(0.11f) * b) *
-                          scale;
+    const long double y =
+        (static_cast<long double>(0.3f) * r + static_cast<long double>(0.59f) * g +
+         static_cast<long double>(0.11f) * b) *
+        scale;
     const auto R = static_cast<uint32_t>(fr * y), G = static_cast<uint32_t>(fg * y),
                B = static_cast<uint32_t>(fb * y);
     return rgb555 ? Rgb16(R, G, B) : Rgb32(R, G, B);
@@ -113,6 +116,7 @@ TEST(DrawArith, SepiaMatchesExtendedPrecisionForEveryColour) {
   FillWith(*s16, [](int32_t x, int32_t y) { return (y << 10) | x; });
   ASSERT_EQ(s16->Sepia(nullptr), 0);
   for (int32_t y = 0; y < 32; ++y)
-    for (int32_t x = 0; x < 1024; ++x) ASSERT_EQ(Px(*s16, x, y), ref16.Pixel(y, x >> 5, x & 31, true));
+    for (int32_t x = 0; x < 1024; ++x)
+      ASSERT_EQ(Px(*s16, x, y), ref16.Pixel(y, x >> 5, x & 31, true));
   EXPECT_EQ(Px(*s16, 1023, 31), Rgb16(29, 24, 17));
 }

@@ -30,7 +30,9 @@ uint32_t RunBlend(const BlendCase& c, int* result) {
   return Px(*d, 5, 1);
 }
 
-int Masked(DrawSurface& d, Surface* s, Surface* m) { return d.BltMasked(0, 0, s, nullptr, m, 0, 0); }
+int Masked(DrawSurface& d, Surface* s, Surface* m) {
+  return d.BltMasked(0, 0, s, nullptr, m, 0, 0);
+}
 
 }  // namespace
 
@@ -38,14 +40,17 @@ TEST(DrawBlit, BlendsGiveTheirFormulaValues32) {
   const uint32_t magenta = Colorref(255, 0, 255);
   const BlendCase cases[] = {
       {"add saturates", Rgb32(100, 100, 100), Rgb32(200, 100, 0), 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAdd(0, 0, s, nullptr); }, Rgb32(255, 200, 100)},
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAdd(0, 0, s, nullptr); },
+       Rgb32(255, 200, 100)},
       {"sub floors", Rgb32(100, 100, 100), Rgb32(50, 150, 0), 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltSub(0, 0, s, nullptr); }, Rgb32(50, 0, 100)},
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltSub(0, 0, s, nullptr); },
+       Rgb32(50, 0, 100)},
       {"mul", Rgb32(255, 128, 10), Rgb32(255, 128, 255), 0,
        [](DrawSurface& d, Surface* s, Surface*) { return d.BltMul(0, 0, s, nullptr); },
        Rgb32(254, 64, 9)},
       {"add clears byte 3", 0xFF000000u | Rgb32(1, 1, 1), 0xFF000000u, 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAdd(0, 0, s, nullptr); }, Rgb32(1, 1, 1)},
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAdd(0, 0, s, nullptr); },
+       Rgb32(1, 1, 1)},
       {"alpha level 0 keeps", Rgb32(10, 200, 255), Rgb32(99, 0, 7), 0,
        [](DrawSurface& d, Surface* s, Surface*) { return d.BltAlphaLevel(0, 0, s, nullptr, 0); },
        Rgb32(10, 200, 255)},
@@ -53,16 +58,22 @@ TEST(DrawBlit, BlendsGiveTheirFormulaValues32) {
        [](DrawSurface& d, Surface* s, Surface*) { return d.BltAlphaLevel(0, 0, s, nullptr, 255); },
        Rgb32(254, 254, 254)},
       {"alpha level uses its low byte", 0, 0xFFFFFF, 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAlphaLevel(0, 0, s, nullptr, 0x180); },
+       [](DrawSurface& d, Surface* s, Surface*) {
+         return d.BltAlphaLevel(0, 0, s, nullptr, 0x180);
+       },
        Rgb32(127, 127, 127)},
       {"alpha per channel", Rgb32(200, 200, 200), Rgb32(0, 100, 40), 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAlpha(0, 0, s, nullptr, Colorref(0, 64, 255)); },
+       [](DrawSurface& d, Surface* s, Surface*) {
+         return d.BltAlpha(0, 0, s, nullptr, Colorref(0, 64, 255));
+       },
        Rgb32(200, (100 * 64 + 200 * 191) >> 8, (40 * 255 + 200 * 0) >> 8)},
       {"half", Rgb32(200, 0, 100), Rgb32(0, 200, 100), 0,
        [](DrawSurface& d, Surface* s, Surface*) { return d.BltHalf(0, 0, s, nullptr); },
        Rgb32(200 * 128 >> 8, 200 * 127 >> 8, 100 * 255 >> 8)},
       {"key alpha skips the key", Rgb32(1, 2, 3), Rgb32(255, 0, 255), 0,
-       [=](DrawSurface& d, Surface* s, Surface*) { return d.BltKeyAlpha(0, 0, s, nullptr, magenta, 0x808080); },
+       [=](DrawSurface& d, Surface* s, Surface*) {
+         return d.BltKeyAlpha(0, 0, s, nullptr, magenta, 0x808080);
+       },
        Rgb32(1, 2, 3)},
       {"key skips the key", Rgb32(1, 2, 3), Rgb32(255, 0, 255), 0,
        [=](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, magenta); },
@@ -71,7 +82,9 @@ TEST(DrawBlit, BlendsGiveTheirFormulaValues32) {
        [=](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, magenta); },
        0xFF000000u | Rgb32(255, 0, 255)},
       {"key ignores the key's byte 3", Rgb32(1, 2, 3), Rgb32(255, 0, 255), 0,
-       [=](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, magenta | 0xFF000000u); },
+       [=](DrawSurface& d, Surface* s, Surface*) {
+         return d.BltKey(0, 0, s, nullptr, magenta | 0xFF000000u);
+       },
        Rgb32(1, 2, 3)},
       {"plain copy keeps byte 3", 0, 0xAB123456u, 0,
        [](DrawSurface& d, Surface* s, Surface*) { return d.Blt(0, 0, s, nullptr); }, 0xAB123456u},
@@ -79,54 +92,83 @@ TEST(DrawBlit, BlendsGiveTheirFormulaValues32) {
       {"masked", Rgb32(100, 100, 100), Rgb32(200, 0, 50), Rgb32(255, 128, 0), Masked,
        Rgb32((100 * 0 + 200 * 255) >> 8, (100 * 127 + 0) >> 8, (100 * 255) >> 8)},
       {"masked scaled 1.0", Rgb32(100, 100, 100), Rgb32(200, 0, 50), Rgb32(255, 128, 3),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedScaled(0, 0, s, nullptr, m, 0, 0, 1.0f); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedScaled(0, 0, s, nullptr, m, 0, 0, 1.0f);
+       },
        Rgb32((200 * 255) >> 8, (100 * 127) >> 8, (100 * 252 + 50 * 3) >> 8)},
       {"masked scaled 0.5", Rgb32(100, 100, 100), Rgb32(200, 0, 50), Rgb32(255, 128, 3),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedScaled(0, 0, s, nullptr, m, 0, 0, 0.5f); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedScaled(0, 0, s, nullptr, m, 0, 0, 0.5f);
+       },
        Rgb32((100 * 128 + 200 * 127) >> 8, (100 * 191) >> 8, (100 * 254 + 50 * 1) >> 8)},
       {"masked scaled never carries", Rgb32(100, 100, 100), Rgb32(200, 0, 50), Rgb32(255, 200, 100),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedScaled(0, 0, s, nullptr, m, 0, 0, 3.0f); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedScaled(0, 0, s, nullptr, m, 0, 0, 3.0f);
+       },
        Rgb32((200 * 255) >> 8, 0, (50 * 255) >> 8)},
       {"masked scaled negative", Rgb32(100, 100, 100), Rgb32(200, 0, 50), Rgb32(255, 200, 100),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedScaled(0, 0, s, nullptr, m, 0, 0, -2.0f); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedScaled(0, 0, s, nullptr, m, 0, 0, -2.0f);
+       },
        Rgb32(99, 99, 99)},
       {"masked mul", Rgb32(100, 100, 100), Rgb32(200, 128, 50), Rgb32(255, 0, 128),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedMul(0, 0, s, nullptr, m, 0, 0); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedMul(0, 0, s, nullptr, m, 0, 0);
+       },
        Rgb32(((200 * 255 >> 8) * 200) >> 8, ((100 * 255 >> 8) * 128) >> 8,
              (((50 * 128 + 100 * 127) >> 8) * 50) >> 8)},
       {"masked mul blend", Rgb32(100, 100, 100), Rgb32(200, 128, 50), Rgb32(255, 0, 128),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedMulBlend(0, 0, s, nullptr, m, 0, 0); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedMulBlend(0, 0, s, nullptr, m, 0, 0);
+       },
        Rgb32(200, 100 * 128 / 255, (100 * 50 / 255) * 127 / 255 + 50 * 128 / 255)},
       {"mask value matches blue", Rgb32(1, 1, 1), Rgb32(7, 7, 7), Rgb32(0, 0, 40),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskValue(0, 0, s, nullptr, m, 0, 0, 40); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskValue(0, 0, s, nullptr, m, 0, 0, 40);
+       },
        Rgb32(7, 7, 7)},
       {"mask value other blue", Rgb32(1, 1, 1), Rgb32(7, 7, 7), Rgb32(40, 40, 41),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskValue(0, 0, s, nullptr, m, 0, 0, 40); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskValue(0, 0, s, nullptr, m, 0, 0, 40);
+       },
        Rgb32(1, 1, 1)},
       {"dodge white source", Rgb32(0, 17, 254), 0xFFFFFF, 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltDodge(0, 0, s, nullptr); }, Rgb32(255, 255, 255)},
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltDodge(0, 0, s, nullptr); },
+       Rgb32(255, 255, 255)},
       {"dodge black source", Rgb32(0, 17, 254), 0, 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltDodge(0, 0, s, nullptr); }, Rgb32(0, 17, 254)},
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltDodge(0, 0, s, nullptr); },
+       Rgb32(0, 17, 254)},
       {"dodge key skips", Rgb32(0, 17, 254), 0xFFFFFF, 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltDodgeKey(0, 0, s, nullptr, 0xFFFFFF); },
+       [](DrawSurface& d, Surface* s,
+          Surface*) { return d.BltDodgeKey(0, 0, s, nullptr, 0xFFFFFF); },
        Rgb32(0, 17, 254)},
       {"dodge middle", Rgb32(100, 100, 100), Rgb32(128, 64, 0), 0,
        [](DrawSurface& d, Surface* s, Surface*) { return d.BltDodge(0, 0, s, nullptr); },
        Rgb32(101 * 255 / 128, 101 * 255 / 192, 100)},
       {"masked mul dodge", Rgb32(100, 100, 100), Rgb32(255, 255, 255), Rgb32(128, 0, 255),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedMulDodge(0, 0, s, nullptr, m, 0, 0); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedMulDodge(0, 0, s, nullptr, m, 0, 0);
+       },
        Rgb32(101 * 255 / 129, 100, 255)},
       {"masked mul dodge zero mask", 0xCC000001u, 0xFFFFFF, 0,
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedMulDodge(0, 0, s, nullptr, m, 0, 0); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedMulDodge(0, 0, s, nullptr, m, 0, 0);
+       },
        0xCC000001u},
       {"overlay dark", Rgb32(100, 5, 5), Rgb32(200, 0, 0), Rgb32(255, 0, 0),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedOverlay(0, 0, s, nullptr, m, 0, 0); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedOverlay(0, 0, s, nullptr, m, 0, 0);
+       },
        Rgb32(OverlayChannel(199, 100), OverlayChannel(199, 100), OverlayChannel(199, 100))},
       {"overlay light", Rgb32(200, 5, 5), Rgb32(100, 0, 0), Rgb32(128, 0, 0),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedOverlay(0, 0, s, nullptr, m, 0, 0); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedOverlay(0, 0, s, nullptr, m, 0, 0);
+       },
        Rgb32(OverlayChannel(50, 200), OverlayChannel(50, 200), OverlayChannel(50, 200))},
       {"overlay zero mask", 0x11223344u, Rgb32(100, 0, 0), 0,
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedOverlay(0, 0, s, nullptr, m, 0, 0); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedOverlay(0, 0, s, nullptr, m, 0, 0);
+       },
        0x11223344u},
   };
   for (const auto& c : cases) {
@@ -136,7 +178,8 @@ TEST(DrawBlit, BlendsGiveTheirFormulaValues32) {
     EXPECT_EQ(got, c.after) << c.name << std::hex << " got 0x" << got << " want 0x" << c.after;
   }
   // Overlay by the formula: dark destination doubles the product, light one screens.
-  EXPECT_EQ(OverlayChannel(199, 100), static_cast<uint32_t>(199 / 255.0 * (100 / 255.0) * 2.0 * 255.0));
+  EXPECT_EQ(OverlayChannel(199, 100),
+            static_cast<uint32_t>(199 / 255.0 * (100 / 255.0) * 2.0 * 255.0));
   EXPECT_EQ(OverlayChannel(50, 200),
             255u - static_cast<uint32_t>((1 - 50 / 255.0) * (1 - 200 / 255.0) * 2.0 * 255.0));
 }
@@ -145,9 +188,11 @@ TEST(DrawBlit, BlendsGiveTheirFormulaValues16) {
   const uint32_t magenta = Colorref(255, 0, 255);
   const BlendCase cases[] = {
       {"add", Rgb16(20, 5, 31), Rgb16(20, 5, 1), 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAdd(0, 0, s, nullptr); }, Rgb16(31, 10, 31)},
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAdd(0, 0, s, nullptr); },
+       Rgb16(31, 10, 31)},
       {"sub", Rgb16(20, 5, 31), Rgb16(2, 6, 1), 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltSub(0, 0, s, nullptr); }, Rgb16(18, 0, 30)},
+       [](DrawSurface& d, Surface* s, Surface*) { return d.BltSub(0, 0, s, nullptr); },
+       Rgb16(18, 0, 30)},
       {"mul", Rgb16(31, 20, 10), Rgb16(31, 16, 3), 0,
        [](DrawSurface& d, Surface* s, Surface*) { return d.BltMul(0, 0, s, nullptr); },
        Rgb16(31, 20 * 16 / 31, 10 * 3 / 31)},
@@ -161,22 +206,32 @@ TEST(DrawBlit, BlendsGiveTheirFormulaValues16) {
        [](DrawSurface& d, Surface* s, Surface*) { return d.BltHalf(0, 0, s, nullptr); },
        Rgb16(16 * 31 / 31, 15 * 31 / 31, (15 * 20 + 16 * 10) / 31)},
       {"key skips 0x7C1F", Rgb16(1, 2, 3), 0x7C1F, 0,
-       [=](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, magenta); }, Rgb16(1, 2, 3)},
+       [=](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, magenta); },
+       Rgb16(1, 2, 3)},
       {"key copies other pixels", Rgb16(1, 2, 3), 0x7C1E, 0,
-       [=](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, magenta); }, 0x7C1E},
+       [=](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, magenta); },
+       0x7C1E},
       {"key uses top five bits", Rgb16(1, 2, 3), 0x7C1F, 0,
-       [](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, Colorref(250, 7, 248)); },
+       [](DrawSurface& d, Surface* s, Surface*) {
+         return d.BltKey(0, 0, s, nullptr, Colorref(250, 7, 248));
+       },
        Rgb16(1, 2, 3)},
       {"masked", Rgb16(10, 10, 10), Rgb16(31, 0, 20), Rgb16(31, 16, 0), Masked,
        Rgb16(31, 10 * 15 / 31, 10)},
       {"masked mul blend", Rgb16(10, 10, 10), Rgb16(31, 16, 20), Rgb16(31, 0, 16),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedMulBlend(0, 0, s, nullptr, m, 0, 0); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedMulBlend(0, 0, s, nullptr, m, 0, 0);
+       },
        Rgb16(31, 10 * 16 / 31, (10 * 20 / 31) * 15 / 31 + 20 * 16 / 31)},
       {"mask value uses the 5-bit blue", Rgb16(1, 1, 1), Rgb16(7, 7, 7), Rgb16(31, 0, 12),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskValue(0, 0, s, nullptr, m, 0, 0, 12); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskValue(0, 0, s, nullptr, m, 0, 0, 12);
+       },
        Rgb16(7, 7, 7)},
       {"masked mul dodge is masked", Rgb16(10, 10, 10), Rgb16(31, 0, 20), Rgb16(31, 16, 0),
-       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedMulDodge(0, 0, s, nullptr, m, 0, 0); },
+       [](DrawSurface& d, Surface* s, Surface* m) {
+         return d.BltMaskedMulDodge(0, 0, s, nullptr, m, 0, 0);
+       },
        Rgb16(31, 10 * 15 / 31, 10)},
   };
   for (const auto& c : cases) {
@@ -200,7 +255,8 @@ TEST(DrawBlit, ThirtyTwoBitOnlyOperationsDoNothingOn16Bit) {
     const char* name;
     std::function<int()> op;
   } cases[] = {
-      {"masked scaled", [&] { return d->BltMaskedScaled(0, 0, s.get(), nullptr, m.get(), 0, 0, 1.0f); }},
+      {"masked scaled",
+       [&] { return d->BltMaskedScaled(0, 0, s.get(), nullptr, m.get(), 0, 0, 1.0f); }},
       {"masked mul", [&] { return d->BltMaskedMul(0, 0, s.get(), nullptr, m.get(), 0, 0); }},
       {"dodge", [&] { return d->BltDodge(0, 0, s.get(), nullptr); }},
       {"dodge key", [&] { return d->BltDodgeKey(0, 0, s.get(), nullptr, 0); }},
@@ -266,7 +322,8 @@ TEST(DrawBlit, CheckerboardPhaseFollowsTheDestinationX) {
     FillWith(*s, [](int32_t, int32_t) { return 0x7FFFu; });
     ASSERT_EQ(d->BltCheck(x, 0, s.get(), nullptr), 0);
     for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 8; ++i) EXPECT_EQ(Px(*d, x + i, j) != 0, (i + j + x) % 2 == 0) << x << ": " << i << "," << j;
+      for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Px(*d, x + i, j) != 0, (i + j + x) % 2 == 0) << x << ": " << i << "," << j;
   }
   auto s = MakeSurface<MemDrawSurface32>(6, 2), d = MakeSurface<MemDrawSurface32>(6, 2);
   FillWith(*s, [](int32_t x, int32_t) { return x == 2 ? 0x00FF00FFu : 0x00FFFFFFu; });
@@ -291,7 +348,8 @@ TEST(DrawBlit, ClippingPairsTheRightPixels) {
   };
   for (const auto& c : cases) {
     auto s = MakeSurface<MemDrawSurface16>(100, 100);
-    FillWith(*s, [](int32_t x, int32_t y) { return Rgb16(x & 31, y & 31, (x >> 5) | ((y >> 5) << 2)); });
+    FillWith(
+        *s, [](int32_t x, int32_t y) { return Rgb16(x & 31, y & 31, (x >> 5) | ((y >> 5) << 2)); });
     auto d = MakeSurface<MemDrawSurface16>(1024, 768);
     FillWith(*d, [](int32_t, int32_t) { return 0x7FFFu; });
     ASSERT_EQ(d->Blt(c.x, c.y, s.get(), &c.rect), 0) << c.name;
@@ -318,7 +376,8 @@ TEST(DrawBlit, MaskPointTravelsWithTheSource) {
   // Mask point (-3, 0): destination and source start move 3 pixels right,
   // where mask column 0 meets source column 3.
   ASSERT_EQ(d->BltMasked(0, 0, s.get(), nullptr, m.get(), -3, 0), 0);
-  for (int x = 0; x < 10; ++x) EXPECT_EQ(Px(*d, x, 0), x == 3 ? Rgb32(30 * 255 >> 8, 0, 0) : 0u) << x;
+  for (int x = 0; x < 10; ++x)
+    EXPECT_EQ(Px(*d, x, 0), x == 3 ? Rgb32(30 * 255 >> 8, 0, 0) : 0u) << x;
 }
 
 namespace {
@@ -393,19 +452,26 @@ TEST(DrawBlit, MissingOrMismatchedSurfacesAreRejected) {
     int result;
   } cases[] = {
       {"blt without source", [&] { return d->Blt(0, 0, nullptr, nullptr); }, 3},
-      {"masked without source", [&] { return d->BltMasked(0, 0, nullptr, nullptr, s.get(), 0, 0); }, 3},
-      {"masked without mask", [&] { return d->BltMasked(0, 0, s.get(), nullptr, nullptr, 0, 0); }, 3},
-      {"overlay without mask", [&] { return d->BltMaskedOverlay(0, 0, s.get(), nullptr, nullptr, 0, 0); }, 3},
+      {"masked without source", [&] { return d->BltMasked(0, 0, nullptr, nullptr, s.get(), 0, 0); },
+       3},
+      {"masked without mask", [&] { return d->BltMasked(0, 0, s.get(), nullptr, nullptr, 0, 0); },
+       3},
+      {"overlay without mask",
+       [&] { return d->BltMaskedOverlay(0, 0, s.get(), nullptr, nullptr, 0, 0); }, 3},
       {"dodge colour without rectangle", [&] { return d->DodgeColor(0, 0, 0xFFFFFF, nullptr); }, 3},
-      {"dodge colour negative both ways", [&] {
+      {"dodge colour negative both ways",
+       [&] {
          const SurfaceRect back{4, 4, 1, 1};
          return d->DodgeColor(0, 0, 0xFFFFFF, &back);
-       }, 29},
+       },
+       29},
       {"16-bit source on 32-bit", [&] { return d->Blt(0, 0, narrow.get(), nullptr); }, 27},
-      {"16-bit mask on 32-bit", [&] { return d->BltMasked(0, 0, s.get(), nullptr, narrow.get(), 0, 0); }, 27},
+      {"16-bit mask on 32-bit",
+       [&] { return d->BltMasked(0, 0, s.get(), nullptr, narrow.get(), 0, 0); }, 27},
       {"16-bit blur source", [&] { return d->Blur(1, narrow.get(), nullptr, 1); }, 27},
       {"32-bit rotate target of 16-bit", [&] { return narrow->Rotate(d.get(), 0.0f, 0); }, 27},
-      {"area empty one way", [&] { return d->BltAdd(0, 0, s.get(), &r) * 0 + d->BltAdd(9, 0, s.get(), &r); }, 0},
+      {"area empty one way",
+       [&] { return d->BltAdd(0, 0, s.get(), &r) * 0 + d->BltAdd(9, 0, s.get(), &r); }, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.op(), c.result) << c.name;
@@ -421,7 +487,8 @@ TEST(DrawBlit, DodgeColorChangesOnlyItsAreaInsideTheSurface) {
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 10; ++x) {
       const bool in = x >= 7 && y < 2;
-      EXPECT_EQ(Px(*d, x, y), in ? Rgb32(101 * 255 / 128, 255, 200) : Rgb32(100, 0, 200)) << x << "," << y;
+      EXPECT_EQ(Px(*d, x, y), in ? Rgb32(101 * 255 / 128, 255, 200) : Rgb32(100, 0, 200))
+          << x << "," << y;
     }
 }
 
@@ -429,27 +496,52 @@ TEST(DrawBlit, DodgeColorChangesOnlyItsAreaInsideTheSurface) {
 // over an area as one pixel at a time, for the widths where four-at-a-time
 // loops and their tails meet.
 TEST(DrawBlit, WholeAreaEqualsOnePixelAtATime) {
-  using Op = std::function<int(DrawSurface&, int32_t, int32_t, Surface*, const SurfaceRect*, Surface*, int32_t, int32_t)>;
+  using Op = std::function<int(DrawSurface&, int32_t, int32_t, Surface*, const SurfaceRect*,
+                               Surface*, int32_t, int32_t)>;
   const uint32_t key = Colorref(0x40, 0x80, 0xC0);
   const std::pair<const char*, Op> ops[] = {
-      {"Blt", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.Blt(x, y, s, r); }},
-      {"BltKey", [=](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.BltKey(x, y, s, r, key); }},
-      {"BltKeyAlpha", [=](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.BltKeyAlpha(x, y, s, r, key, 0x30A0F0); }},
-      {"BltAdd", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.BltAdd(x, y, s, r); }},
-      {"BltSub", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.BltSub(x, y, s, r); }},
-      {"BltMul", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.BltMul(x, y, s, r); }},
-      {"BltAlphaLevel", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.BltAlphaLevel(x, y, s, r, 77); }},
-      {"BltAlpha", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.BltAlpha(x, y, s, r, 0xFF0810); }},
-      {"BltHalf", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.BltHalf(x, y, s, r); }},
-      {"BltDodge", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.BltDodge(x, y, s, r); }},
-      {"BltDodgeKey", [=](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int, int) { return d.BltDodgeKey(x, y, s, r, key); }},
-      {"BltMasked", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx, int my) { return d.BltMasked(x, y, s, r, m, mx, my); }},
-      {"BltMaskedScaled", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx, int my) { return d.BltMaskedScaled(x, y, s, r, m, mx, my, 0.7f); }},
-      {"BltMaskedMul", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx, int my) { return d.BltMaskedMul(x, y, s, r, m, mx, my); }},
-      {"BltMaskedMulBlend", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx, int my) { return d.BltMaskedMulBlend(x, y, s, r, m, mx, my); }},
-      {"BltMaskValue", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx, int my) { return d.BltMaskValue(x, y, s, r, m, mx, my, 3); }},
-      {"BltMaskedMulDodge", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx, int my) { return d.BltMaskedMulDodge(x, y, s, r, m, mx, my); }},
-      {"BltMaskedOverlay", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx, int my) { return d.BltMaskedOverlay(x, y, s, r, m, mx, my); }},
+      {"Blt", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int,
+                 int) { return d.Blt(x, y, s, r); }},
+      {"BltKey", [=](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int,
+                     int) { return d.BltKey(x, y, s, r, key); }},
+      {"BltKeyAlpha", [=](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*,
+                          int, int) { return d.BltKeyAlpha(x, y, s, r, key, 0x30A0F0); }},
+      {"BltAdd", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int,
+                    int) { return d.BltAdd(x, y, s, r); }},
+      {"BltSub", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int,
+                    int) { return d.BltSub(x, y, s, r); }},
+      {"BltMul", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int,
+                    int) { return d.BltMul(x, y, s, r); }},
+      {"BltAlphaLevel", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*,
+                           int, int) { return d.BltAlphaLevel(x, y, s, r, 77); }},
+      {"BltAlpha", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int,
+                      int) { return d.BltAlpha(x, y, s, r, 0xFF0810); }},
+      {"BltHalf", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int,
+                     int) { return d.BltHalf(x, y, s, r); }},
+      {"BltDodge", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*, int,
+                      int) { return d.BltDodge(x, y, s, r); }},
+      {"BltDodgeKey", [=](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface*,
+                          int, int) { return d.BltDodgeKey(x, y, s, r, key); }},
+      {"BltMasked", [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m,
+                       int mx, int my) { return d.BltMasked(x, y, s, r, m, mx, my); }},
+      {"BltMaskedScaled",
+       [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx,
+          int my) { return d.BltMaskedScaled(x, y, s, r, m, mx, my, 0.7f); }},
+      {"BltMaskedMul",
+       [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx,
+          int my) { return d.BltMaskedMul(x, y, s, r, m, mx, my); }},
+      {"BltMaskedMulBlend",
+       [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx,
+          int my) { return d.BltMaskedMulBlend(x, y, s, r, m, mx, my); }},
+      {"BltMaskValue",
+       [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx,
+          int my) { return d.BltMaskValue(x, y, s, r, m, mx, my, 3); }},
+      {"BltMaskedMulDodge",
+       [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx,
+          int my) { return d.BltMaskedMulDodge(x, y, s, r, m, mx, my); }},
+      {"BltMaskedOverlay",
+       [](DrawSurface& d, int x, int y, Surface* s, const SurfaceRect* r, Surface* m, int mx,
+          int my) { return d.BltMaskedOverlay(x, y, s, r, m, mx, my); }},
   };
   auto run = [&](auto tag) {
     using Surf = decltype(tag);
@@ -458,8 +550,10 @@ TEST(DrawBlit, WholeAreaEqualsOnePixelAtATime) {
     FillRandom(*m, 22);
     // Zero mask pixels and key pixels sprinkled in.
     for (int x = 0; x < 16; x += 3) Px(*m, x, 1) = 0;
-    for (int x = 1; x < 16; x += 4) Px(*s, x, 2) = static_cast<std::remove_reference_t<decltype(Px(*s, 0, 0))>>(
-        std::is_same_v<Surf, MemDrawSurface16> ? Rgb16(0x40 >> 3, 0x80 >> 3, 0xC0 >> 3) : Rgb32(0x40, 0x80, 0xC0));
+    for (int x = 1; x < 16; x += 4)
+      Px(*s, x, 2) = static_cast<std::remove_reference_t<decltype(Px(*s, 0, 0))>>(
+          std::is_same_v<Surf, MemDrawSurface16> ? Rgb16(0x40 >> 3, 0x80 >> 3, 0xC0 >> 3)
+                                                 : Rgb32(0x40, 0x80, 0xC0));
     for (const auto& [name, op] : ops) {
       for (int32_t w = 1; w <= 9; ++w) {
         auto whole = MakeSurface<Surf>(16, 4), single = MakeSurface<Surf>(16, 4);

@@ -46,10 +46,12 @@ void CheckBlurs() {
   struct Case {
     int radius, step;
     SurfaceRect rect;
-  } cases[] = {{1, 1, {0, 0, 75, 21}},  {2, 1, {0, 0, 75, 21}},   {3, 1, {3, 1, 74, 20}},  {4, 1, {0, 0, 75, 21}},
-               {8, 1, {1, 2, 70, 21}},  {9, 1, {0, 0, 75, 21}},   {20, 1, {0, 0, 75, 21}}, {2, 2, {1, 0, 75, 21}},
-               {6, 2, {0, 0, 75, 21}},  {5, 3, {2, 2, 73, 19}},   {9, 3, {0, 0, 75, 21}},  {40, 2, {0, 0, 75, 21}},
-               {1, 1, {10, 5, 11, 6}},  {2, 1, {0, 0, 5, 21}},    {3, 1, {60, 0, 75, 3}},  {2, 3, {0, 0, 75, 21}},   {1, 2, {4, 4, 60, 17}}};
+  } cases[] = {{1, 1, {0, 0, 75, 21}},  {2, 1, {0, 0, 75, 21}}, {3, 1, {3, 1, 74, 20}},
+               {4, 1, {0, 0, 75, 21}},  {8, 1, {1, 2, 70, 21}}, {9, 1, {0, 0, 75, 21}},
+               {20, 1, {0, 0, 75, 21}}, {2, 2, {1, 0, 75, 21}}, {6, 2, {0, 0, 75, 21}},
+               {5, 3, {2, 2, 73, 19}},  {9, 3, {0, 0, 75, 21}}, {40, 2, {0, 0, 75, 21}},
+               {1, 1, {10, 5, 11, 6}},  {2, 1, {0, 0, 5, 21}},  {3, 1, {60, 0, 75, 3}},
+               {2, 3, {0, 0, 75, 21}},  {1, 2, {4, 4, 60, 17}}};
   for (const bool baseline : {false, true}) {
     DrawLoopsBaselineOnly() = baseline;
     for (const auto& c : cases) {
@@ -66,8 +68,10 @@ void CheckBlurs() {
       for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 75; ++x) {
           const bool inside = x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1;
-          ASSERT_EQ(Px(*dst, x, y), inside ? BlurRef(*src, area, x, y, c.radius, c.step) : Px(*before, x, y))
-              << "r" << c.radius << " s" << c.step << " baseline " << baseline << " at " << x << "," << y;
+          ASSERT_EQ(Px(*dst, x, y),
+                    inside ? BlurRef(*src, area, x, y, c.radius, c.step) : Px(*before, x, y))
+              << "r" << c.radius << " s" << c.step << " baseline " << baseline << " at " << x << ","
+              << y;
         }
     }
   }

@@ -45,44 +45,45 @@ TEST(DrawFill, PerPixelOperationsGiveTheirFormulaValues) {
        Rgb32(0x56, 0x34, 0x12)},
       {"fill 16 uses top five bits", false, 0,
        [](DrawSurface& s) { return s.Fill(Colorref(7, 8, 255), nullptr); }, Rgb16(0, 1, 31)},
-      {"add 32 saturates", true, Rgb32(240, 16, 32), [=](DrawSurface& s) { return s.AddColor(k64, nullptr); },
-       Rgb32(255, 80, 96)},
-      {"sub 32 floors", true, Rgb32(240, 16, 32), [=](DrawSurface& s) { return s.SubColor(k64, nullptr); },
-       Rgb32(176, 0, 0)},
+      {"add 32 saturates", true, Rgb32(240, 16, 32),
+       [=](DrawSurface& s) { return s.AddColor(k64, nullptr); }, Rgb32(255, 80, 96)},
+      {"sub 32 floors", true, Rgb32(240, 16, 32),
+       [=](DrawSurface& s) { return s.SubColor(k64, nullptr); }, Rgb32(176, 0, 0)},
       {"add 16 of 248s is white", false, Rgb16(3, 17, 0),
        [](DrawSurface& s) { return s.AddColor(Colorref(248, 248, 248), nullptr); }, 0x7FFF},
-      {"sub 16", false, Rgb16(20, 3, 31), [](DrawSurface& s) { return s.SubColor(Colorref(80, 40, 8), nullptr); },
-       Rgb16(10, 0, 30)},
+      {"sub 16", false, Rgb16(20, 3, 31),
+       [](DrawSurface& s) { return s.SubColor(Colorref(80, 40, 8), nullptr); }, Rgb16(10, 0, 30)},
       {"add 32 clears byte 3", true, 0xFF000000u | Rgb32(1, 2, 3),
        [](DrawSurface& s) { return s.AddColor(0, nullptr); }, Rgb32(1, 2, 3)},
-      {"screen 0 keeps 32", true, Rgb32(9, 99, 199), [](DrawSurface& s) { return s.ScreenColor(0, nullptr); },
-       Rgb32(9, 99, 199)},
-      {"screen 0 keeps 16", false, Rgb16(9, 19, 29), [](DrawSurface& s) { return s.ScreenColor(0, nullptr); },
-       Rgb16(9, 19, 29)},
-      {"screen white on black 32", true, 0, [=](DrawSurface& s) { return s.ScreenColor(white, nullptr); },
-       Rgb32(254, 254, 254)},
-      {"screen white on black 16", false, 0, [=](DrawSurface& s) { return s.ScreenColor(white, nullptr); },
-       0x7FFF},
+      {"screen 0 keeps 32", true, Rgb32(9, 99, 199),
+       [](DrawSurface& s) { return s.ScreenColor(0, nullptr); }, Rgb32(9, 99, 199)},
+      {"screen 0 keeps 16", false, Rgb16(9, 19, 29),
+       [](DrawSurface& s) { return s.ScreenColor(0, nullptr); }, Rgb16(9, 19, 29)},
+      {"screen white on black 32", true, 0,
+       [=](DrawSurface& s) { return s.ScreenColor(white, nullptr); }, Rgb32(254, 254, 254)},
+      {"screen white on black 16", false, 0,
+       [=](DrawSurface& s) { return s.ScreenColor(white, nullptr); }, 0x7FFF},
       {"screen 32 formula", true, Rgb32(100, 0, 255),
        [](DrawSurface& s) { return s.ScreenColor(Colorref(128, 128, 128), nullptr); },
        Rgb32(100 + 155 * 128 / 256, 127, 255)},
-      {"mul white on white 32", true, 0xFFFFFF, [=](DrawSurface& s) { return s.MulColor(white, nullptr); },
-       Rgb32(254, 254, 254)},
-      {"mul white on white 16", false, 0x7FFF, [=](DrawSurface& s) { return s.MulColor(white, nullptr); },
-       0x7FFF},
+      {"mul white on white 32", true, 0xFFFFFF,
+       [=](DrawSurface& s) { return s.MulColor(white, nullptr); }, Rgb32(254, 254, 254)},
+      {"mul white on white 16", false, 0x7FFF,
+       [=](DrawSurface& s) { return s.MulColor(white, nullptr); }, 0x7FFF},
       {"mul 16 formula", false, Rgb16(31, 20, 10),
        [](DrawSurface& s) { return s.MulColor(Colorref(128, 255, 8), nullptr); }, Rgb16(16, 20, 0)},
-      {"grey average 32", true, Rgb32(10, 20, 31), [](DrawSurface& s) { return s.GreyAverage(nullptr); },
-       Rgb32(20, 20, 20)},
-      {"grey average 16", false, Rgb16(31, 31, 30), [](DrawSurface& s) { return s.GreyAverage(nullptr); },
-       Rgb16(30, 30, 30)},
-      {"grey weighted white 32", true, 0xFFFFFF, [](DrawSurface& s) { return s.GreyWeighted(nullptr); },
-       Rgb32(253, 253, 253)},
-      {"grey weighted white 16", false, 0x7FFF, [](DrawSurface& s) { return s.GreyWeighted(nullptr); },
-       Rgb16(30, 30, 30)},
+      {"grey average 32", true, Rgb32(10, 20, 31),
+       [](DrawSurface& s) { return s.GreyAverage(nullptr); }, Rgb32(20, 20, 20)},
+      {"grey average 16", false, Rgb16(31, 31, 30),
+       [](DrawSurface& s) { return s.GreyAverage(nullptr); }, Rgb16(30, 30, 30)},
+      {"grey weighted white 32", true, 0xFFFFFF,
+       [](DrawSurface& s) { return s.GreyWeighted(nullptr); }, Rgb32(253, 253, 253)},
+      {"grey weighted white 16", false, 0x7FFF,
+       [](DrawSurface& s) { return s.GreyWeighted(nullptr); }, Rgb16(30, 30, 30)},
       {"sepia white 32", true, 0xFFFFFF, [](DrawSurface& s) { return s.Sepia(nullptr); },
        Rgb32(240, 200, 145)},
-      {"sepia white 16", false, 0x7FFF, [](DrawSurface& s) { return s.Sepia(nullptr); }, Rgb16(29, 24, 17)},
+      {"sepia white 16", false, 0x7FFF, [](DrawSurface& s) { return s.Sepia(nullptr); },
+       Rgb16(29, 24, 17)},
   };
   for (const auto& c : cases) {
     int result = -1;
@@ -165,10 +166,10 @@ TEST(DrawFill, ColourOperationsStayInsideTheClippedRectangle) {
     for (int32_t x = 0; x < 12; ++x) {
       const uint32_t p = Px(*ref, x, y);
       const bool inside = x < 5 && y >= 3;
-      const uint32_t want =
-          inside ? Rgb32(std::min<uint32_t>(((p >> 16) & 255) + 1, 255), std::min<uint32_t>(((p >> 8) & 255) + 2, 255),
-                         std::min<uint32_t>((p & 255) + 3, 255))
-                 : p;
+      const uint32_t want = inside ? Rgb32(std::min<uint32_t>(((p >> 16) & 255) + 1, 255),
+                                           std::min<uint32_t>(((p >> 8) & 255) + 2, 255),
+                                           std::min<uint32_t>((p & 255) + 3, 255))
+                                   : p;
       EXPECT_EQ(Px(*s, x, y), want) << x << "," << y;
     }
   }
@@ -187,7 +188,8 @@ uint32_t CellAverage32(MemDrawSurface32& s, int x0, int y0, int x1, int y1, int 
       b += p & 255;
       ++n;
     }
-  return Rgb32(static_cast<uint32_t>(r / n), static_cast<uint32_t>(g / n), static_cast<uint32_t>(b / n));
+  return Rgb32(static_cast<uint32_t>(r / n), static_cast<uint32_t>(g / n),
+               static_cast<uint32_t>(b / n));
 }
 
 }  // namespace
@@ -202,9 +204,11 @@ TEST(DrawFill, MosaicAveragesEachGridCellInsideTheRectangle) {
   const int edges[] = {4, 8, 16, 20};
   for (int cy = 0; cy < 3; ++cy) {
     for (int cx = 0; cx < 3; ++cx) {
-      const uint32_t avg = CellAverage32(*ref, edges[cx], edges[cy], edges[cx + 1], edges[cy + 1], 1);
+      const uint32_t avg =
+          CellAverage32(*ref, edges[cx], edges[cy], edges[cx + 1], edges[cy + 1], 1);
       for (int y = edges[cy]; y < edges[cy + 1]; ++y)
-        for (int x = edges[cx]; x < edges[cx + 1]; ++x) ASSERT_EQ(Px(*s, x, y), avg) << x << "," << y;
+        for (int x = edges[cx]; x < edges[cx + 1]; ++x)
+          ASSERT_EQ(Px(*s, x, y), avg) << x << "," << y;
     }
   }
   for (int y = 0; y < 32; ++y)
@@ -219,8 +223,8 @@ TEST(DrawFill, MosaicGridOriginMayLieAnywhere) {
   auto s = MakeSurface<MemDrawSurface16>(20, 20);
   FillWith(*s, [](int32_t x, int32_t y) { return Rgb16(x, y, 0); });
   ASSERT_EQ(s->Mosaic(10, nullptr, 1, 1024, 768), 0);
-  EXPECT_EQ(Px(*s, 0, 0), Rgb16(1, 3, 0));    // cell [0,4) x [0,8)
-  EXPECT_EQ(Px(*s, 4, 8), Rgb16(8, 12, 0));   // cell [4,14) x [8,18): averages 8.5, 12.5
+  EXPECT_EQ(Px(*s, 0, 0), Rgb16(1, 3, 0));      // cell [0,4) x [0,8)
+  EXPECT_EQ(Px(*s, 4, 8), Rgb16(8, 12, 0));     // cell [4,14) x [8,18): averages 8.5, 12.5
   EXPECT_EQ(Px(*s, 19, 19), Rgb16(16, 18, 0));  // cell [14,20) x [18,20)
 }
 
@@ -254,7 +258,8 @@ uint32_t BlurRef32(MemDrawSurface32& src, const SurfaceRect& area, int x, int y,
       sb += p & 255;
       ++n;
     }
-  return Rgb32(static_cast<uint32_t>(sr / n), static_cast<uint32_t>(sg / n), static_cast<uint32_t>(sb / n));
+  return Rgb32(static_cast<uint32_t>(sr / n), static_cast<uint32_t>(sg / n),
+               static_cast<uint32_t>(sb / n));
 }
 
 }  // namespace
@@ -279,7 +284,8 @@ TEST(DrawFill, BlurAveragesTheWindowOnTheStepLattice) {
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x) {
         const bool inside = x >= area.x0 && x < area.x1 && y >= area.y0 && y < area.y1;
-        ASSERT_EQ(Px(*dst, x, y), inside ? BlurRef32(*src, area, x, y, c.radius, c.step) : Px(*before, x, y))
+        ASSERT_EQ(Px(*dst, x, y),
+                  inside ? BlurRef32(*src, area, x, y, c.radius, c.step) : Px(*before, x, y))
             << "r" << c.radius << " s" << c.step << " at " << x << "," << y;
       }
   }
@@ -339,7 +345,8 @@ TEST(DrawFill, RotateInPlaceReadsWhatItHasWritten) {
         if (sx >= 0 && sx < 23 && sy >= 0 && sy < 17) want[i * 23 + j] = want[sy * 23 + sx];
       }
     // The case means something only where reading everything first differs.
-    auto picture = MakeSurface<MemDrawSurface16>(23, 17), copy = MakeSurface<MemDrawSurface16>(23, 17);
+    auto picture = MakeSurface<MemDrawSurface16>(23, 17),
+         copy = MakeSurface<MemDrawSurface16>(23, 17);
     FillRandom(*picture, 9);
     FillRandom(*copy, 9);
     ASSERT_EQ(picture->Rotate(copy.get(), a, 0), 0);
@@ -349,7 +356,8 @@ TEST(DrawFill, RotateInPlaceReadsWhatItHasWritten) {
     EXPECT_GT(differ, 0);
     ASSERT_EQ(s->Rotate(s.get(), a, 0), 0);
     for (int i = 0; i < 17; ++i)
-      for (int j = 0; j < 23; ++j) ASSERT_EQ(Px(*s, j, i), want[i * 23 + j]) << j << "," << i << " " << baseline;
+      for (int j = 0; j < 23; ++j)
+        ASSERT_EQ(Px(*s, j, i), want[i * 23 + j]) << j << "," << i << " " << baseline;
   }
   DrawLoopsBaselineOnly() = false;
 }

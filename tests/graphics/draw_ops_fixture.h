@@ -27,14 +27,19 @@ auto* PixelsOf(Surf& s) {
   return static_cast<P*>(s.Lock());
 }
 
-inline uint32_t& Px(MemDrawSurface32& s, int32_t x, int32_t y) { return PixelsOf(s)[y * s.Pitch() + x]; }
-inline uint16_t& Px(MemDrawSurface16& s, int32_t x, int32_t y) { return PixelsOf(s)[y * s.Pitch() + x]; }
+inline uint32_t& Px(MemDrawSurface32& s, int32_t x, int32_t y) {
+  return PixelsOf(s)[y * s.Pitch() + x];
+}
+inline uint16_t& Px(MemDrawSurface16& s, int32_t x, int32_t y) {
+  return PixelsOf(s)[y * s.Pitch() + x];
+}
 
 // Sets every pixel to gen(x, y).
 template <class Surf, class Gen>
 void FillWith(Surf& s, Gen gen) {
   for (int32_t y = 0; y < s.Height(); ++y)
-    for (int32_t x = 0; x < s.Width(); ++x) Px(s, x, y) = static_cast<std::remove_reference_t<decltype(Px(s, 0, 0))>>(gen(x, y));
+    for (int32_t x = 0; x < s.Width(); ++x)
+      Px(s, x, y) = static_cast<std::remove_reference_t<decltype(Px(s, 0, 0))>>(gen(x, y));
 }
 
 // Pseudo-random pixels from a seed; 32-bit pixels get byte 3 = 0 unless
@@ -55,7 +60,8 @@ uint32_t Checksum(Surf& s) {
   uLong crc = crc32(0, nullptr, 0);
   for (int32_t y = 0; y < s.Height(); ++y) {
     const auto* row = &Px(s, 0, y);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(row), static_cast<uInt>(s.Width() * sizeof(*row)));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(row),
+                static_cast<uInt>(s.Width() * sizeof(*row)));
   }
   return static_cast<uint32_t>(crc);
 }

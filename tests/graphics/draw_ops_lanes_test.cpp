@@ -44,22 +44,33 @@ struct Case {
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const uint32_t alpha : {0x000000u, 0xFFFFFFu, 0x00FF80u, 0x01807Fu, 0x20A0F0u, 0x0808FFu}) {
-    cases.push_back({"BltAlpha " + std::to_string(alpha),
-                     [=](DrawSurface& d, Surface* s, Surface*) { return d.BltAlpha(0, 0, s, nullptr, alpha); }});
-    cases.push_back({"BltKeyAlpha " + std::to_string(alpha), [=](DrawSurface& d, Surface* s, Surface*) {
-                       return d.BltKeyAlpha(0, 0, s, nullptr, kKey & 0xFFFFFF, alpha);
-                     }});
+    cases.push_back(
+        {"BltAlpha " + std::to_string(alpha), [=](DrawSurface& d, Surface* s, Surface*) {
+           return d.BltAlpha(0, 0, s, nullptr, alpha);
+         }});
+    cases.push_back(
+        {"BltKeyAlpha " + std::to_string(alpha), [=](DrawSurface& d, Surface* s, Surface*) {
+           return d.BltKeyAlpha(0, 0, s, nullptr, kKey & 0xFFFFFF, alpha);
+         }});
   }
   for (const int32_t level : {0, 1, 8, 127, 128, 254, 255, 300, -1})
-    cases.push_back({"BltAlphaLevel " + std::to_string(level),
-                     [=](DrawSurface& d, Surface* s, Surface*) { return d.BltAlphaLevel(0, 0, s, nullptr, level); }});
-  cases.push_back({"BltHalf", [](DrawSurface& d, Surface* s, Surface*) { return d.BltHalf(0, 0, s, nullptr); }});
-  cases.push_back({"BltMasked", [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMasked(0, 0, s, nullptr, m, 0, 0); }});
+    cases.push_back(
+        {"BltAlphaLevel " + std::to_string(level), [=](DrawSurface& d, Surface* s, Surface*) {
+           return d.BltAlphaLevel(0, 0, s, nullptr, level);
+         }});
+  cases.push_back({"BltHalf", [](DrawSurface& d, Surface* s, Surface*) {
+                     return d.BltHalf(0, 0, s, nullptr);
+                   }});
+  cases.push_back({"BltMasked", [](DrawSurface& d, Surface* s, Surface* m) {
+                     return d.BltMasked(0, 0, s, nullptr, m, 0, 0);
+                   }});
   cases.push_back({"BltMasked shifted", [](DrawSurface& d, Surface* s, Surface* m) {
                      const SurfaceRect r{3, 1, kW - 2, kH};
                      return d.BltMasked(5, 0, s, &r, m, 1, 2);
                    }});
-  cases.push_back({"BltKey", [](DrawSurface& d, Surface* s, Surface*) { return d.BltKey(0, 0, s, nullptr, kKey); }});
+  cases.push_back({"BltKey", [](DrawSurface& d, Surface* s, Surface*) {
+                     return d.BltKey(0, 0, s, nullptr, kKey);
+                   }});
   // Angle 0 reads the source's last pixel; in place reads what it wrote.
   for (const float angle : {0.0f, 0.5f, -1.3f, 3.14159f, 7.0f}) {
     cases.push_back({"Rotate " + std::to_string(angle), [=](DrawSurface& d, Surface* s, Surface*) {
@@ -73,15 +84,19 @@ std::vector<Case> Cases() {
   for (const int32_t shift : {-5, -1, 1, 3, 7, 15, 17}) {
     const SurfaceRect r{8, 0, kW - 24, kH};
     const int32_t x = 8 + shift;
-    cases.push_back({"BltAlpha onto itself " + std::to_string(shift),
-                     [=](DrawSurface& d, Surface*, Surface*) { return d.BltAlpha(x, 0, &d, &r, 0x3060C0); }});
+    cases.push_back(
+        {"BltAlpha onto itself " + std::to_string(shift),
+         [=](DrawSurface& d, Surface*, Surface*) { return d.BltAlpha(x, 0, &d, &r, 0x3060C0); }});
     cases.push_back({"BltKeyAlpha onto itself " + std::to_string(shift),
-                     [=](DrawSurface& d, Surface*, Surface*) { return d.BltKeyAlpha(x, 0, &d, &r, kKey, 0x3060C0); }});
-    cases.push_back({"BltKey onto itself " + std::to_string(shift),
-                     [=](DrawSurface& d, Surface*, Surface*) { return d.BltKey(x, 0, &d, &r, kKey); }});
-    cases.push_back({"BltMasked onto itself " + std::to_string(shift), [=](DrawSurface& d, Surface* s, Surface*) {
-                       return d.BltMasked(x, 0, s, &r, &d, 8, 0);
+                     [=](DrawSurface& d, Surface*, Surface*) {
+                       return d.BltKeyAlpha(x, 0, &d, &r, kKey, 0x3060C0);
                      }});
+    cases.push_back(
+        {"BltKey onto itself " + std::to_string(shift),
+         [=](DrawSurface& d, Surface*, Surface*) { return d.BltKey(x, 0, &d, &r, kKey); }});
+    cases.push_back(
+        {"BltMasked onto itself " + std::to_string(shift),
+         [=](DrawSurface& d, Surface* s, Surface*) { return d.BltMasked(x, 0, s, &r, &d, 8, 0); }});
   }
   return cases;
 }

@@ -30,14 +30,21 @@ using Op = std::function<int(DrawSurface& d, Surface* s, Surface* m)>;
 template <class P>
 void ExpectSamePicturesOnBothKinds(Renderer& r) {
   const Op ops[] = {
-      [](DrawSurface& d, Surface*, Surface*) { const SurfaceRect q{2, 1, 11, 8}; return d.AddColor(0x305070, &q); },
+      [](DrawSurface& d, Surface*, Surface*) {
+        const SurfaceRect q{2, 1, 11, 8};
+        return d.AddColor(0x305070, &q);
+      },
       [](DrawSurface& d, Surface*, Surface*) { return d.Mosaic(3, nullptr, 1, 1, 2); },
       [](DrawSurface& d, Surface* s, Surface*) { return d.Blur(2, s, nullptr, 1); },
-      [](DrawSurface& d, Surface* s, Surface*) { return static_cast<DrawSurface*>(s)->Rotate(&d, 0.7f, 0); },
+      [](DrawSurface& d, Surface* s, Surface*) {
+        return static_cast<DrawSurface*>(s)->Rotate(&d, 0.7f, 0);
+      },
       [](DrawSurface& d, Surface* s, Surface*) { return d.BltCheck(-1, 2, s, nullptr); },
       [](DrawSurface& d, Surface* s, Surface*) { return d.BltAlphaLevel(3, -2, s, nullptr, 100); },
       [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMasked(1, 1, s, nullptr, m, 2, 0); },
-      [](DrawSurface& d, Surface* s, Surface* m) { return d.BltMaskedMulBlend(0, 0, s, nullptr, m, 0, 0); },
+      [](DrawSurface& d, Surface* s, Surface* m) {
+        return d.BltMaskedMulBlend(0, 0, s, nullptr, m, 0, 0);
+      },
       [](DrawSurface& d, Surface*, Surface*) { return d.FrameRect(0xFFFFFF, nullptr); },
   };
   int index = 0;
@@ -57,7 +64,9 @@ void ExpectSamePicturesOnBothKinds(Renderer& r) {
     ASSERT_EQ(op(*heap[0], heap[1], heap[2]), 0) << index;
     ASSERT_EQ(op(*dib[0], heap[1], dib[2]), 0) << index;
     for (int32_t y = 0; y < 9; ++y)
-      for (int32_t x = 0; x < 13; ++x) ASSERT_EQ(At<P>(*heap[0], x, y), At<P>(*dib[0], x, y)) << "op " << index << " at " << x << "," << y;
+      for (int32_t x = 0; x < 13; ++x)
+        ASSERT_EQ(At<P>(*heap[0], x, y), At<P>(*dib[0], x, y))
+            << "op " << index << " at " << x << "," << y;
     for (int i = 0; i < 3; ++i) {
       r.DestroySurface(heap[i]);
       r.DestroySurface(dib[i]);

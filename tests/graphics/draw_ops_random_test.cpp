@@ -19,7 +19,9 @@ struct Rng {
     state = state * 1103515245u + 12345u;
     return state >> 8;
   }
-  int32_t In(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
+  int32_t In(int32_t lo, int32_t hi) {
+    return lo + static_cast<int32_t>(Next() % static_cast<uint32_t>(hi - lo + 1));
+  }
   uint32_t Colour() { return Next() & 0xFFFFFFu; }
   SurfaceRect Rect() {
     const int32_t x0 = In(-20, 90), y0 = In(-20, 70);
@@ -43,14 +45,38 @@ using Op = std::function<int(DrawSurface&, Surface*, Surface*, Rng&)>;
 
 const std::vector<Op>& Ops() {
   static const std::vector<Op> ops = {
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto r = g.Rect(); return d.Fill(g.Colour(), &r); },
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto r = g.Rect(); return d.FrameRect(g.Colour(), &r); },
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto r = g.Rect(); return d.AddColor(g.Colour(), &r); },
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto r = g.Rect(); return d.SubColor(g.Colour(), &r); },
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto r = g.Rect(); return d.ScreenColor(g.Colour(), &r); },
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto r = g.Rect(); return d.MulColor(g.Colour(), &r); },
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto r = g.Rect(); return d.GreyAverage(&r); },
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto r = g.Rect(); return d.GreyWeighted(&r); },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) {
+        auto r = g.Rect();
+        return d.Fill(g.Colour(), &r);
+      },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) {
+        auto r = g.Rect();
+        return d.FrameRect(g.Colour(), &r);
+      },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) {
+        auto r = g.Rect();
+        return d.AddColor(g.Colour(), &r);
+      },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) {
+        auto r = g.Rect();
+        return d.SubColor(g.Colour(), &r);
+      },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) {
+        auto r = g.Rect();
+        return d.ScreenColor(g.Colour(), &r);
+      },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) {
+        auto r = g.Rect();
+        return d.MulColor(g.Colour(), &r);
+      },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) {
+        auto r = g.Rect();
+        return d.GreyAverage(&r);
+      },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) {
+        auto r = g.Rect();
+        return d.GreyWeighted(&r);
+      },
       [](DrawSurface& d, Surface*, Surface*, Rng& g) {
         auto r = g.Rect();
         const int32_t n = g.In(1, 40), s = g.In(1, 5);
@@ -62,62 +88,114 @@ const std::vector<Op>& Ops() {
         const int32_t radius = g.In(1, 6), step = g.In(1, 3);
         return d.Blur(radius, (g.Next() & 1) ? s : &d, &r, step);
       },
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto r = g.Rect(); return d.Sepia(&r); },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) {
+        auto r = g.Rect();
+        return d.Sepia(&r);
+      },
       [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
         const float angle = static_cast<float>(g.In(-700, 700)) / 100.0f;
         return static_cast<DrawSurface*>(s)->Rotate(&d, angle, 0);
       },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.Blt(p.x, p.y, s, &r); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltKey(p.x, p.y, s, &r, g.Colour()); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltKeyCheck(p.x, p.y, s, &r, g.Colour()); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.Blt(p.x, p.y, s, &r);
+      },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltKey(p.x, p.y, s, &r, g.Colour());
+      },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltKeyCheck(p.x, p.y, s, &r, g.Colour());
+      },
       [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
         auto [r, p] = g.RectAt();
         const uint32_t key = g.Colour(), alpha = g.Colour();
         return d.BltKeyAlpha(p.x, p.y, s, &r, key, alpha);
       },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltCheck(p.x, p.y, s, &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltCheck(p.x, p.y, s, &r);
+      },
       [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
         auto [r, p] = g.RectAt();
         const int32_t a = g.In(0, 16);
         return d.BltDissolveRange(p.x, p.y, s, &r, a, g.In(a, 16));
       },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltDissolve(p.x, p.y, s, &r, g.In(0, 15)); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltAdd(p.x, p.y, s, &r); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltSub(p.x, p.y, s, &r); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltMul(p.x, p.y, s, &r); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltAlphaLevel(p.x, p.y, s, &r, g.In(0, 300)); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltAlpha(p.x, p.y, s, &r, g.Colour()); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltHalf(p.x, p.y, s, &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltDissolve(p.x, p.y, s, &r, g.In(0, 15));
+      },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltAdd(p.x, p.y, s, &r);
+      },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltSub(p.x, p.y, s, &r);
+      },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltMul(p.x, p.y, s, &r);
+      },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltAlphaLevel(p.x, p.y, s, &r, g.In(0, 300));
+      },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltAlpha(p.x, p.y, s, &r, g.Colour());
+      },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltHalf(p.x, p.y, s, &r);
+      },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        auto [r, p] = g.RectAt();
+        const Rng::Point mp = g.MaskAt();
         return d.BltMasked(p.x, p.y, s, &r, m, mp.x, mp.y);
       },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        auto [r, p] = g.RectAt();
+        const Rng::Point mp = g.MaskAt();
         const float f = static_cast<float>(g.In(-20, 300)) / 100.0f;
         return d.BltMaskedScaled(p.x, p.y, s, &r, m, mp.x, mp.y, f);
       },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        auto [r, p] = g.RectAt();
+        const Rng::Point mp = g.MaskAt();
         return d.BltMaskedMul(p.x, p.y, s, &r, m, mp.x, mp.y);
       },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        auto [r, p] = g.RectAt();
+        const Rng::Point mp = g.MaskAt();
         return d.BltMaskedMulBlend(p.x, p.y, s, &r, m, mp.x, mp.y);
       },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        auto [r, p] = g.RectAt();
+        const Rng::Point mp = g.MaskAt();
         return d.BltMaskValue(p.x, p.y, s, &r, m, mp.x, mp.y, g.In(0, 31));
       },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltDodge(p.x, p.y, s, &r); },
-      [](DrawSurface& d, Surface* s, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.BltDodgeKey(p.x, p.y, s, &r, g.Colour()); },
-      [](DrawSurface& d, Surface*, Surface*, Rng& g) { auto [r, p] = g.RectAt(); return d.DodgeColor(p.x, p.y, g.Colour(), &r); },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltDodge(p.x, p.y, s, &r);
+      },
+      [](DrawSurface& d, Surface* s, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.BltDodgeKey(p.x, p.y, s, &r, g.Colour());
+      },
+      [](DrawSurface& d, Surface*, Surface*, Rng& g) {
+        auto [r, p] = g.RectAt();
+        return d.DodgeColor(p.x, p.y, g.Colour(), &r);
+      },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        auto [r, p] = g.RectAt();
+        const Rng::Point mp = g.MaskAt();
         return d.BltMaskedMulDodge(p.x, p.y, s, &r, m, mp.x, mp.y);
       },
       [](DrawSurface& d, Surface* s, Surface* m, Rng& g) {
-        auto [r, p] = g.RectAt(); const Rng::Point mp = g.MaskAt();
+        auto [r, p] = g.RectAt();
+        const Rng::Point mp = g.MaskAt();
         return d.BltMaskedOverlay(p.x, p.y, s, &r, m, mp.x, mp.y);
       },
   };
@@ -172,8 +250,8 @@ TEST(DrawRandom, FixedSequenceGivesTheStoredChecksums) {
       std::string results;
       const uint32_t crc = c.is32 ? RunSequence<MemDrawSurface32>(c.seed, 1500, &results)
                                   : RunSequence<MemDrawSurface16>(c.seed, 1500, &results);
-      EXPECT_EQ(crc, c.crc) << (c.is32 ? "32-bit" : "16-bit") << " seed " << c.seed << " baseline " << baseline
-                            << std::hex << " crc 0x" << crc;
+      EXPECT_EQ(crc, c.crc) << (c.is32 ? "32-bit" : "16-bit") << " seed " << c.seed << " baseline "
+                            << baseline << std::hex << " crc 0x" << crc;
     }
   }
   DrawLoopsBaselineOnly() = false;

@@ -52,7 +52,9 @@ TEST_P(EffectFailureDepth, RandomTilesWithoutTheirOrderTableTakeTheFatalPath) {
 TEST_F(EffectFailure, PatternWipeWithoutItsLevelRunsTakesTheFatalPath) {
   Start(32);
   const int surfaces = renderer_->SurfaceCount();
-  host_.load_image = [](Surface* into, const char*) { return into->Create(kW, kH) == 0 ? 1 : 0; };  // all level 0
+  host_.load_image = [](Surface* into, const char*) {
+    return into->Create(kW, kH) == 0 ? 1 : 0;
+  };  // all level 0
   EffectParams params{};
   std::strcpy(params.name, "p");
   g_fail_next_array = true;

@@ -34,7 +34,8 @@ uint32_t Widened(uint32_t raw, bool rgb555) {
 }
 
 bool RowsEqual(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int y0, int y1) {
-  return std::equal(a.begin() + static_cast<ptrdiff_t>(y0) * kW, a.begin() + static_cast<ptrdiff_t>(y1) * kW,
+  return std::equal(a.begin() + static_cast<ptrdiff_t>(y0) * kW,
+                    a.begin() + static_cast<ptrdiff_t>(y1) * kW,
                     b.begin() + static_cast<ptrdiff_t>(y0) * kW);
 }
 
@@ -54,7 +55,8 @@ TEST_P(EffectDepth, CrossFadesShowEachLevelThenTheNewPicture) {
     Play(c.effect);
     ASSERT_EQ(host_.frames.size(), c.levels.size() + 1) << c.effect;
     for (size_t k = 0; k < c.levels.size(); ++k) {
-      const auto expected = OldWith([&](DrawSurface& s) { s.BltAlphaLevel(0, 40, source_, &kArea, c.levels[k]); });
+      const auto expected =
+          OldWith([&](DrawSurface& s) { s.BltAlphaLevel(0, 40, source_, &kArea, c.levels[k]); });
       EXPECT_EQ(Crc(host_.frames[k]), Crc(expected)) << c.effect << " level " << c.levels[k];
     }
     EXPECT_EQ(Crc(host_.frames.back()), Crc(Composed(old_screen_, new_picture_)));
@@ -67,7 +69,8 @@ TEST_P(EffectDepth, RotationsTurnByTheirAngles) {
   struct Case {
     int effect, frames;
     int degrees[4];
-  } cases[] = {{33, 15, {-20, -39, -64, -95}}, {34, 15, {20, 39, 64, 95}}, {35, 31, {-20, -36, -56, -80}}};
+  } cases[] = {
+      {33, 15, {-20, -39, -64, -95}}, {34, 15, {20, 39, 64, 95}}, {35, 31, {-20, -36, -56, -80}}};
   for (const Case& c : cases) {
     ResetScreen();
     Play(c.effect);
@@ -113,9 +116,8 @@ TEST_P(EffectDepth, BlurFadeShowsTheBlurredMixOfTheWholeOldPicture) {
   Play(30);
   ASSERT_EQ(host_.screens.size(), 80u);
   // B1: the whole old screen with the new picture mixed in at 15/256.
-  const std::vector<uint32_t> mix = OldWith([&](DrawSurface& s) {
-    s.BltAlphaLevel(0, 40, source_, &kEffectDefaultRect, 15);
-  });
+  const std::vector<uint32_t> mix =
+      OldWith([&](DrawSurface& s) { s.BltAlphaLevel(0, 40, source_, &kEffectDefaultRect, 15); });
   const auto channel = [&](uint32_t p, int c) { return (p >> (8 * c)) & 0xFF; };
   const std::vector<uint32_t>& shown = host_.screens[15];  // the blur alone
   for (int y : {0, 39, 40, 41, 44, 45, 400, 763, 767})
@@ -148,7 +150,8 @@ TEST_P(EffectDepth, PatternWipeFollowsTheLevelsOfASmallPattern) {
       for (int x = 0; x < 512; ++x) {
         const size_t at = static_cast<size_t>(y) * into->Pitch() + x;
         if (into->PixelFormat() == PIXEL_FORMAT_RGB555)
-          static_cast<uint16_t*>(bits)[at] = static_cast<uint16_t>(x < 256 ? 0x7FE0 : 0x7FE1);  // blue 0, 1
+          static_cast<uint16_t*>(bits)[at] =
+              static_cast<uint16_t>(x < 256 ? 0x7FE0 : 0x7FE1);  // blue 0, 1
         else
           static_cast<uint32_t*>(bits)[at] = x < 256 ? 0xFFFF00u : 0xFFFF01u;
       }
@@ -195,7 +198,8 @@ TEST_P(EffectDepth, PatternWipeWithoutAUsablePatternIsACopy) {
     bool loads;
   } cases[] = {
       {"missing", true}, {"\x83\x5c", true},  // a trail byte 0x5C is no separator
-      {"../up", false},  {"a/b", false},       {"a\\b", false}, {"c:x", false}, {"x..y", false}, {"", false},
+      {"../up", false},  {"a/b", false},     {"a\\b", false},
+      {"c:x", false},    {"x..y", false},    {"", false},
   };
   for (const Case& c : cases) {
     ResetScreen();
@@ -246,8 +250,10 @@ TEST_P(EffectDepth, MosaicsGrowOverTheOldPictureAndShrinkOverTheNew) {
         s.Blt(0, 40, source_, &kArea);
         s.Mosaic(c.new_blocks[i], &kArea, 1, kW, kH);
       });
-      EXPECT_EQ(Crc(host_.screens[k]), Crc(expected)) << c.effect << " new block " << c.new_blocks[i];
-      EXPECT_EQ(host_.present_times[k] - host_.present_times[c.old_blocks.size()], c.new_interval * i);
+      EXPECT_EQ(Crc(host_.screens[k]), Crc(expected))
+          << c.effect << " new block " << c.new_blocks[i];
+      EXPECT_EQ(host_.present_times[k] - host_.present_times[c.old_blocks.size()],
+                c.new_interval * i);
     }
     EXPECT_TRUE(RowsEqual(host_.WindowPicture(), new_picture_, 40, kH));
   }
@@ -288,7 +294,8 @@ TEST_P(EffectDepth, ShakeDrawsTheOldPictureAtSeededEvenOffsetsOnBlack) {
     ResetScreen();
     params.p2 = interval;
     Play(70, &params);
-    EXPECT_EQ(host_.presents.size(), 11u) << interval;  // 10 ms apart for 100 ms, then the new picture
+    EXPECT_EQ(host_.presents.size(), 11u)
+        << interval;  // 10 ms apart for 100 ms, then the new picture
   }
 }
 
@@ -304,7 +311,8 @@ TEST_P(EffectDepth, TimedFlashStepsItsColourAndPollsWithTheMusicServiced) {
   for (int k = 1; k <= 31; ++k) {
     const uint32_t c = 255 - 7 * k;
     if (k == 1 || k == 16 || k == 31) {
-      const auto expected = Composed(old_screen_, OldWith([&](DrawSurface& s) { s.ScreenColor(Grey(c), nullptr); }));
+      const auto expected =
+          Composed(old_screen_, OldWith([&](DrawSurface& s) { s.ScreenColor(Grey(c), nullptr); }));
       EXPECT_EQ(Crc(host_.frames[k - 1]), Crc(expected)) << k;
     }
     EXPECT_EQ(host_.present_times[k - 1] - start, 20u * (k - 1));
@@ -319,16 +327,19 @@ TEST_P(EffectDepth, TimedFlashStepsItsColourAndPollsWithTheMusicServiced) {
   params.p4 = -100, params.p5 = 300, params.p6 = 128;
   Play(72, &params);
   const uint32_t end = 0 | (255u << 8) | (128u << 16);
-  EXPECT_EQ(Crc(host_.frames.front()),
-            Crc(Composed(old_screen_, OldWith([](DrawSurface& s) { s.ScreenColor(0xFF | (128u << 16), nullptr); }))));
-  EXPECT_EQ(Crc(host_.frames.back()),
-            Crc(Composed(old_screen_, OldWith([&](DrawSurface& s) { s.ScreenColor(end, nullptr); }))));
+  EXPECT_EQ(Crc(host_.frames.front()), Crc(Composed(old_screen_, OldWith([](DrawSurface& s) {
+                                                      s.ScreenColor(0xFF | (128u << 16), nullptr);
+                                                    }))));
+  EXPECT_EQ(
+      Crc(host_.frames.back()),
+      Crc(Composed(old_screen_, OldWith([&](DrawSurface& s) { s.ScreenColor(end, nullptr); }))));
 }
 
 TEST_P(EffectDepth, SteppedFlashGoesToWhite) {
   Start(GetParam());
   host_.keep_frames = true;
-  const auto white = Composed(old_screen_, OldWith([](DrawSurface& s) { s.ScreenColor(0xFFFFFF, nullptr); }));
+  const auto white =
+      Composed(old_screen_, OldWith([](DrawSurface& s) { s.ScreenColor(0xFFFFFF, nullptr); }));
   EffectParams params{};
   params.p0 = 16;  // below 32: no steps
   Play(71, &params);
@@ -339,7 +350,8 @@ TEST_P(EffectDepth, SteppedFlashGoesToWhite) {
   Play(71, &params);
   ASSERT_EQ(host_.frames.size(), 33u);
   EXPECT_EQ(Waits(), 32);
-  const auto grey = Composed(old_screen_, OldWith([](DrawSurface& s) { s.ScreenColor(Grey(80), nullptr); }));
+  const auto grey =
+      Composed(old_screen_, OldWith([](DrawSurface& s) { s.ScreenColor(Grey(80), nullptr); }));
   EXPECT_EQ(Crc(host_.frames[10]), Crc(grey));
   EXPECT_EQ(Crc(host_.frames.back()), Crc(white));
 }
@@ -361,7 +373,8 @@ TEST_P(EffectDepth, SlidesPushTheOldPictureWithoutAGap) {
     const std::vector<uint32_t>& f = host_.frames[k];
     const int s = 20 * k;
     for (int y = std::max(40, s - 1); y <= std::min(kH - 1, s); ++y)
-      EXPECT_EQ(f[y * kW + 7], y < s ? new_picture_[(kH - s + y) * kW + 7] : old_screen_[(y - s) * kW + 7])
+      EXPECT_EQ(f[y * kW + 7],
+                y < s ? new_picture_[(kH - s + y) * kW + 7] : old_screen_[(y - s) * kW + 7])
           << "frame " << k << " row " << y;
   }
   EXPECT_TRUE(RowsEqual(host_.WindowPicture(), new_picture_, 40, kH));

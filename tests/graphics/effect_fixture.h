@@ -62,7 +62,8 @@ class RecordingEffectHost final : public EffectHost {
   std::vector<uint32_t> WindowPicture() const {
     int w = 0, h = 0;
     const uint32_t* image = platform::WindowImage(window, &w, &h);
-    return image ? std::vector<uint32_t>(image, image + static_cast<size_t>(w) * h) : std::vector<uint32_t>{};
+    return image ? std::vector<uint32_t>(image, image + static_cast<size_t>(w) * h)
+                 : std::vector<uint32_t>{};
   }
   // The screen surface widened to 0x00RRGGBB, as the window would show it.
   std::vector<uint32_t> ScreenPicture() const;
@@ -103,7 +104,8 @@ class RecordingEffectHost final : public EffectHost {
 // A pixel of either format as the window shows it.
 inline uint32_t Shown(const Surface& s, const void* bits, int x, int y) {
   if (s.PixelFormat() == PIXEL_FORMAT_RGB555)
-    return platform::Rgb555ToXrgb(static_cast<const uint16_t*>(bits)[static_cast<size_t>(y) * s.Pitch() + x]);
+    return platform::Rgb555ToXrgb(
+        static_cast<const uint16_t*>(bits)[static_cast<size_t>(y) * s.Pitch() + x]);
   return static_cast<const uint32_t*>(bits)[static_cast<size_t>(y) * s.Pitch() + x];
 }
 
@@ -112,7 +114,8 @@ inline std::vector<uint32_t> PictureOf(DrawSurface& s) {
   std::vector<uint32_t> out(static_cast<size_t>(s.Width()) * s.Height());
   const void* bits = s.Lock();
   for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) out[static_cast<size_t>(y) * s.Width() + x] = Shown(s, bits, x, y);
+    for (int x = 0; x < s.Width(); ++x)
+      out[static_cast<size_t>(y) * s.Width() + x] = Shown(s, bits, x, y);
   return out;
 }
 
@@ -126,10 +129,11 @@ inline uint32_t Crc(const std::vector<uint32_t>& picture) {
 }
 
 // A picture with rows [top, kH) from inside and the rows above from outside.
-inline std::vector<uint32_t> Composed(const std::vector<uint32_t>& outside, const std::vector<uint32_t>& inside,
-                                      int top = 40) {
+inline std::vector<uint32_t> Composed(const std::vector<uint32_t>& outside,
+                                      const std::vector<uint32_t>& inside, int top = 40) {
   std::vector<uint32_t> out = outside;
-  std::copy(inside.begin() + static_cast<ptrdiff_t>(top) * kW, inside.end(), out.begin() + static_cast<ptrdiff_t>(top) * kW);
+  std::copy(inside.begin() + static_cast<ptrdiff_t>(top) * kW, inside.end(),
+            out.begin() + static_cast<ptrdiff_t>(top) * kW);
   return out;
 }
 

@@ -64,7 +64,8 @@ TEST_F(EffectTest, CutRedrawDrawsTheMenuStripOnTheGameScreenOrWhileSkipping) {
     host_.scene = c.scene;
     host_.scene_mode = c.scene_mode;
     Play(0);
-    EXPECT_EQ(host_.calls, c.strip ? std::vector<std::string>{"menu 3"} : std::vector<std::string>{})
+    EXPECT_EQ(host_.calls,
+              c.strip ? std::vector<std::string>{"menu 3"} : std::vector<std::string>{})
         << c.scene << " " << c.scene_mode;
     const uint32_t corner = host_.WindowPicture()[700 * kW];
     EXPECT_EQ(corner == 0x0000FF, c.strip);  // the fake strip is blue, drawn before the present
@@ -99,7 +100,8 @@ TEST_F(EffectTest, FramesComeAtIntervalsAndALateFrameDoesNotCatchUp) {
   Play(21);
   const std::vector<uint32_t> times = Since(host_.present_times, start);
   ASSERT_GE(times.size(), 4u);
-  EXPECT_EQ(std::vector<uint32_t>(times.begin(), times.begin() + 4), (std::vector<uint32_t>{0, 250, 350, 450}));
+  EXPECT_EQ(std::vector<uint32_t>(times.begin(), times.begin() + 4),
+            (std::vector<uint32_t>{0, 250, 350, 450}));
 }
 
 TEST_F(EffectTest, EachFamilyLeavesOrRestoresTheFrameInterval) {
@@ -108,10 +110,11 @@ TEST_F(EffectTest, EachFamilyLeavesOrRestoresTheFrameInterval) {
   struct Case {
     int effect, after;
   } cases[] = {
-      {1, kFound},  {25, kFound}, {40, kFound}, {42, kFound}, {43, kFound}, {44, kFound}, {45, kFound},
-      {49, kFound}, {50, kFound}, {80, kFound}, {83, kFound}, {84, kFound}, {87, kFound}, {0, 0},
-      {2, 0},       {10, 100},    {20, 100},    {24, 10},     {31, 100},    {33, 4},      {47, 30},
-      {60, 30},     {61, 100},    {70, 10},     {71, 0},
+      {1, kFound},  {25, kFound}, {40, kFound}, {42, kFound}, {43, kFound},
+      {44, kFound}, {45, kFound}, {49, kFound}, {50, kFound}, {80, kFound},
+      {83, kFound}, {84, kFound}, {87, kFound}, {0, 0},       {2, 0},
+      {10, 100},    {20, 100},    {24, 10},     {31, 100},    {33, 4},
+      {47, 30},     {60, 30},     {61, 100},    {70, 10},     {71, 0},
   };
   for (const Case& c : cases) {
     ResetScreen();
@@ -172,5 +175,6 @@ TEST_F(EffectTest, InputDuringAnEffectWaitsInTheQueueForTheMainLoop) {
       EXPECT_EQ(m.wparam, static_cast<uintptr_t>('A'));
     }
   }
-  EXPECT_EQ(messages, (std::vector<uint32_t>{platform::kWmKeyDown, platform::kWmKeyUp, platform::kWmClose}));
+  EXPECT_EQ(messages,
+            (std::vector<uint32_t>{platform::kWmKeyDown, platform::kWmKeyUp, platform::kWmClose}));
 }

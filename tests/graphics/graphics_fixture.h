@@ -65,8 +65,10 @@ class RendererTest : public ::testing::Test {
 // every test in its own process at once, so the folder carries the test's name.
 inline std::filesystem::path TestFolder(const std::string& name) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
-  const std::filesystem::path dir = std::filesystem::path(QUILVE_BUILD_DIR) / "graphics_test_files" / test / name;
+  const std::string test =
+      info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+  const std::filesystem::path dir =
+      std::filesystem::path(QUILVE_BUILD_DIR) / "graphics_test_files" / test / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

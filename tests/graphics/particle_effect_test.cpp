@@ -17,15 +17,23 @@ namespace {
 
 constexpr uint32_t kRed = 0xF80000, kBlue = 0x0000F8, kWhite = 0xFFFFFF;
 
-uint32_t PetalColour(int32_t column) { return (0x081020u * static_cast<uint32_t>(column + 1)) & 0xF8F8F8u; }
-uint32_t Clean(int32_t x, int32_t y) { return static_cast<uint32_t>((x * 3) << 16 | (y & 0xFF) << 8 | ((x + y) & 0xFF)); }
+uint32_t PetalColour(int32_t column) {
+  return (0x081020u * static_cast<uint32_t>(column + 1)) & 0xF8F8F8u;
+}
+uint32_t Clean(int32_t x, int32_t y) {
+  return static_cast<uint32_t>((x * 3) << 16 | (y & 0xFF) << 8 | ((x + y) & 0xFF));
+}
 
 class ParticleEffectTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    host_.pictures["ef_snow"] = {32, 32, [](int32_t x, int32_t y) { return x < 16 ? kWhite : y < 16 ? kRed : kBlue; }};
-    host_.pictures["p_roses"] = {224, 32, [](int32_t x, int32_t y) { return y >= 16 ? kWhite : PetalColour(x / 16); }};
-    host_.pictures["p_rosel"] = {336, 48, [](int32_t x, int32_t y) { return y >= 24 ? kWhite : PetalColour(x / 24); }};
+    host_.pictures["ef_snow"] = {32, 32, [](int32_t x, int32_t y) {
+                                   return x < 16 ? kWhite : y < 16 ? kRed : kBlue;
+                                 }};
+    host_.pictures["p_roses"] = {
+        224, 32, [](int32_t x, int32_t y) { return y >= 16 ? kWhite : PetalColour(x / 16); }};
+    host_.pictures["p_rosel"] = {
+        336, 48, [](int32_t x, int32_t y) { return y >= 24 ? kWhite : PetalColour(x / 24); }};
     host_.pictures["mask"] = {1024, 768, [](int32_t x, int32_t) { return x < 400 ? kWhite : 0u; }};
     effect_.SetHost(&host_);
     ASSERT_EQ(effect_.Create(), 1);
@@ -180,8 +188,8 @@ TEST_P(ParticleEffectTest, SnowPutsBackOnlyTheSquaresItDrew) {
 
 // What BltMasked makes of the raw pixel under, with the source pixel (sx, sy)
 // and the mask pixel (mx, my).
-uint32_t MaskedOver(FakePictureHost& host, uint32_t under, Surface* source, int32_t sx, int32_t sy, Surface* mask,
-                    int32_t mx, int32_t my) {
+uint32_t MaskedOver(FakePictureHost& host, uint32_t under, Surface* source, int32_t sx, int32_t sy,
+                    Surface* mask, int32_t mx, int32_t my) {
   DrawSurface* one = host.NewSurface(1, 1);
   SetRawPixel(one, 0, 0, under);
   const SurfaceRect from{sx, sy, sx + 1, sy + 1};
@@ -200,8 +208,10 @@ void WritePicture(Surface* s, const std::string& name) {
   for (int32_t y = 0; y < s->Height(); ++y) {
     for (int32_t x = 0; x < s->Width(); ++x) {
       uint32_t v = PixelAt(s, x, y);
-      if (s->PixelFormat() == PIXEL_FORMAT_RGB555) v = (v >> 10 & 31) << 19 | (v >> 5 & 31) << 11 | (v & 31) << 3;
-      const unsigned char rgb[3] = {static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 8),
+      if (s->PixelFormat() == PIXEL_FORMAT_RGB555)
+        v = (v >> 10 & 31) << 19 | (v >> 5 & 31) << 11 | (v & 31) << 3;
+      const unsigned char rgb[3] = {static_cast<unsigned char>(v >> 16),
+                                    static_cast<unsigned char>(v >> 8),
                                     static_cast<unsigned char>(v)};
       std::fwrite(rgb, 1, 3, out);
     }
@@ -220,7 +230,8 @@ void ForEachLoneParticle(float size, Get get, F check) {
     bool lone = true;
     for (int j = 0; j < kParticleCount && lone; ++j) {
       const auto& q = get(j);
-      if (j != i && q.active && std::fabs(q.x - p.x) < size + 1 && std::fabs(q.y - p.y) < size + 1) lone = false;
+      if (j != i && q.active && std::fabs(q.x - p.x) < size + 1 && std::fabs(q.y - p.y) < size + 1)
+        lone = false;
     }
     if (lone) check(p);
   }
@@ -234,13 +245,17 @@ TEST_P(ParticleEffectTest, HeavySnowShowsFastFlakesWithTheOtherLook) {
   effect_.Update();
   effect_.DrawSprites();
   int slow = 0, fast = 0;
-  ForEachLoneParticle(16, [&](int i) -> const SnowFlake& { return effect_.Flake(i); }, [&](const SnowFlake& f) {
-    const int look = f.dy >= 15 ? 1 : 0;
-    (look ? fast : slow)++;
-    const int32_t x = static_cast<int32_t>(f.x), y = static_cast<int32_t>(f.y);
-    EXPECT_EQ(PixelAt(host_.Screen(), x, y), MaskedOver(host_, PixelAt(effect_.background(), x, y), sheet, 16, 16 * look, sheet, 0, 16 * look))
-        << "dy " << f.dy;
-  });
+  ForEachLoneParticle(
+      16, [&](int i) -> const SnowFlake& { return effect_.Flake(i); },
+      [&](const SnowFlake& f) {
+        const int look = f.dy >= 15 ? 1 : 0;
+        (look ? fast : slow)++;
+        const int32_t x = static_cast<int32_t>(f.x), y = static_cast<int32_t>(f.y);
+        EXPECT_EQ(PixelAt(host_.Screen(), x, y),
+                  MaskedOver(host_, PixelAt(effect_.background(), x, y), sheet, 16, 16 * look,
+                             sheet, 0, 16 * look))
+            << "dy " << f.dy;
+      });
   EXPECT_GT(slow + fast, 3);
 }
 
@@ -263,16 +278,19 @@ TEST_P(ParticleEffectTest, PetalFramesPickTheirSheetColumn) {
     effect_.Update();
     effect_.DrawSprites();
     int checked = 0;
-    ForEachLoneParticle(24, [&](int i) -> const Petal& { return effect_.GetPetal(i); }, [&](const Petal& p) {
-      const int32_t size = p.small ? 16 : 24;
-      const int32_t column = p.frame / (p.small ? c.small_divisor : c.large_divisor) * size;
-      const int32_t x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
-      const uint32_t want = MaskedOver(host_, PixelAt(effect_.background(), x, y), p.small ? roses : rosel, column, 0,
-                                     p.small ? roses : rosel, column, size);
-      EXPECT_EQ(PixelAt(host_.Screen(), x, y), want)
-          << "type " << c.type << " frame " << p.frame << " small " << p.small;
-      ++checked;
-    });
+    ForEachLoneParticle(
+        24, [&](int i) -> const Petal& { return effect_.GetPetal(i); },
+        [&](const Petal& p) {
+          const int32_t size = p.small ? 16 : 24;
+          const int32_t column = p.frame / (p.small ? c.small_divisor : c.large_divisor) * size;
+          const int32_t x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
+          const uint32_t want =
+              MaskedOver(host_, PixelAt(effect_.background(), x, y), p.small ? roses : rosel,
+                         column, 0, p.small ? roses : rosel, column, size);
+          EXPECT_EQ(PixelAt(host_.Screen(), x, y), want)
+              << "type " << c.type << " frame " << p.frame << " small " << p.small;
+          ++checked;
+        });
     EXPECT_GT(checked, 2) << c.type;
     effect_.Stop();
   }
@@ -290,19 +308,23 @@ TEST_P(ParticleEffectTest, MaskedPetalsGiveThePictureBackWhereTheMaskIsSet) {
     RunUntil(12, true, 16);
     effect_.Update();
     effect_.DrawSprites();
-    ForEachLoneParticle(24, [&](int i) -> const Petal& { return effect_.GetPetal(i); }, [&](const Petal& p) {
-      if (!p.small) return;
-      const int32_t x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
-      const int32_t column = p.frame / 8 * 16;
-      const uint32_t petal = MaskedOver(host_, PixelAt(effect_.background(), x, y), roses, column, 0, roses, column, 16);
-      if (x + 16 <= 400) {
-        EXPECT_EQ(PixelAt(host_.Screen(), x, y), MaskedOver(host_, petal, effect_.background(), x, y, mask, x, y));
-        ++hidden;
-      } else if (x >= 400) {
-        EXPECT_EQ(PixelAt(host_.Screen(), x, y), petal);
-        ++shown;
-      }
-    });
+    ForEachLoneParticle(
+        24, [&](int i) -> const Petal& { return effect_.GetPetal(i); },
+        [&](const Petal& p) {
+          if (!p.small) return;
+          const int32_t x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
+          const int32_t column = p.frame / 8 * 16;
+          const uint32_t petal = MaskedOver(host_, PixelAt(effect_.background(), x, y), roses,
+                                            column, 0, roses, column, 16);
+          if (x + 16 <= 400) {
+            EXPECT_EQ(PixelAt(host_.Screen(), x, y),
+                      MaskedOver(host_, petal, effect_.background(), x, y, mask, x, y));
+            ++hidden;
+          } else if (x >= 400) {
+            EXPECT_EQ(PixelAt(host_.Screen(), x, y), petal);
+            ++shown;
+          }
+        });
     effect_.Draw();
     clock_->Advance(16);
   }
@@ -333,13 +355,13 @@ TEST_P(ParticleEffectTest, RefreshAfterANewPictureKeepsTheRainOnIt) {
 TEST_P(ParticleEffectTest, HundredFramesOfEveryType) {
   // Indexed by type; types 12 to 19 draw nothing and only put the picture back.
   constexpr uint32_t kWant32[22] = {
-      0, 0xC9B2C9B4, 0x87D1A85A, 0xB301B2DE, 0xABD20737, 0x49927DF5,
+      0,          0xC9B2C9B4, 0x87D1A85A, 0xB301B2DE, 0xABD20737, 0x49927DF5,
       0x6374530E, 0x63B03E98, 0xF4D5B2B6, 0x7CB63F99, 0x4BA74718, 0x71D69B74,
       0xCA6DBDBB, 0xCA6DBDBB, 0xCA6DBDBB, 0xCA6DBDBB, 0xCA6DBDBB, 0xCA6DBDBB,
       0xCA6DBDBB, 0xCA6DBDBB, 0xBC66BDDE, 0x84CC8831,
   };
   constexpr uint32_t kWant16[22] = {
-      0, 0x47ACC752, 0xBFF1BDE4, 0x22FA0805, 0xE851B0DF, 0xC5A9D589,
+      0,          0x47ACC752, 0xBFF1BDE4, 0x22FA0805, 0xE851B0DF, 0xC5A9D589,
       0x998B0AE9, 0x51D808E4, 0x7B337897, 0xE233FA03, 0x2DE5DC7D, 0xAA5E27C5,
       0x57BA2127, 0x57BA2127, 0x57BA2127, 0x57BA2127, 0x57BA2127, 0x57BA2127,
       0x57BA2127, 0x57BA2127, 0x83D30963, 0x86BFEF75,
@@ -360,7 +382,8 @@ TEST_P(ParticleEffectTest, HundredFramesOfEveryType) {
     }
     const uint32_t got = static_cast<uint32_t>(crc);
     EXPECT_EQ(got, want[type]) << "type " << type << std::hex << ": got 0x" << got;
-    if (got != want[type]) WritePicture(host_.Screen(), "weather_type_" + std::to_string(type) + ".ppm");
+    if (got != want[type])
+      WritePicture(host_.Screen(), "weather_type_" + std::to_string(type) + ".ppm");
     effect_.Stop();
   }
 }

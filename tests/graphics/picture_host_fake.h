@@ -23,7 +23,8 @@
 using PictureColour = std::function<uint32_t(int32_t x, int32_t y)>;
 
 inline uint16_t To555(uint32_t rgb) {
-  return static_cast<uint16_t>(((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F));
+  return static_cast<uint16_t>(((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 |
+                               ((rgb >> 3) & 0x1F));
 }
 
 // The raw pixel (RGB555 or 0x00RRGGBB) at (x, y).
@@ -68,7 +69,8 @@ inline uint32_t SurfaceChecksum(Surface* s, uLong crc = 0) {
   const int bytes = s->PixelFormat() == PIXEL_FORMAT_RGB555 ? 2 : 4;
   const auto* base = static_cast<const Bytef*>(s->Lock());
   for (int32_t y = 0; y < s->Height(); ++y)
-    crc = crc32(crc, base + static_cast<size_t>(y) * s->Pitch() * bytes, static_cast<uInt>(s->Width() * bytes));
+    crc = crc32(crc, base + static_cast<size_t>(y) * s->Pitch() * bytes,
+                static_cast<uInt>(s->Width() * bytes));
   return static_cast<uint32_t>(crc);
 }
 
@@ -128,8 +130,12 @@ class FakePictureHost final : public AnimeHost, public ParticleHost {
     timers.erase(id);
   }
 
-  bool FindMepachi(const char* name, FaceValues* out) override { return Find(mepachi, name, nullptr, -1, out); }
-  bool FindKuti(const char* name, FaceValues* out) override { return Find(kuti, name, nullptr, -1, out); }
+  bool FindMepachi(const char* name, FaceValues* out) override {
+    return Find(mepachi, name, nullptr, -1, out);
+  }
+  bool FindKuti(const char* name, FaceValues* out) override {
+    return Find(kuti, name, nullptr, -1, out);
+  }
   bool FindKutiInGroup(const char* name, const char* group, FaceValues* out) override {
     return Find(kuti, name, group, -1, out);
   }
@@ -144,8 +150,8 @@ class FakePictureHost final : public AnimeHost, public ParticleHost {
   SurfaceRect MessageArea() override { return area; }
 
  private:
-  static bool Find(const std::vector<FakeFaceRecord>& records, const char* name, const char* group, int index,
-                   FaceValues* out) {
+  static bool Find(const std::vector<FakeFaceRecord>& records, const char* name, const char* group,
+                   int index, FaceValues* out) {
     for (const FakeFaceRecord& r : records) {
       if (platform::CompareNoCase(r.name.c_str(), name) != 0) continue;
       if (group && platform::CompareNoCase(r.group.c_str(), group) != 0) continue;

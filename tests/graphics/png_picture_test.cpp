@@ -1,7 +1,7 @@
 // png_picture_test.cpp: ordinary PNG files to surface pixels and back, as the
 // converter tool uses them.
-#include "base/memory_stream.h"
 #include "graphics/png_picture.h"
+#include "base/memory_stream.h"
 #include "graphics/surface.h"
 #include "graphics/vxp_codec.h"
 #include "graphics_fixture.h"

@@ -49,7 +49,8 @@ class XvfbDisplay {
     // real-window tests use at the same time.
     for (int n = 300 + getpid() % 200; n < 600; ++n) {
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      if (std::filesystem::exists(socket) ||
+          std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
         continue;
       // Appended rather than ":" + ..., which GCC 12 misreads as an overlapping copy.
       name_ = std::to_string(n);
@@ -59,8 +60,7 @@ class XvfbDisplay {
       // the reset fails.
       pid_ = Spawn({"Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
       if (pid_ < 0) return false;
-      for (int k = 0; k < 100 && !std::filesystem::exists(socket); ++k)
-        usleep(50 * 1000);
+      for (int k = 0; k < 100 && !std::filesystem::exists(socket); ++k) usleep(50 * 1000);
       if (!std::filesystem::exists(socket)) return false;
       // On a loaded machine the socket can appear before the server answers;
       // wait until a client can talk to it.
@@ -88,8 +88,10 @@ class XvfbDisplay {
 Renderer* g_shown = nullptr;
 
 // Repaints from the primary surface, as the main window procedure does.
-intptr_t PaintProc(platform::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-  if (message != platform::kWmPaint || !g_shown) return platform::DefWindowProc(window, message, wparam, lparam);
+intptr_t PaintProc(platform::WindowHandle window, uint32_t message, uintptr_t wparam,
+                   intptr_t lparam) {
+  if (message != platform::kWmPaint || !g_shown)
+    return platform::DefWindowProc(window, message, wparam, lparam);
   const platform::Rect r = platform::BeginPaint(window);
   const SurfaceRect rect{r.left, r.top, r.right, r.bottom};
   g_shown->Present(&rect);
@@ -110,8 +112,9 @@ void Paint(Surface* s, uint32_t seed) {
   auto* p = static_cast<uint32_t*>(s->Lock());
   for (int32_t y = 0; y < s->Height(); ++y)
     for (int32_t x = 0; x < s->Width(); ++x)
-      p[y * s->Pitch() + x] = ((x / 16 + y / 16) % 3 == 0) ? NoiseAt(seed, y * 1024 + x) & 0xFFFFFF
-                                                           : (x * 255 / s->Width()) << 16 | (y & 0xFF) << 8 | 0x40;
+      p[y * s->Pitch() + x] = ((x / 16 + y / 16) % 3 == 0)
+                                  ? NoiseAt(seed, y * 1024 + x) & 0xFFFFFF
+                                  : (x * 255 / s->Width()) << 16 | (y & 0xFF) << 8 | 0x40;
 }
 
 // The primary surface's picture as the window should show it.
@@ -122,8 +125,9 @@ std::vector<uint32_t> Expected(DrawSurface* primary) {
     for (int32_t x = 0; x < primary->Width(); ++x) {
       const size_t at = static_cast<size_t>(y) * primary->Pitch() + x;
       out[static_cast<size_t>(y) * primary->Width() + x] =
-          primary->PixelFormat() == PIXEL_FORMAT_RGB555 ? platform::Rgb555ToXrgb(static_cast<const uint16_t*>(bits)[at])
-                                                        : static_cast<const uint32_t*>(bits)[at] & 0xFFFFFF;
+          primary->PixelFormat() == PIXEL_FORMAT_RGB555
+              ? platform::Rgb555ToXrgb(static_cast<const uint16_t*>(bits)[at])
+              : static_cast<const uint32_t*>(bits)[at] & 0xFFFFFF;
     }
   return out;
 }
@@ -134,8 +138,10 @@ class EnvGuard {
     if (const char* v = std::getenv(name)) old_ = v, had_ = true;
   }
   ~EnvGuard() {
-    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-    else unsetenv(name_.c_str());
+    if (had_)
+      setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      unsetenv(name_.c_str());
   }
 
  private:
@@ -180,16 +186,20 @@ TEST(RealWindow, VxpAndBmpPicturesAppearInTheWindow) {
               {true, "16", PRESENT_MODE_16, "shot16_direct.ppm"}};
   for (const Run& run : runs) {
     const bool sixteen = run.sixteen;
-    if (run.depth) setenv("QUILVE_DEPTH", run.depth, 1);
-    else unsetenv("QUILVE_DEPTH");
+    if (run.depth)
+      setenv("QUILVE_DEPTH", run.depth, 1);
+    else
+      unsetenv("QUILVE_DEPTH");
     platform::MessageQueue::Reset(false);
     platform::RegisterWindowClass("QuilveRealWindowTest", PaintProc);
     const platform::WindowHandle window =
         platform::CreateWindow("QuilveRealWindowTest", "real window", 1024, 768);
     ASSERT_NE(window, 0u);
     std::unique_ptr<Renderer> r;
-    if (sixteen) r = std::make_unique<Renderer16>();
-    else r = std::make_unique<Renderer32>();
+    if (sixteen)
+      r = std::make_unique<Renderer16>();
+    else
+      r = std::make_unique<Renderer32>();
     const RendererDesc desc = DescFor(window, 1024, 768, sixteen ? 16 : 24);
     ASSERT_EQ(r->Init(&desc), 0);
     if (sixteen) {
@@ -216,7 +226,8 @@ TEST(RealWindow, VxpAndBmpPicturesAppearInTheWindow) {
       Pump(200);
       screenshot::Shot picture;
       ASSERT_TRUE(screenshot::Take(display.name(), shot, &picture));
-      bad = screenshot::Mismatches(picture, 1024, 768, [&](int x, int y) { return want[y * 1024 + x]; });
+      bad = screenshot::Mismatches(picture, 1024, 768,
+                                   [&](int x, int y) { return want[y * 1024 + x]; });
     }
     EXPECT_EQ(bad, 0) << "screenshot kept in " << shot;
     g_shown = nullptr;

@@ -61,8 +61,10 @@ TEST_F(RendererTest, SurfaceKindsByDepth) {
     SurfaceKind kind;
     bool made;
     uint32_t flags;
-  } cases[] = {{0, true, SURFACE_FLAG_MEMORY}, {1, true, SURFACE_FLAG_DIB},
-               {2, true, SURFACE_FLAG_DIB},   {3, false, 0},
+  } cases[] = {{0, true, SURFACE_FLAG_MEMORY},
+               {1, true, SURFACE_FLAG_DIB},
+               {2, true, SURFACE_FLAG_DIB},
+               {3, false, 0},
                {-1, false, 0}};
   for (bool sixteen : {true, false}) {
     Renderer* r = sixteen ? static_cast<Renderer*>(Start<Renderer16>())
@@ -184,7 +186,8 @@ void CheckRectanglePresent(Renderer* r, platform::WindowHandle window, const Sur
   const int32_t w = primary->Width(), h = primary->Height();
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x)
-      px[y * primary->Pitch() + x] = static_cast<Pixel>(NoiseAt(7, y * w + x) & (sizeof(Pixel) == 2 ? 0x7FFF : 0xFFFFFF));
+      px[y * primary->Pitch() + x] =
+          static_cast<Pixel>(NoiseAt(7, y * w + x) & (sizeof(Pixel) == 2 ? 0x7FFF : 0xFFFFFF));
   ASSERT_EQ(r->Present(&rect), 0);
   int iw = 0, ih = 0;
   const uint32_t* image = platform::WindowImage(window, &iw, &ih);

@@ -4,10 +4,10 @@
 
 #include <fstream>
 
+#include "codec_fixture.h"
 #include "graphics/bmp_codec.h"
 #include "graphics/surface.h"
 #include "graphics/vxp_codec.h"
-#include "codec_fixture.h"
 #include "graphics_fixture.h"
 
 namespace {
@@ -76,7 +76,8 @@ TEST(VxpRoundTrip, EveryByteOfA32BitSurface) {
     Surface* s = NoiseSurface(r, kind, 37, 23, 5);
     const std::string name = (dir / "noise").string();
     ASSERT_EQ(codec.SaveFile(s, name.c_str()), 0);
-    Surface* back = r.CreateDrawSurface(kind == SURFACE_KIND_HEAP ? SURFACE_KIND_DIB : SURFACE_KIND_HEAP);
+    Surface* back =
+        r.CreateDrawSurface(kind == SURFACE_KIND_HEAP ? SURFACE_KIND_DIB : SURFACE_KIND_HEAP);
     ASSERT_EQ(codec.LoadFile(back, (name + ".vxp").c_str()), 0);
     ExpectSamePixels(s, back);
   }
@@ -101,7 +102,8 @@ TEST(VxpFraming, FileIsThePngStreamLess27Bytes) {
   EXPECT_EQ(file[12], 8);
   EXPECT_EQ(file[13], 6);
   std::vector<uint8_t> rebuilt(file.size() + kVxpFramingBytes);
-  ASSERT_TRUE(VxpCodec::RebuildPngStream(file.data(), static_cast<int32_t>(file.size()), rebuilt.data()));
+  ASSERT_TRUE(
+      VxpCodec::RebuildPngStream(file.data(), static_cast<int32_t>(file.size()), rebuilt.data()));
   EXPECT_EQ(rebuilt, Bytes(png, length));
 }
 
@@ -156,7 +158,8 @@ TEST(VxpRead, SixteenBitTargetsAreDitheredLikeBmp) {
     const auto* a = static_cast<const uint16_t*>(from_vxp->Lock());
     const auto* b = static_cast<const uint16_t*>(from_bmp->Lock());
     for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) ASSERT_EQ(a[y * from_vxp->Pitch() + x], b[y * from_bmp->Pitch() + x]);
+      for (int32_t x = 0; x < w; ++x)
+        ASSERT_EQ(a[y * from_vxp->Pitch() + x], b[y * from_bmp->Pitch() + x]);
   }
 }
 
@@ -264,8 +267,10 @@ TEST(VxpSave, ExtensionRule) {
   VxpCodec codec;
   struct Case {
     std::string name, written;
-  } cases[] = {{"thumb", "thumb.vxp"}, {"p_SaveThumb007.vxp", "p_SaveThumb007.vxp"},
-               {"a.b/plain", "a.b/plain.vxp"}, {"x.png", "x.png"}};
+  } cases[] = {{"thumb", "thumb.vxp"},
+               {"p_SaveThumb007.vxp", "p_SaveThumb007.vxp"},
+               {"a.b/plain", "a.b/plain.vxp"},
+               {"x.png", "x.png"}};
   for (const Case& c : cases) {
     ASSERT_EQ(codec.SaveFile(s, (dir / c.name).string().c_str()), 0) << c.name;
     EXPECT_TRUE(std::filesystem::exists(dir / c.written)) << c.name;

@@ -40,17 +40,20 @@ int CountNonZeroFrames(const std::vector<int16_t>& out) {
 }
 
 TEST(AudioMixer, GainAndPanFollowHundredthsOfADecibel) {
-  struct Case { int32_t volume, pan; double left, right; } cases[] = {
+  struct Case {
+    int32_t volume, pan;
+    double left, right;
+  } cases[] = {
       {0, 0, 10000, 10000},
       {-600, 0, 10000 * std::pow(10.0, -0.3), 10000 * std::pow(10.0, -0.3)},
-      {-2000, 0, 1000, 1000},         // -20 dB
-      {-10000, 0, 0, 0},              // the floor is silence
-      {0, 2000, 1000, 10000},         // right pan cuts the left side
+      {-2000, 0, 1000, 1000},  // -20 dB
+      {-10000, 0, 0, 0},       // the floor is silence
+      {0, 2000, 1000, 10000},  // right pan cuts the left side
       {0, -2000, 10000, 1000},
-      {0, 10000, 0, 10000},           // full pan silences the far side
+      {0, 10000, 0, 10000},  // full pan silences the far side
       {0, -10000, 10000, 0},
       {-2000, 2000, 100, 1000},
-      {500, 0, 10000, 10000},         // clamped to 0
+      {500, 0, 10000, 10000},  // clamped to 0
   };
   for (const auto& c : cases) {
     AudioMixer m;
@@ -123,8 +126,11 @@ TEST(AudioMixer, LoopingBufferWrapsAndKeepsTheCursorInside) {
 }
 
 TEST(AudioMixer, DoubledFrequencyHalvesThePlayingTime) {
-  struct Case { int rate, frequency, frames_heard; } cases[] = {
-      {44100, 44100, 4410}, {44100, 88200, 2205}, {22050, 22050, 4410}, {22050, 44100, 2205}, {11025, 11025, 4408},
+  struct Case {
+    int rate, frequency, frames_heard;
+  } cases[] = {
+      {44100, 44100, 4410}, {44100, 88200, 2205}, {22050, 22050, 4410},
+      {22050, 44100, 2205}, {11025, 11025, 4408},
   };
   for (const auto& c : cases) {
     AudioMixer m;
@@ -226,8 +232,15 @@ TEST(AudioMixer, ClockDrivenMixerKeepsUpWithTheFakeClock) {
   platform::AudioMixer& m = device->Mixer();
   const int id = ConstantBuffer(m, 100, 100, 44100 / 5);  // 200 ms
   m.Play(id, false);
-  struct Step { uint32_t advance_ms; bool playing; uint32_t cursor; } steps[] = {
-      {0, true, 0}, {100, true, 4410 * 4}, {99, true, (4410 + 4365) * 4}, {2, false, 0},
+  struct Step {
+    uint32_t advance_ms;
+    bool playing;
+    uint32_t cursor;
+  } steps[] = {
+      {0, true, 0},
+      {100, true, 4410 * 4},
+      {99, true, (4410 + 4365) * 4},
+      {2, false, 0},
   };
   for (const auto& s : steps) {
     clock->Advance(s.advance_ms);

@@ -17,7 +17,8 @@ class DataDisc : public ::testing::Test {
  protected:
   void SetUp() override {
     // Each test runs in its own process alongside the others: one folder per test.
-    root_ = fs::path(QUILVE_BUILD_DIR) / "data_disc_test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root_ = fs::path(QUILVE_BUILD_DIR) / "data_disc_test" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root_);
     fs::create_directories(root_ / "dev");
     fs::create_directories(root_ / "by-label");
@@ -41,22 +42,31 @@ class DataDisc : public ::testing::Test {
 TEST_F(DataDisc, FindsTheMountedVolumeByLabelIgnoringCase) {
   WriteMounts("proc /proc proc rw 0 0\n" + Dev("sda1") + " /home ext4 rw 0 0\n" + Dev("sr0") +
               " /media/cd\\040one iso9660 ro 0 0\n" + Dev("sr1") + " /mnt/other/ udf ro 0 0\n");
-  struct Case { const char* label; const char* folder; } cases[] = {
-    {"KESTRAVO", "/media/cd one/"}, {"kestravo", "/media/cd one/"}, {"MY DISC", "/mnt/other/"},
-    {"HOME", "/home/"}, {"KESTRAV", ""}, {"", ""},
+  struct Case {
+    const char* label;
+    const char* folder;
+  } cases[] = {
+      {"KESTRAVO", "/media/cd one/"},
+      {"kestravo", "/media/cd one/"},
+      {"MY DISC", "/mnt/other/"},
+      {"HOME", "/home/"},
+      {"KESTRAV", ""},
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::FindDataDisc(c.label), c.folder) << c.label;
   EXPECT_EQ(platform::FindDataDisc(nullptr), "");
 }
 
 TEST_F(DataDisc, MountPointComesBackInCp932) {
-  WriteMounts(Dev("sr0") + " " + reinterpret_cast<const char*>(u8"/media/表") + " iso9660 ro 0 0\n");
+  WriteMounts(Dev("sr0") + " " + reinterpret_cast<const char*>(u8"/media/表") +
+              " iso9660 ro 0 0\n");
   const std::string folder = u8"/media/表/"_sj;
   EXPECT_EQ(platform::FindDataDisc("KESTRAVO"), folder);
 }
 
 TEST_F(DataDisc, NoneFoundGivesEmpty) {
-  WriteMounts(Dev("sda1") + " /home ext4 rw 0 0\n");  // the disc's label exists but it is not mounted
+  WriteMounts(Dev("sda1") +
+              " /home ext4 rw 0 0\n");  // the disc's label exists but it is not mounted
   EXPECT_EQ(platform::FindDataDisc("KESTRAVO"), "");
   WriteMounts("garbage\n\n \\\\\\ x\n" + std::string(5000, 'x') + "\n");
   EXPECT_EQ(platform::FindDataDisc("KESTRAVO"), "");

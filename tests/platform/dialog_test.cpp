@@ -27,7 +27,8 @@ const ControlTemplate kControls[] = {
     {ControlKind::kBorderedStatic, kWhiteField, {10, 60, 60, 76}, ""},
     {ControlKind::kGroupBox, kNoControlId, {200, 4, 300, 90}, "group"},
 };
-const DialogTemplate kDialog{"test dialog", 320, 100, nullptr, -12, kControls, std::size(kControls)};
+const DialogTemplate kDialog{"test dialog",       320, 100, nullptr, -12, kControls,
+                             std::size(kControls)};
 
 struct Seen {
   WindowHandle window;
@@ -42,7 +43,8 @@ bool g_keep_close = false;
 
 intptr_t TestDialogProc(WindowHandle dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   g_dialog_seen.push_back({dialog, message, wparam, lparam});
-  if (message == kWmCtlColorStatic) return lparam == kWhiteField ? static_cast<intptr_t>(g_white) : 0;
+  if (message == kWmCtlColorStatic)
+    return lparam == kWhiteField ? static_cast<intptr_t>(g_white) : 0;
   if (message == kWmClose) {
     if (!g_keep_close) EndDialog(dialog);
     return 1;
@@ -125,8 +127,19 @@ TEST_F(HeadlessDialog, InitDialogCarriesTheParameterAndControlsAnswerByTheirIds)
 }
 
 TEST_F(HeadlessDialog, GetDlgItemTextNeverCutsATwoByteCharacter) {
-  SetDlgItemText(dialog_, kLabel, "a\x82\xa0" "b");
-  struct Case { int size; const char* expected; } cases[] = {{1, ""}, {2, "a"}, {3, "a"}, {4, "a\x82\xa0"}, {9, "a\x82\xa0" "b"}};
+  SetDlgItemText(dialog_, kLabel,
+                 "a\x82\xa0"
+                 "b");
+  struct Case {
+    int size;
+    const char* expected;
+  } cases[] = {{1, ""},
+               {2, "a"},
+               {3, "a"},
+               {4, "a\x82\xa0"},
+               {9,
+                "a\x82\xa0"
+                "b"}};
   for (const auto& c : cases) {
     char out[16];
     const int n = GetDlgItemText(dialog_, kLabel, out, c.size);
@@ -254,7 +267,14 @@ TEST_F(HeadlessDialog, PlacementMovesAndResizesTheWindow) {
 }
 
 TEST(EditLine, KeysEditTheText) {
-  struct Case { const char* start; int first, last; std::vector<int> keys; bool shift; const char* expected; size_t caret; } cases[] = {
+  struct Case {
+    const char* start;
+    int first, last;
+    std::vector<int> keys;
+    bool shift;
+    const char* expected;
+    size_t caret;
+  } cases[] = {
       {"", 0, 0, {'1', '2', 189}, false, "12-", 3},
       {"17", 0, -1, {'9'}, false, "9", 1},
       {"abc", 1, 1, {8}, false, "bc", 0},
@@ -263,7 +283,14 @@ TEST(EditLine, KeysEditTheText) {
       {"abc", 3, 3, {37, 37, 189}, false, "a-bc", 2},
       {"abc", 1, 2, {39, 'X'}, false, "abxc", 3},
       {"abc", 2, 2, {36, 'X', 35, 'Y'}, false, "xabcy", 5},
-      {"\x82\xa0" "a", 2, 2, {8}, false, "a", 0},
+      {"\x82\xa0"
+       "a",
+       2,
+       2,
+       {8},
+       false,
+       "a",
+       0},
       {"", 0, 0, {'A', '1', 187}, true, "A!+", 3},
       {"", 0, 0, {112, 13, 27}, false, "", 0},
   };

@@ -47,11 +47,14 @@ TEST(SjLiteral, MatchesIconvBytes) {
 }
 
 TEST(Encoding, RoundTrips) {
-  struct Case { const char* name; std::string cp932; } cases[] = {
-    {"trail 5C", "\x95\x5c\x83\x5c"},           // 表ソ
-    {"half-width katakana", "\xb1\xb2\xb3"},
-    {"wave dash", "\x81\x60"},
-    {"ascii", "abc\\def"},
+  struct Case {
+    const char* name;
+    std::string cp932;
+  } cases[] = {
+      {"trail 5C", "\x95\x5c\x83\x5c"},  // 表ソ
+      {"half-width katakana", "\xb1\xb2\xb3"},
+      {"wave dash", "\x81\x60"},
+      {"ascii", "abc\\def"},
   };
   for (const auto& c : cases) {
     std::string utf8, back;
@@ -75,12 +78,16 @@ TEST(Encoding, BadInputIsReportedNotFatal) {
 }
 
 TEST(Encoding, CompareFoldsAsciiOnly) {
-  struct Case { const char* a; const char* b; bool equal; } cases[] = {
-    {"CgFull", "cgfull", true},
-    {"\x82\x82", "\x82\x61", false},          // full-width b vs B stay distinct
-    {"\x83\x41", "\x83\x61", false},          // trail bytes 'A' and 'a'
-    {"\x83\x41x", "\x83\x41X", true},
-    {"abc", "abcd", false},
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"CgFull", "cgfull", true},
+      {"\x82\x82", "\x82\x61", false},  // full-width b vs B stay distinct
+      {"\x83\x41", "\x83\x61", false},  // trail bytes 'A' and 'a'
+      {"\x83\x41x", "\x83\x41X", true},
+      {"abc", "abcd", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(platform::CompareNoCase(c.a, c.b) == 0, c.equal) << c.a << " vs " << c.b;

@@ -40,7 +40,8 @@ class FilesTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   std::string ReadAll(const std::string& cp932_path) {
-    platform::FileHandle* f = platform::OpenFile(cp932_path.c_str(), platform::OpenMode::kReadExisting);
+    platform::FileHandle* f =
+        platform::OpenFile(cp932_path.c_str(), platform::OpenMode::kReadExisting);
     if (!f) return "<none>";
     char buf[256];
     uint32_t moved = 0;
@@ -58,11 +59,9 @@ TEST_F(FilesTest, ComponentsMatchWithoutRegardToCaseAndBackslashesSeparate) {
     std::string path;
     std::string content;
   } cases[] = {
-      {root_ + "cg/bg01.VXP", "bg"},
-      {root_ + "Cg\\BG01.vxp", "bg"},
-      {root_ + "\\cg\\\\bg01.vxp", "bg"},   // doubled separators, as the program folder makes them
-      {root_ + "VOICE/A.WAV", "v"},
-      {root_ + "voice/b.wav", "<none>"},
+      {root_ + "cg/bg01.VXP", "bg"},      {root_ + "Cg\\BG01.vxp", "bg"},
+      {root_ + "\\cg\\\\bg01.vxp", "bg"},  // doubled separators, as the program folder makes them
+      {root_ + "VOICE/A.WAV", "v"},       {root_ + "voice/b.wav", "<none>"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadAll(c.path), c.content) << c.path;
 }
@@ -90,7 +89,8 @@ TEST_F(FilesTest, FilesCreatedAtRunTimeAreFoundAfterTheFolderWasIndexed) {
   std::filesystem::rename(root_ + "save/New.dat", root_ + "save/nEW.dat");
   EXPECT_EQ(ReadAll(root_ + "save/NEW.DAT"), "n");
   // A file created in a folder written in another case lands in the existing folder.
-  platform::FileHandle* f = platform::OpenFile((root_ + "SAVE/made.dat").c_str(), platform::OpenMode::kWriteTruncate);
+  platform::FileHandle* f =
+      platform::OpenFile((root_ + "SAVE/made.dat").c_str(), platform::OpenMode::kWriteTruncate);
   ASSERT_NE(f, nullptr);
   uint32_t moved = 0;
   EXPECT_TRUE(platform::WriteFile(f, "m", 1, &moved));
@@ -122,14 +122,16 @@ TEST_F(FilesTest, OpenModesSizeAndSeek) {
 
 TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   Put("sys.dat", "old contents");
-  EXPECT_EQ(platform::WriteFileAtomic((root_ + "SYS.DAT").c_str(), "new", 3), platform::AtomicWriteResult::kOk);
+  EXPECT_EQ(platform::WriteFileAtomic((root_ + "SYS.DAT").c_str(), "new", 3),
+            platform::AtomicWriteResult::kOk);
   EXPECT_EQ(Get("sys.dat"), "new");
   EXPECT_EQ(platform::WriteFileAtomic((root_ + "none/x.dat").c_str(), "n", 1),
             platform::AtomicWriteResult::kOpenFailed);
   // A folder we may not write to: the old file stays, nothing temporary is left.
   if (geteuid() != 0) {
     chmod(root_.c_str(), 0555);
-    EXPECT_NE(platform::WriteFileAtomic((root_ + "sys.dat").c_str(), "lost", 4), platform::AtomicWriteResult::kOk);
+    EXPECT_NE(platform::WriteFileAtomic((root_ + "sys.dat").c_str(), "lost", 4),
+              platform::AtomicWriteResult::kOk);
     chmod(root_.c_str(), 0755);
     EXPECT_EQ(Get("sys.dat"), "new");
   }
@@ -137,7 +139,8 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   ASSERT_TRUE(platform::ListFolder(root_.c_str(), &entries));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "sys.dat");
-  EXPECT_EQ(platform::WriteFileAtomic((root_ + "empty.dat").c_str(), "", 0), platform::AtomicWriteResult::kOk);
+  EXPECT_EQ(platform::WriteFileAtomic((root_ + "empty.dat").c_str(), "", 0),
+            platform::AtomicWriteResult::kOk);
   EXPECT_TRUE(platform::FileExists((root_ + "EMPTY.dat").c_str()));
 }
 
@@ -197,10 +200,11 @@ TEST(SafeDataName, RefusesEscapesFromTheFolder) {
     std::string name;
     bool safe;
   } cases[] = {
-      {"a.wav", true},         {"sub\\a.wav", true},    {"sub/./a.wav", true}, {"..a", true},
-      {table + ".txt", true},  {"", false},             {"..", false},         {"../x", false},
-      {"a\\..\\..\\x", false}, {"/etc/passwd", false},  {"\\x", false},        {"C:x", false},
-      {"c:\\x", false},        {"sub/..", false},
+      {"a.wav", true},        {"sub\\a.wav", true},   {"sub/./a.wav", true},
+      {"..a", true},          {table + ".txt", true}, {"", false},
+      {"..", false},          {"../x", false},        {"a\\..\\..\\x", false},
+      {"/etc/passwd", false}, {"\\x", false},         {"C:x", false},
+      {"c:\\x", false},       {"sub/..", false},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::IsSafeDataName(c.name.c_str()), c.safe) << c.name;
   EXPECT_FALSE(platform::IsSafeDataName(nullptr));

@@ -36,7 +36,8 @@ TEST(Glyphs, DefaultFaceResolvesToAJapaneseFace) {
   const std::string a = u8"あ"_sj;
   EXPECT_EQ(font->Advance('A'), 12);
   EXPECT_EQ(font->Advance(Code(a)), 24);
-  EXPECT_GT(font->Glyph(Code(a)).width, 4) << "the fallback face has no kana: " << font->FamilyName();
+  EXPECT_GT(font->Glyph(Code(a)).width, 4)
+      << "the fallback face has no kana: " << font->FamilyName();
   EXPECT_EQ(font->Metrics().height, 24);
   EXPECT_EQ(font->Metrics().ascent + font->Metrics().descent, 24);
 }
@@ -64,8 +65,10 @@ TEST(Glyphs, InstalledFaceIsFoundByEitherName) {
 
 TEST(Glyphs, WidthAndHeightScaleAsGdiMeansThem) {
   const std::string a = u8"あ"_sj;
-  struct Case { int height, width, half, full; } cases[] = {
-    {16, 8, 8, 16}, {24, 12, 12, 24}, {30, 15, 15, 30}, {20, 20, 20, 40}, {24, 6, 6, 12},
+  struct Case {
+    int height, width, half, full;
+  } cases[] = {
+      {16, 8, 8, 16}, {24, 12, 12, 24}, {30, 15, 15, 30}, {20, 20, 20, 40}, {24, 6, 6, 12},
   };
   for (const auto& c : cases) {
     auto font = GlyphFont::Get(Request(platform::DefaultFaceName(), c.height, c.width));
@@ -143,11 +146,14 @@ struct Canvas {
   std::vector<uint32_t> p32;
   std::vector<uint16_t> p16;
   Canvas(int w, int h, int b, uint32_t fill) : width(w), height(h), bits(b) {
-    if (b == 32) p32.assign(static_cast<size_t>(w) * h, fill);
-    else p16.assign(static_cast<size_t>(w) * h, static_cast<uint16_t>(fill));
+    if (b == 32)
+      p32.assign(static_cast<size_t>(w) * h, fill);
+    else
+      p16.assign(static_cast<size_t>(w) * h, static_cast<uint16_t>(fill));
   }
   platform::PixelTarget Target() {
-    return {bits == 32 ? static_cast<void*>(p32.data()) : static_cast<void*>(p16.data()), width, width, height, bits};
+    return {bits == 32 ? static_cast<void*>(p32.data()) : static_cast<void*>(p16.data()), width,
+            width, height, bits};
   }
   uint32_t At(int x, int y) const {
     const size_t i = static_cast<size_t>(y) * width + x;
@@ -169,9 +175,12 @@ void WritePgm(const Canvas& c, uint32_t background, const char* name) {
 TEST(Glyphs, DrawTextIsBilevelAndTouchesOnlyGlyphPixels) {
   auto font = GlyphFont::Get(Request(platform::DefaultFaceName(), 16, 8));
   const std::string text = u8"漢字かな"_sj;
-  struct Case { int bits; uint32_t key, colorref, expected; } cases[] = {
-    {32, 0x00FF00FF, 0x00FF8040, 0x004080FF},  // COLORREF BBGGRR to 0x00RRGGBB, byte 3 zero
-    {16, 0x7C1F, 0x00FF8040, (0x40 >> 3) << 10 | (0x80 >> 3) << 5 | (0xFF >> 3)},
+  struct Case {
+    int bits;
+    uint32_t key, colorref, expected;
+  } cases[] = {
+      {32, 0x00FF00FF, 0x00FF8040, 0x004080FF},  // COLORREF BBGGRR to 0x00RRGGBB, byte 3 zero
+      {16, 0x7C1F, 0x00FF8040, (0x40 >> 3) << 10 | (0x80 >> 3) << 5 | (0xFF >> 3)},
   };
   for (const auto& c : cases) {
     Canvas canvas(80, 20, c.bits, c.key);
@@ -245,8 +254,8 @@ TEST(Glyphs, GoldenJapaneseLine) {
       top = std::min(top, y), bottom = std::max(bottom, y);
       left = std::min(left, x), right = std::max(right, x);
     }
-  const bool ok = top == kGoldenTop && bottom == kGoldenBottom && left == kGoldenLeft && right == kGoldenRight &&
-                  hash == kGoldenHash;
+  const bool ok = top == kGoldenTop && bottom == kGoldenBottom && left == kGoldenLeft &&
+                  right == kGoldenRight && hash == kGoldenHash;
   if (!ok) WritePgm(canvas, 0x00FF00FF, "glyphs_golden_line.pgm");
   EXPECT_EQ(top, kGoldenTop);
   EXPECT_EQ(bottom, kGoldenBottom);

@@ -28,7 +28,8 @@ inline const std::string& ClipPath() {
     if (std::filesystem::exists(final_path, ec)) return final_path.string();
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path temp = folder / ("clip." + std::to_string(getpid()) + ".tmp");
-    if (platform::EncodeTestClip(temp.string().c_str(), ClipSpec())) std::filesystem::rename(temp, final_path, ec);
+    if (platform::EncodeTestClip(temp.string().c_str(), ClipSpec()))
+      std::filesystem::rename(temp, final_path, ec);
     std::filesystem::remove(temp, ec);
     return final_path.string();
   }();

@@ -17,10 +17,10 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/movie.h"
+#include "platform/movie_clip.h"
 #include "platform/movie_decoder.h"
 #include "platform/present.h"
 #include "platform/window.h"
-#include "platform/movie_clip.h"
 
 namespace {
 
@@ -39,8 +39,9 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
   const std::string path = std::string(QUILVE_BUILD_DIR) + "/movie_clip/" + name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
@@ -117,8 +118,11 @@ TEST(MovieDecoder, MissingAndDamagedFilesFailOrEndWithoutCrashing) {
       {"missing", std::string(QUILVE_BUILD_DIR) + "/movie_clip/none.mkv", false},
       {"empty", WriteBytes("empty.mkv", {}), false},
       {"noise", WriteBytes("noise.bin", noise), false},
-      {"header only", WriteBytes("head.mkv", std::vector<uint8_t>(clip.begin(), clip.begin() + 600)), true},
-      {"cut short", WriteBytes("cut.mkv", std::vector<uint8_t>(clip.begin(), clip.begin() + clip.size() / 5)), true},
+      {"header only",
+       WriteBytes("head.mkv", std::vector<uint8_t>(clip.begin(), clip.begin() + 600)), true},
+      {"cut short",
+       WriteBytes("cut.mkv", std::vector<uint8_t>(clip.begin(), clip.begin() + clip.size() / 5)),
+       true},
       {"flipped bytes", WriteBytes("flipped.mkv", flipped), true},
   };
   for (const auto& c : cases) {
@@ -143,7 +147,9 @@ TEST(MovieDecoder, MissingAndDamagedFilesFailOrEndWithoutCrashing) {
   EXPECT_EQ(d.OpenFile(cases[0].path.c_str()), kMovieNotFound);
 }
 
-intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
+intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+  return DefWindowProc(w, m, wp, lp);
+}
 
 class MovieWindowTest : public ::testing::Test {
  protected:
@@ -172,7 +178,8 @@ class MovieWindowTest : public ::testing::Test {
 
   // Runs the message loop for ms on the fake clock, 10 ms a step; the
   // services present the frames. Returns the messages seen.
-  std::vector<uint32_t> Pump(int ms, AudioDevice* device = nullptr, std::vector<int16_t>* mixed = nullptr) {
+  std::vector<uint32_t> Pump(int ms, AudioDevice* device = nullptr,
+                             std::vector<int16_t>* mixed = nullptr) {
     std::vector<uint32_t> seen;
     for (int t = 0; t < ms; t += 10) {
       clock_->Advance(10);
@@ -255,8 +262,10 @@ TEST_F(MovieWindowTest, CursorIsHiddenOnlyOverTheVideo) {
   movie_->Place(window_, 200, 200, 200, 100);
   movie_->Run();
   Pump(50);
-  struct Case { int x, y; bool shown; } cases[] = {
-      {250, 250, false}, {199, 250, true}, {399, 299, false}, {400, 250, true}};
+  struct Case {
+    int x, y;
+    bool shown;
+  } cases[] = {{250, 250, false}, {199, 250, true}, {399, 299, false}, {400, 250, true}};
   for (const auto& c : cases) {
     headless::MouseMove(window_, c.x, c.y);
     EXPECT_EQ(headless::CursorShown(window_), c.shown) << c.x << "," << c.y;
@@ -292,9 +301,13 @@ TEST_F(MovieWindowTest, PauseHoldsTheClockAndRateScalesIt) {
   const int rest = MsUntilComplete(4000);
   EXPECT_NEAR(rest, movie_test::kClipMs - 500, 60);
 
-  struct Case { double rate; int32_t result; } rates[] = {
-      {0.0, kMovieInvalidArgument}, {-1.0, kMovieInvalidArgument},
-      {std::numeric_limits<double>::quiet_NaN(), kMovieInvalidArgument}, {2.0, kMovieOk}};
+  struct Case {
+    double rate;
+    int32_t result;
+  } rates[] = {{0.0, kMovieInvalidArgument},
+               {-1.0, kMovieInvalidArgument},
+               {std::numeric_limits<double>::quiet_NaN(), kMovieInvalidArgument},
+               {2.0, kMovieOk}};
   for (const auto& c : rates) EXPECT_EQ(movie_->SetRate(c.rate), c.result) << c.rate;
   ASSERT_EQ(movie_->SeekToStart(), kMovieOk);
   EXPECT_NEAR(MsUntilComplete(4000), movie_test::kClipMs / 2, 60);
@@ -352,8 +365,9 @@ TEST_F(MovieWindowTest, FakeMoviePaintsItsColourAndEndsAfterItsDuration) {
   EXPECT_EQ(Pixel(40, 20), kBackground);
   EXPECT_NEAR(MsUntilComplete(1000), 280, 20);
   const std::vector<std::string> head(log.calls.begin(), log.calls.begin() + 4);
-  EXPECT_EQ(head, (std::vector<std::string>{"Open /nowhere/none.mkv", "Open " + clip,
-                                             "Place " + std::to_string(window_) + " 10 20 30 40", "Run"}));
+  EXPECT_EQ(head,
+            (std::vector<std::string>{"Open /nowhere/none.mkv", "Open " + clip,
+                                      "Place " + std::to_string(window_) + " 10 20 30 40", "Run"}));
   movie_.reset();  // before the log goes
 }
 

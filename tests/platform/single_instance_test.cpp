@@ -28,11 +28,19 @@ TEST(SingleInstance, SecondProcessForTheSameFolderIsRefused) {
   const std::string folder = "/test/" + std::to_string(getpid()) + "/";
   const std::string other = folder + "other/";
   ASSERT_TRUE(platform::ClaimSingleInstance("title", folder.c_str()));
-  EXPECT_TRUE(platform::ClaimSingleInstance("title", folder.c_str()));  // this process already holds it
-  struct Case { const char* title; std::string folder; int child; } cases[] = {
-    {"title", folder, 0}, {"title", other, 1}, {"another title", folder, 1},
+  EXPECT_TRUE(
+      platform::ClaimSingleInstance("title", folder.c_str()));  // this process already holds it
+  struct Case {
+    const char* title;
+    std::string folder;
+    int child;
+  } cases[] = {
+      {"title", folder, 0},
+      {"title", other, 1},
+      {"another title", folder, 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(ClaimInChild(c.title, c.folder.c_str()), c.child) << c.title << " " << c.folder;
+  for (const auto& c : cases)
+    EXPECT_EQ(ClaimInChild(c.title, c.folder.c_str()), c.child) << c.title << " " << c.folder;
   platform::ReleaseSingleInstance();
   EXPECT_EQ(ClaimInChild("title", folder.c_str()), 1);
 }

@@ -15,7 +15,9 @@ namespace {
 
 using namespace platform;
 
-intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
+intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+  return DefWindowProc(w, m, wp, lp);
+}
 
 int CountWaiting(uint32_t message) {
   int n = 0;

@@ -62,7 +62,10 @@ class HeadlessWindow : public ::testing::Test {
 };
 
 TEST_F(HeadlessWindow, HeldKeyRepeatsItsKeyDownUntilReleased) {
-  struct Case { int vk; const char* name; } cases[] = {{65, "A"}, {17, "Ctrl"}, {40, "Down"}};
+  struct Case {
+    int vk;
+    const char* name;
+  } cases[] = {{65, "A"}, {17, "Ctrl"}, {40, "Down"}};
   for (const auto& c : cases) {
     g_seen.clear();
     const uint32_t start = TimeGetTime();
@@ -121,10 +124,15 @@ TEST_F(HeadlessWindow, MouseMessagesCarryPositionAndButtons) {
 }
 
 TEST_F(HeadlessWindow, ButtonUpCarriesWhichButton) {
-  struct Case { int vk; uint32_t down; uint32_t up; uintptr_t state; } cases[] = {
-    {kVkLButton, kWmLButtonDown, kWmLButtonUp, kMkLButton},
-    {kVkRButton, kWmRButtonDown, kWmRButtonUp, kMkRButton},
-    {kVkMButton, kWmMButtonDown, kWmMButtonUp, kMkMButton},
+  struct Case {
+    int vk;
+    uint32_t down;
+    uint32_t up;
+    uintptr_t state;
+  } cases[] = {
+      {kVkLButton, kWmLButtonDown, kWmLButtonUp, kMkLButton},
+      {kVkRButton, kWmRButtonDown, kWmRButtonUp, kMkRButton},
+      {kVkMButton, kWmMButtonDown, kWmMButtonUp, kMkMButton},
   };
   headless::MouseMove(window_, 7, 9);
   DrainAll();
@@ -153,9 +161,16 @@ TEST_F(HeadlessWindow, WheelDeltaIsSignedInTheHighWord) {
 }
 
 TEST_F(HeadlessWindow, CloseGoesTheDestroyWay) {
-  struct Case { const char* name; void (*close)(WindowHandle); } cases[] = {
-    {"close button", [](WindowHandle w) { headless::Close(w); }},
-    {"Alt+F4", [](WindowHandle w) { headless::KeyDown(w, 18); headless::KeyDown(w, 115); }},
+  struct Case {
+    const char* name;
+    void (*close)(WindowHandle);
+  } cases[] = {
+      {"close button", [](WindowHandle w) { headless::Close(w); }},
+      {"Alt+F4",
+       [](WindowHandle w) {
+         headless::KeyDown(w, 18);
+         headless::KeyDown(w, 115);
+       }},
   };
   for (const auto& c : cases) {
     if (!IsWindow(window_)) {
@@ -249,11 +264,15 @@ TEST_F(HeadlessWindow, QuitIsAMessageLikeAnyOther) {
 TEST_F(HeadlessWindow, FullScreenCursorComesBackInPictureCoordinates) {
   headless::SetDesktop(DisplayMode{1920, 1080, 32, 60});
   ASSERT_TRUE(EnterFullScreen(window_, kClientWidth, kClientHeight));
-  ASSERT_TRUE(EnterFullScreen(window_, kClientWidth, kClientHeight));  // a second switch is harmless
+  ASSERT_TRUE(
+      EnterFullScreen(window_, kClientWidth, kClientHeight));  // a second switch is harmless
   EXPECT_TRUE(IsFullScreen(window_));
   // 1024x768 scaled by 1.40625 to 1440x1080, 240 pixels of bar on each side.
-  struct Case { int sx, sy, x, y; } cases[] = {
-    {240, 0, 0, 0}, {960, 540, 512, 384}, {1679, 1079, 1023, 767}, {100, 540, -100, 384}, {1680, 0, 1024, 0},
+  struct Case {
+    int sx, sy, x, y;
+  } cases[] = {
+      {240, 0, 0, 0},        {960, 540, 512, 384}, {1679, 1079, 1023, 767},
+      {100, 540, -100, 384}, {1680, 0, 1024, 0},
   };
   for (const auto& c : cases) {
     headless::MouseMove(window_, c.sx, c.sy);
@@ -279,12 +298,15 @@ TEST_F(HeadlessWindow, FullScreenCursorComesBackInPictureCoordinates) {
 }
 
 TEST(FitPicture, KeepsTheAspect) {
-  struct Case { int aw, ah; Rect r; } cases[] = {
-    {1920, 1080, {240, 0, 1680, 1080}},
-    {1280, 1024, {0, 32, 1280, 992}},
-    {1024, 768, {0, 0, 1024, 768}},
-    {800, 600, {0, 0, 800, 600}},
-    {0, 600, {0, 0, 0, 0}},
+  struct Case {
+    int aw, ah;
+    Rect r;
+  } cases[] = {
+      {1920, 1080, {240, 0, 1680, 1080}},
+      {1280, 1024, {0, 32, 1280, 992}},
+      {1024, 768, {0, 0, 1024, 768}},
+      {800, 600, {0, 0, 800, 600}},
+      {0, 600, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     const Rect r = FitPicture(1024, 768, c.aw, c.ah);
@@ -311,7 +333,8 @@ TEST_F(HeadlessWindow, PostFromAnotherThreadArrives) {
   constexpr int kCount = 2000;
   ASSERT_TRUE(SetTimer(window_, 5, 10));  // keeps the loop waiting instead of giving up
   std::thread poster([this] {
-    for (int i = 0; i < kCount; ++i) PostMessage(window_, kWmSoundTimer, static_cast<uintptr_t>(i), 0);
+    for (int i = 0; i < kCount; ++i)
+      PostMessage(window_, kWmSoundTimer, static_cast<uintptr_t>(i), 0);
   });
   int received = 0;
   uintptr_t next = 0;
@@ -332,10 +355,11 @@ TEST(WindowExit, OpenWindowsAtExitCallNoProcedure) {
   const pid_t pid = fork();
   if (pid == 0) {
     headless::Install();
-    RegisterWindowClass("exit", [](WindowHandle, uint32_t message, uintptr_t, intptr_t) -> intptr_t {
-      if (message == kWmDestroy) _exit(3);
-      return 0;
-    });
+    RegisterWindowClass("exit",
+                        [](WindowHandle, uint32_t message, uintptr_t, intptr_t) -> intptr_t {
+                          if (message == kWmDestroy) _exit(3);
+                          return 0;
+                        });
     CreateWindow("exit", "e", 8, 8);
     std::exit(0);
   }

@@ -49,14 +49,21 @@ class CgGalleryFixture : public TitleMenuTest {
   void WriteGallerySheets() {
     std::vector<Patch> p = {
         {{0, 0, 1024, 768}, cg::kBackground},
-        {{448, 768, 496, 1048}, cg::kTabCurrent}, {{400, 768, 448, 1048}, cg::kTabHover},
-        {{176, 768, 352, 803}, cg::kBackLit}, {{848, 768, 992, 812}, cg::kMark},
-        {{496, 768, 528, 816}, cg::kPercent}, {{528, 768, 848, 816}, 0},
-        {{496, 816, 656, 843}, cg::kCount}, {{656, 816, 672, 843}, cg::kSlash}, {{672, 816, 832, 843}, 0},
+        {{448, 768, 496, 1048}, cg::kTabCurrent},
+        {{400, 768, 448, 1048}, cg::kTabHover},
+        {{176, 768, 352, 803}, cg::kBackLit},
+        {{848, 768, 992, 812}, cg::kMark},
+        {{496, 768, 528, 816}, cg::kPercent},
+        {{528, 768, 848, 816}, 0},
+        {{496, 816, 656, 843}, cg::kCount},
+        {{656, 816, 672, 843}, cg::kSlash},
+        {{672, 816, 832, 843}, 0},
         {{832, 816, 848, 843}, cg::kWhite},
         // The frame: white with a clear border four pixels wide, backdrop and mask at once.
-        {{712, 843, 928, 965}, 0}, {{716, 847, 924, 961}, cg::kWhite},
-        {{496, 843, 712, 965}, cg::kLocked}, {{712, 965, 928, 1087}, cg::kWhite},
+        {{712, 843, 928, 965}, 0},
+        {{716, 847, 924, 961}, cg::kWhite},
+        {{496, 843, 712, 965}, cg::kLocked},
+        {{712, 965, 928, 1087}, cg::kWhite},
     };
     // Digit d's mask: one column lit, so the column tells the digit.
     for (int d = 0; d < 10; ++d) {
@@ -66,7 +73,8 @@ class CgGalleryFixture : public TitleMenuTest {
     Sheet("p_cg", 1024, 1087, 0, p);
     std::vector<Patch> cells;
     for (int s = 0; s < 16; ++s)
-      cells.push_back({{216 * (s % 4), 122 * (s / 4), 216 * (s % 4) + 216, 122 * (s / 4) + 122}, cg::Thumb(s)});
+      cells.push_back(
+          {{216 * (s % 4), 122 * (s / 4), 216 * (s % 4) + 216, 122 * (s / 4) + 122}, cg::Thumb(s)});
     Sheet("p_cgtn01", 864, 488, 0, cells);
     const char* pictures[] = {"op_title", "ev01a", "ev01b", "ev01c", "ev02a", "ev03A", "ev03b"};
     for (int i = 0; i < 7; ++i) Sheet(pictures[i], 1024, 768, cg::Picture(i), {});

@@ -16,7 +16,8 @@ namespace {
 using namespace screen_test::cg;
 using screen_test::CgGalleryFixture;
 
-constexpr int kEsc = 27, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+constexpr int kEsc = 27, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39,
+              kDown = 40;
 class CgGalleryTest : public CgGalleryFixture {
  protected:
   void SetUp() override {
@@ -45,9 +46,16 @@ TEST(CgGroupsTest, NamesEndingInAStartGroups) {
   struct Case {
     const char* name;
     bool start;
-  } cases[] = {{"ev01a", true}, {"ev01A", true}, {"ev01b", false}, {"a", true}, {"", false},
-               {"\x83\x61", false},        // a double-byte character whose second byte is 'a'
-               {"\x83\x61" "a", true},     {"ev01a.", false}};
+  } cases[] = {{"ev01a", true},
+               {"ev01A", true},
+               {"ev01b", false},
+               {"a", true},
+               {"", false},
+               {"\x83\x61", false},  // a double-byte character whose second byte is 'a'
+               {"\x83\x61"
+                "a",
+                true},
+               {"ev01a.", false}};
   for (const Case& c : cases) EXPECT_EQ(CgGroups::IsGroupStart(c.name), c.start) << c.name;
   EXPECT_FALSE(CgGroups::IsGroupStart(nullptr));
 }
@@ -99,7 +107,8 @@ TEST(CgGalleryNextVariant, StepsThroughTheWholeListAndWraps) {
   struct Case {
     int current, next;
   } cases[] = {{1, 3}, {3, 4}, {4, 1}, {5, 1}, {-1, 1}, {0, 1}};
-  for (const Case& c : cases) EXPECT_EQ(CgGalleryScene::NextVariant(seen, 6, c.current), c.next) << c.current;
+  for (const Case& c : cases)
+    EXPECT_EQ(CgGalleryScene::NextVariant(seen, 6, c.current), c.next) << c.current;
   const int32_t none[] = {0, 0, 0};
   EXPECT_EQ(CgGalleryScene::NextVariant(none, 3, 2), 2);
   const int32_t only[] = {0, 1};
@@ -120,25 +129,35 @@ TEST(CgGalleryFocus, TheArrowTable) {
   struct Case {
     int focus, key, page, after;
   } cases[] = {
-      {0, kLeft, 0, 7},   {0, kRight, 0, 1},  {0, kUp, 0, 24},    {0, kDown, 3, 8},  {3, kLeft, 0, 2},
-      {7, kRight, 0, 0},  {7, kLeft, 0, 6},   {8, kLeft, 0, 11},  {8, kRight, 0, 9}, {11, kRight, 0, 8},
-      {11, kLeft, 0, 10}, {13, kLeft, 0, 12}, {8, kUp, 5, 5},     {10, kUp, 2, 2},   {12, kUp, 0, 8},
-      {19, kDown, 0, 23}, {20, kDown, 0, 24}, {23, kDown, 0, 24}, {23, kUp, 0, 19},  {20, kLeft, 0, 23},
-      {24, kLeft, 0, 24}, {24, kRight, 0, 24}, {24, kUp, 0, 23},  {24, kDown, 6, 6}, {-1, kLeft, 0, 8},
-      {-1, kUp, 0, 8},    {-1, kRight, 0, 8}, {-1, kDown, 0, 8},
+      {0, kLeft, 0, 7},   {0, kRight, 0, 1},   {0, kUp, 0, 24},    {0, kDown, 3, 8},
+      {3, kLeft, 0, 2},   {7, kRight, 0, 0},   {7, kLeft, 0, 6},   {8, kLeft, 0, 11},
+      {8, kRight, 0, 9},  {11, kRight, 0, 8},  {11, kLeft, 0, 10}, {13, kLeft, 0, 12},
+      {8, kUp, 5, 5},     {10, kUp, 2, 2},     {12, kUp, 0, 8},    {19, kDown, 0, 23},
+      {20, kDown, 0, 24}, {23, kDown, 0, 24},  {23, kUp, 0, 19},   {20, kLeft, 0, 23},
+      {24, kLeft, 0, 24}, {24, kRight, 0, 24}, {24, kUp, 0, 23},   {24, kDown, 6, 6},
+      {-1, kLeft, 0, 8},  {-1, kUp, 0, 8},     {-1, kRight, 0, 8}, {-1, kDown, 0, 8},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CgGalleryScene::FocusAfter(c.key, c.focus, c.page), c.after) << c.focus << " key " << c.key;
+    EXPECT_EQ(CgGalleryScene::FocusAfter(c.key, c.focus, c.page), c.after)
+        << c.focus << " key " << c.key;
 }
 
 TEST(CgGalleryNames, OnlyPlainFileNamesAreOpened) {
   struct Case {
     const char* name;
     bool plain;
-  } cases[] = {{"ev01a", true},  {"../ev01a", false}, {"..\\ev01a", false}, {"sub/ev01a", false},
-               {"c:ev01a", false}, {"ev..01a", false}, {"", false},
-               {"\x83\x5c" "a", true}};  // a trail byte 0x5C is no separator
-  for (const Case& c : cases) EXPECT_EQ(CgGalleryScene::IsPlainPictureName(c.name), c.plain) << c.name;
+  } cases[] = {{"ev01a", true},
+               {"../ev01a", false},
+               {"..\\ev01a", false},
+               {"sub/ev01a", false},
+               {"c:ev01a", false},
+               {"ev..01a", false},
+               {"", false},
+               {"\x83\x5c"
+                "a",
+                true}};  // a trail byte 0x5C is no separator
+  for (const Case& c : cases)
+    EXPECT_EQ(CgGalleryScene::IsPlainPictureName(c.name), c.plain) << c.name;
 }
 
 TEST_F(CgGalleryTest, TilesCountsAndCompletion) {
@@ -150,7 +169,8 @@ TEST_F(CgGalleryTest, TilesCountsAndCompletion) {
   EXPECT_TRUE(Shows(SlotX(0) + 1, SlotY(0) + 1, 0)) << "the frame's backdrop at the border";
   EXPECT_EQ(CountAt(0), "2/3");
   EXPECT_TRUE(Shows(SlotX(1) + 100, SlotY(1) + 40, kLocked));
-  EXPECT_TRUE(Shows(SlotX(1) + 1, SlotY(1) + 1, kBackground)) << "the locked tile through the frame's mask";
+  EXPECT_TRUE(Shows(SlotX(1) + 1, SlotY(1) + 1, kBackground))
+      << "the locked tile through the frame's mask";
   EXPECT_EQ(CountAt(1), "0/1");
   EXPECT_EQ(CountAt(2), "0/2");
   EXPECT_TRUE(Shows(SlotX(3) + 100, SlotY(3) + 40, kBackground)) << "no group, no tile";
@@ -181,10 +201,12 @@ TEST_F(CgGalleryTest, HoverLightsTabsTilesAndBack) {
   HoverFrame(gallery_, 233 + 58 * 5 + 10, 30);
   EXPECT_TRUE(Shows(233 + 58 * 5 + 10, 30, kTabHover));
   HoverFrame(gallery_, SlotX(0) + 100, SlotY(0) + 40);
-  EXPECT_TRUE(Shows(SlotX(0) + 1, SlotY(0) + 1, Thumb(0))) << "a hovered thumbnail covers its frame";
+  EXPECT_TRUE(Shows(SlotX(0) + 1, SlotY(0) + 1, Thumb(0)))
+      << "a hovered thumbnail covers its frame";
   EXPECT_FALSE(Shows(233 + 58 * 5 + 10, 30, kTabHover));
   HoverFrame(gallery_, SlotX(1) + 100, SlotY(1) + 40);
-  EXPECT_TRUE(Shows(SlotX(1) + 1, SlotY(1) + 1, kLocked)) << "the hovered locked tile through the hover mask";
+  EXPECT_TRUE(Shows(SlotX(1) + 1, SlotY(1) + 1, kLocked))
+      << "the hovered locked tile through the hover mask";
   EXPECT_TRUE(Shows(SlotX(0) + 1, SlotY(0) + 1, 0));
   EXPECT_EQ(CountAt(1), "0/1");
   HoverFrame(gallery_, 900, 730);

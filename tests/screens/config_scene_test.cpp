@@ -40,13 +40,15 @@ TEST_F(ConfigSceneTest, FontRowsWrapWithAFloorModulo) {
     int top, count;
     int rows[4];
   } cases[] = {
-      {3, 5, {3, 4, 0, 1}},    {0, 5, {0, 1, 2, 3}},     {-1, 5, {4, 0, 1, 2}}, {-7, 5, {3, 4, 0, 1}},
-      {12, 5, {2, 3, 4, 0}},   {-1, 1, {0, 0, 0, 0}},    {-7, 1, {0, 0, 0, 0}}, {-1, 0, {-1, -1, -1, -1}},
-      {-7, 0, {-1, -1, -1, -1}}, {2, 3, {2, 0, 1, 2}},
+      {3, 5, {3, 4, 0, 1}},  {0, 5, {0, 1, 2, 3}},      {-1, 5, {4, 0, 1, 2}},
+      {-7, 5, {3, 4, 0, 1}}, {12, 5, {2, 3, 4, 0}},     {-1, 1, {0, 0, 0, 0}},
+      {-7, 1, {0, 0, 0, 0}}, {-1, 0, {-1, -1, -1, -1}}, {-7, 0, {-1, -1, -1, -1}},
+      {2, 3, {2, 0, 1, 2}},
   };
   for (const Case& c : cases)
     for (int r = 0; r < 4; ++r)
-      EXPECT_EQ(ConfigScene::FontRowFace(c.top, r, c.count), c.rows[r]) << "top " << c.top << " count " << c.count;
+      EXPECT_EQ(ConfigScene::FontRowFace(c.top, r, c.count), c.rows[r])
+          << "top " << c.top << " count " << c.count;
 }
 
 TEST_F(ConfigSceneTest, ArrowKeysFollowTheFocusTable) {
@@ -117,13 +119,20 @@ TEST_F(ConfigSceneTest, ClicksWriteTheSettingsThrough) {
     uint8_t SystemDataPayload::*byte;
     uint32_t value;
   } cases[] = {
-      {12, &SystemDataPayload::text_speed, nullptr, 200}, {13, &SystemDataPayload::text_speed, nullptr, 100},
-      {14, &SystemDataPayload::text_speed, nullptr, 10},  {15, &SystemDataPayload::text_speed, nullptr, 1},
-      {17, &SystemDataPayload::auto_speed, nullptr, 50},  {18, &SystemDataPayload::auto_speed, nullptr, 30},
-      {19, &SystemDataPayload::auto_speed, nullptr, 10},  {20, &SystemDataPayload::auto_speed, nullptr, 1},
-      {4, nullptr, &SystemDataPayload::effect_mode, 2},   {3, nullptr, &SystemDataPayload::effect_mode, 0},
-      {6, nullptr, &SystemDataPayload::skip_unread, 1},   {5, nullptr, &SystemDataPayload::skip_unread, 0},
-      {7, nullptr, &SystemDataPayload::skip_after_choice, 1}, {8, nullptr, &SystemDataPayload::skip_after_choice, 0},
+      {12, &SystemDataPayload::text_speed, nullptr, 200},
+      {13, &SystemDataPayload::text_speed, nullptr, 100},
+      {14, &SystemDataPayload::text_speed, nullptr, 10},
+      {15, &SystemDataPayload::text_speed, nullptr, 1},
+      {17, &SystemDataPayload::auto_speed, nullptr, 50},
+      {18, &SystemDataPayload::auto_speed, nullptr, 30},
+      {19, &SystemDataPayload::auto_speed, nullptr, 10},
+      {20, &SystemDataPayload::auto_speed, nullptr, 1},
+      {4, nullptr, &SystemDataPayload::effect_mode, 2},
+      {3, nullptr, &SystemDataPayload::effect_mode, 0},
+      {6, nullptr, &SystemDataPayload::skip_unread, 1},
+      {5, nullptr, &SystemDataPayload::skip_unread, 0},
+      {7, nullptr, &SystemDataPayload::skip_after_choice, 1},
+      {8, nullptr, &SystemDataPayload::skip_after_choice, 0},
   };
   Enter();
   for (const Case& c : cases) {
@@ -144,7 +153,8 @@ TEST_F(ConfigSceneTest, ThePageShowsTheSelectedPresetsOnly) {
   EXPECT_EQ(ScreenPixel(162, 579), screen_test::kHoverPixel) << "the lit button";
   System().text_speed = 37;
   Config().Redraw();
-  for (const int x : {42, 162, 282, 402}) EXPECT_EQ(ScreenPixel(x, 579), screen_test::kPagePixel) << x;
+  for (const int x : {42, 162, 282, 402})
+    EXPECT_EQ(ScreenPixel(x, 579), screen_test::kPagePixel) << x;
 }
 
 TEST_F(ConfigSceneTest, DisplayKeysAndButtonsAreIdempotent) {
@@ -216,7 +226,8 @@ TEST_F(ConfigSceneTest, InitialiseAllIsTheSameWithAndWithoutTheBox) {
     EXPECT_EQ(System().read_marks[777], 0) << confirm;
     EXPECT_EQ(System().play_seconds, 0u) << confirm;
     EXPECT_EQ(Settings().master_volume, 100) << "sound preset 0, " << confirm;
-    for (int slot = 0; slot < kSaveSlotCount; ++slot) ASSERT_EQ(g_save_store.slot(slot)->used, 0) << slot;
+    for (int slot = 0; slot < kSaveSlotCount; ++slot)
+      ASSERT_EQ(g_save_store.slot(slot)->used, 0) << slot;
     EXPECT_TRUE(std::filesystem::exists(folder_ / "tv2_save.sav")) << confirm;
     g_app.SetScene(SCENE_GAME);
   }
@@ -241,8 +252,10 @@ TEST_F(ConfigSceneTest, TheBoxButtonsAreWhereTheyAreDrawn) {
   ClickOn(CONFIG_HIT_INITIALISE);
   const HitArea& yes = g_input.area(CONFIG_HIT_BOX_YES);
   const HitArea& no = g_input.area(CONFIG_HIT_BOX_NO);
-  EXPECT_EQ((std::vector<int>{yes.x, yes.y, yes.width, yes.height}), (std::vector<int>{338, 395, 160, 50}));
-  EXPECT_EQ((std::vector<int>{no.x, no.y, no.width, no.height}), (std::vector<int>{526, 395, 160, 50}));
+  EXPECT_EQ((std::vector<int>{yes.x, yes.y, yes.width, yes.height}),
+            (std::vector<int>{338, 395, 160, 50}));
+  EXPECT_EQ((std::vector<int>{no.x, no.y, no.width, no.height}),
+            (std::vector<int>{526, 395, 160, 50}));
   EXPECT_EQ(g_input.area(CONFIG_HIT_DEFAULTS).enabled, 0) << "only the two buttons";
 }
 
@@ -323,12 +336,14 @@ TEST_F(ConfigSceneTest, OnASixteenBitScreenTheNamesAreKeyedText) {
     const auto* p = static_cast<const uint16_t*>(s->Lock());
     int n = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += (p[static_cast<ptrdiff_t>(y) * s->Pitch() + x] & 0x7FFF) == 0x7FFF;
+      for (int x = x0; x < x1; ++x)
+        n += (p[static_cast<ptrdiff_t>(y) * s->Pitch() + x] & 0x7FFF) == 0x7FFF;
     s->Unlock();
     return n;
   };
   EXPECT_GT(white_in(584, 192, 982, 222), 20) << "the preview";
-  for (int r = 0; r < 4; ++r) EXPECT_GT(white_in(586, 274 + 24 * r, 936, 298 + 24 * r), 10) << "row " << r;
+  for (int r = 0; r < 4; ++r)
+    EXPECT_GT(white_in(586, 274 + 24 * r, 936, 298 + 24 * r), 10) << "row " << r;
   EXPECT_EQ(white_in(40, 100, 500, 180), 0) << "the key colour never shows";
   EXPECT_EQ(white_in(586, 226, 936, 270), 0);
 }

@@ -35,8 +35,16 @@ struct ConfigVolumeSheet {
   } patches[2];
 };
 inline const ConfigVolumeSheet kConfigVolumeSheets[] = {
-    {"p_config", 1024, 1312, kPageColour, {{{656, 768, 768, 1312}, kStateColour}, {{544, 768, 656, 1312}, kHoverColour}}},
-    {"p_volume", 1024, 1844, kPageColour, {{{648, 768, 720, 1290}, kStateColour}, {{720, 768, 864, 1290}, kHoverColour}}},
+    {"p_config",
+     1024,
+     1312,
+     kPageColour,
+     {{{656, 768, 768, 1312}, kStateColour}, {{544, 768, 656, 1312}, kHoverColour}}},
+    {"p_volume",
+     1024,
+     1844,
+     kPageColour,
+     {{{648, 768, 720, 1290}, kStateColour}, {{720, 768, 864, 1290}, kHoverColour}}},
     {"p_volume2", 496, 260, kHoverColour, {}},
     {"p_PleaseWait", 1024, 768, 0, {}},
 };
@@ -61,7 +69,8 @@ class ConfigVolumeTest : public ScreenTest {
     if (!written) {
       for (const ConfigVolumeSheet& sheet : kConfigVolumeSheets)
         WriteSheet(sheet.name, sheet.w, sheet.h, sheet.colour,
-                   {{sheet.patches[0].r, sheet.patches[0].colour}, {sheet.patches[1].r, sheet.patches[1].colour}});
+                   {{sheet.patches[0].r, sheet.patches[0].colour},
+                    {sheet.patches[1].r, sheet.patches[1].colour}});
       written = true;
     }
     g_app.SetSceneFactory(MakeConfigVolumeScene);
@@ -70,7 +79,8 @@ class ConfigVolumeTest : public ScreenTest {
     g_system_data.SetDefaults();
     g_system_data.SetSoundDefaults();
     g_save_store.ClearCurrent();
-    std::fill(std::begin(g_system_data.payload().global_flags), std::end(g_system_data.payload().global_flags), 0);
+    std::fill(std::begin(g_system_data.payload().global_flags),
+              std::end(g_system_data.payload().global_flags), 0);
     g_font_face_count = 0;
     g_app.SetScene(SCENE_GAME);
   }
@@ -152,20 +162,21 @@ class ConfigVolumeTest : public ScreenTest {
     };
     le(36 + kFrames * 2, 4);
     wav += "WAVEfmt ";
-    const std::pair<uint32_t, int> format[] = {{16, 4}, {1, 2}, {1, 2}, {22050, 4}, {44100, 4}, {2, 2}, {16, 2}};
+    const std::pair<uint32_t, int> format[] = {{16, 4},    {1, 2}, {1, 2}, {22050, 4},
+                                               {44100, 4}, {2, 2}, {16, 2}};
     for (const auto& [v, n] : format) le(v, n);
     wav += "data";
     le(kFrames * 2, 4);
-    for (uint32_t i = 0; i < kFrames; ++i) le(static_cast<uint16_t>(i % 50 < 25 ? 12000 : -12000), 2);
+    for (uint32_t i = 0; i < kFrames; ++i)
+      le(static_cast<uint16_t>(i % 50 < 25 ? 12000 : -12000), 2);
     std::ofstream(path, std::ios::binary) << wav;
   }
   void WriteTestSounds() {
-    for (const char* name : {"test_voice", "test_se", "test_bgv", "test_bgvplay", "test_selp", "test_hselp", "amb_a",
-                             "amb_b"})
+    for (const char* name : {"test_voice", "test_se", "test_bgv", "test_bgvplay", "test_selp",
+                             "test_hselp", "amb_a", "amb_b"})
       WriteSound(std::string("voice/") + name + ".wav");
     for (const char* track : {"05", "07", "99"}) WriteSound(std::string("bgm/") + track + ".wav");
   }
-
 };
 
 }  // namespace screen_test

@@ -34,9 +34,12 @@ class DefineRecords {
 
  private:
   void Int(int32_t v) {
-    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
   }
-  void Text(const std::string& t) { bytes_.insert(bytes_.end(), t.c_str(), t.c_str() + t.size() + 1); }
+  void Text(const std::string& t) {
+    bytes_.insert(bytes_.end(), t.c_str(), t.c_str() + t.size() + 1);
+  }
   std::vector<uint8_t> bytes_;
 };
 

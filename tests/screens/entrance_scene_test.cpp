@@ -30,7 +30,9 @@ class RecordingGame : public VisitedScene {
  public:
   explicit RecordingGame(FakeHosts* hosts) : hosts_(hosts) {}
   void Enter() override { hosts_->calls.push_back("game Enter"); }
-  void SetMode(int mode) override { hosts_->calls.push_back("game SetMode " + std::to_string(mode)); }
+  void SetMode(int mode) override {
+    hosts_->calls.push_back("game SetMode " + std::to_string(mode));
+  }
 
  private:
   FakeHosts* hosts_;
@@ -55,8 +57,8 @@ class EntranceSceneTest : public ScreenTest {
     WriteSheet("p_entrance", 1024, 768 + 36 * 9, kPicture,
                {{{0, 266, 344, 768}, kUnlit}, {{344, 768, 688, 768 + 36 * 9}, kLit}});
     g_title_hosts = &hosts_;
-    Tables({SCENE_PLAY_DATA, SCENE_GAME, SCENE_CG_GALLERY, SCENE_MEMORY, SCENE_MUSIC_ROOM, SCENE_CONFIG,
-            SCENE_VOLUME, SCENE_SAVE_LOAD});
+    Tables({SCENE_PLAY_DATA, SCENE_GAME, SCENE_CG_GALLERY, SCENE_MEMORY, SCENE_MUSIC_ROOM,
+            SCENE_CONFIG, SCENE_VOLUME, SCENE_SAVE_LOAD});
     platform::ClearMessageBoxLog();
   }
   // The scene table with these screens beside the title, which is current.
@@ -97,12 +99,9 @@ TEST_F(EntranceSceneTest, FocusWrapsAroundTheNineItems) {
     std::vector<int> keys;
     int focus;
   } cases[] = {
-      {"no focus, up: the last item", {kUp}, 8},
-      {"no focus, down: the first item", {kDown}, 0},
-      {"first item, up", {kDown, kUp}, 8},
-      {"last item, down", {kUp, kDown}, 0},
-      {"down and down", {kDown, kDown}, 1},
-      {"left is up", {kDown, kDown, kDown, kLeft}, 1},
+      {"no focus, up: the last item", {kUp}, 8}, {"no focus, down: the first item", {kDown}, 0},
+      {"first item, up", {kDown, kUp}, 8},       {"last item, down", {kUp, kDown}, 0},
+      {"down and down", {kDown, kDown}, 1},      {"left is up", {kDown, kDown, kDown, kLeft}, 1},
       {"right is down", {kUp, kRight}, 0},
   };
   for (const Case& c : cases) {
@@ -113,7 +112,8 @@ TEST_F(EntranceSceneTest, FocusWrapsAroundTheNineItems) {
     EXPECT_EQ(Title().hover(), c.focus) << c.name;
     // The focused item is lit, the others not; the menu is drawn every frame.
     for (int i = 0; i < kTitleMenuItems; ++i)
-      EXPECT_EQ(Pixel(20, 266 + 48 * i + 5), i == c.focus ? kLitPixel : kUnlitPixel) << c.name << " item " << i;
+      EXPECT_EQ(Pixel(20, 266 + 48 * i + 5), i == c.focus ? kLitPixel : kUnlitPixel)
+          << c.name << " item " << i;
   }
 }
 
@@ -121,15 +121,18 @@ TEST_F(EntranceSceneTest, TitleMusicFollowsTheShareOfSeenPictures) {
   struct Case {
     int names, seen;
     int music;
-  } cases[] = {{70, 35, 16}, {70, 34, 15}, {0, 0, 15}, {1, 1, 16}, {4, 2, 16}, {4, 1, 15}, {3, 1, 15}};
+  } cases[] = {{70, 35, 16}, {70, 34, 15}, {0, 0, 15}, {1, 1, 16},
+               {4, 2, 16},   {4, 1, 15},   {3, 1, 15}};
   for (const Case& c : cases) {
-    std::fill(std::begin(g_system_data.payload().cg_seen), std::end(g_system_data.payload().cg_seen), 0);
+    std::fill(std::begin(g_system_data.payload().cg_seen),
+              std::end(g_system_data.payload().cg_seen), 0);
     for (int i = 0; i < c.seen; ++i) g_system_data.payload().cg_seen[i] = 1;
     hosts_.picture_names = c.names;
     EXPECT_EQ(Title().TitleMusic(), c.music) << c.seen << " of " << c.names;
   }
   // Only entries of 1 among the first n count.
-  std::fill(std::begin(g_system_data.payload().cg_seen), std::end(g_system_data.payload().cg_seen), 0);
+  std::fill(std::begin(g_system_data.payload().cg_seen), std::end(g_system_data.payload().cg_seen),
+            0);
   hosts_.picture_names = 4;
   g_system_data.payload().cg_seen[0] = 2;
   g_system_data.payload().cg_seen[1] = 2;
@@ -142,9 +145,10 @@ TEST_F(EntranceSceneTest, FirstEntryShowsTheTitleAndStartsItsMusic) {
   Frame();
   EXPECT_EQ(Title().phase(), TITLE_PHASE_MENU);
   EXPECT_EQ(g_save_store.current().play.local_flags[3], 0) << "the play record is cleared";
-  EXPECT_EQ(hosts_.calls, (std::vector<std::string>{"Transition 20 whole", "FreeLines", "SetReplayMode 0",
-                                                    "StopEffectA", "StopEffectB", "StopAllSe", "StopVoice",
-                                                    "ClearNextBgm", "FadeBgm 3", "PlayBgm 15 1 1"}));
+  EXPECT_EQ(hosts_.calls,
+            (std::vector<std::string>{"Transition 20 whole", "FreeLines", "SetReplayMode 0",
+                                      "StopEffectA", "StopEffectB", "StopAllSe", "StopVoice",
+                                      "ClearNextBgm", "FadeBgm 3", "PlayBgm 15 1 1"}));
   EXPECT_EQ(hosts_.transition_source, Title().composition());
   const uint32_t* composed = static_cast<const uint32_t*>(Title().composition()->Lock());
   EXPECT_EQ(composed[700 * 1024 + 700] & 0xFFFFFF, 0x00102040u) << "the title picture was composed";
@@ -176,7 +180,8 @@ TEST_F(EntranceSceneTest, ComingBackKeepsTheTitleMusicThatPlays) {
   };
   for (const Case& c : cases) {
     ToMenu();
-    std::fill(std::begin(g_system_data.payload().cg_seen), std::end(g_system_data.payload().cg_seen), 0);
+    std::fill(std::begin(g_system_data.payload().cg_seen),
+              std::end(g_system_data.payload().cg_seen), 0);
     for (int i = 0; i < c.seen_of_four; ++i) g_system_data.payload().cg_seen[i] = 1;
     hosts_.picture_names = 4;
     Title().StorePhase(TITLE_PHASE_RETURN);
@@ -186,8 +191,8 @@ TEST_F(EntranceSceneTest, ComingBackKeepsTheTitleMusicThatPlays) {
     // that does not really play.
     Title().Run();
     std::vector<std::string> expected = c.music_calls;
-    for (const char* s : {"FreeLines", "StopEffectA", "StopEffectB", "StopAllSe", "StopVoice", "SetReplayMode 0",
-                          "Transition 20 whole"})
+    for (const char* s : {"FreeLines", "StopEffectA", "StopEffectB", "StopAllSe", "StopVoice",
+                          "SetReplayMode 0", "Transition 20 whole"})
       expected.push_back(s);
     EXPECT_EQ(hosts_.calls, expected) << c.name;
     EXPECT_EQ(g_save_store.current().play.music_number, c.seen_of_four >= 2 ? 16 : 15) << c.name;
@@ -202,7 +207,10 @@ TEST_F(EntranceSceneTest, LetterKeysHandOverAndReleaseBothCodes) {
     int key;
     int scene;
     int save_load_mode;
-  } cases[] = {{'C', SCENE_CONFIG, -1}, {'D', SCENE_PLAY_DATA, -1}, {'L', SCENE_SAVE_LOAD, 1}, {'V', SCENE_VOLUME, -1}};
+  } cases[] = {{'C', SCENE_CONFIG, -1},
+               {'D', SCENE_PLAY_DATA, -1},
+               {'L', SCENE_SAVE_LOAD, 1},
+               {'V', SCENE_VOLUME, -1}};
   for (const Case& c : cases) {
     g_app.SetScene(SCENE_TITLE);
     Title().Enter();
@@ -332,7 +340,8 @@ TEST_F(EntranceSceneTest, NewGameInItsOrder) {
   hosts_.on_transition = [&] {
     flag_at_transition = g_save_store.current().play.local_flags[kNewGamePlaceFlag];
     count_at_transition = g_system_data.payload().play_count;
-    composed_pixel = static_cast<const uint32_t*>(hosts_.transition_source->Lock())[400 * 1024 + 500] & 0xFFFFFF;
+    composed_pixel =
+        static_cast<const uint32_t*>(hosts_.transition_source->Lock())[400 * 1024 + 500] & 0xFFFFFF;
     hosts_.transition_source->Unlock();
   };
   Press(kDown);
@@ -340,8 +349,9 @@ TEST_F(EntranceSceneTest, NewGameInItsOrder) {
   EXPECT_EQ(g_app.current_scene(), SCENE_GAME);
   EXPECT_EQ(Title().phase(), TITLE_PHASE_RETURN);
   const std::vector<std::string> expected = {
-      "ClearNextBgm", "StopBgm 1", "game Enter", "game SetMode 1", "FadeBgm 1", "RefreshFlagWindow",
-      "Transition 20 whole", "Restart", "Run"};
+      "ClearNextBgm",        "StopBgm 1", "game Enter",
+      "game SetMode 1",      "FadeBgm 1", "RefreshFlagWindow",
+      "Transition 20 whole", "Restart",   "Run"};
   EXPECT_EQ(hosts_.calls, expected);
   EXPECT_EQ(flag_at_transition, kNewGamePlace);
   EXPECT_EQ(count_at_transition, 5u);

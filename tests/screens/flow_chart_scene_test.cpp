@@ -36,12 +36,12 @@ struct Node {
   int node, flag, x, y;
 };
 constexpr Node kNodes[] = {
-    {0, 20, 100, 300},   // 0
-    {1, 173, 140, 300},  // 1
-    {2, 21, 180, 300},   // 2: its flag stays 0
-    {3, 5000, 220, 300}, // 3: a flag number outside the table
-    {4, -3, 260, 300},   // 4
-    {5, 22, 300, 300},   // 5: no preview picture
+    {0, 20, 100, 300},    // 0
+    {1, 173, 140, 300},   // 1
+    {2, 21, 180, 300},    // 2: its flag stays 0
+    {3, 5000, 220, 300},  // 3: a flag number outside the table
+    {4, -3, 260, 300},    // 4
+    {5, 22, 300, 300},    // 5: no preview picture
 };
 
 class FlowChartSceneTest : public ScreenTest {
@@ -51,12 +51,13 @@ class FlowChartSceneTest : public ScreenTest {
     static bool written = false;
     if (!written) {
       std::initializer_list<Patch> parts = {
-          {{0, 0, 1024, 768}, kPage},          {{609, 30, 1005, 136}, kInfo},
-          {{0, 803, 13, 816}, kMarker},        {{13, 803, 26, 816}, kLitMarker},
-          {{26, 803, 39, 881}, 0x00FFFFFF},    {{176, 768, 352, 803}, kLitReturn},
+          {{0, 0, 1024, 768}, kPage},       {{609, 30, 1005, 136}, kInfo},
+          {{0, 803, 13, 816}, kMarker},     {{13, 803, 26, 816}, kLitMarker},
+          {{26, 803, 39, 881}, 0x00FFFFFF}, {{176, 768, 352, 803}, kLitReturn},
       };
       std::vector<Patch> all(parts);
-      for (int k = 0; k < 13; ++k) all.push_back({{352, 768 + 20 * k, 456, 788 + 20 * k}, CoverColour(k)});
+      for (int k = 0; k < 13; ++k)
+        all.push_back({{352, 768 + 20 * k, 456, 788 + 20 * k}, CoverColour(k)});
       WriteSheet("p_flow", 1024, 1040, 0, all);
       WriteSheet("p_flow020", 624, 100, kPreview20);
       WriteSheet("p_flow173", 624, 100, kPreview173);
@@ -182,7 +183,8 @@ TEST_F(FlowChartSceneTest, TheCurrentNodeBlinksEveryTwoHundredMilliseconds) {
   struct Step {
     uint32_t advance;
     bool lit;
-  } steps[] = {{0, false}, {199, false}, {1, true}, {150, true}, {49, true}, {1, false}, {200, true}, {200, false}};
+  } steps[] = {{0, false}, {199, false}, {1, true},   {150, true},
+               {49, true}, {1, false},   {200, true}, {200, false}};
   for (const Step& s : steps) {
     clock_->Advance(s.advance);
     scene.Run();

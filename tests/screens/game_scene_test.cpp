@@ -30,7 +30,8 @@ class GameSceneTest : public ScreenTest {
   void OpenMenu(int count) {
     const SurfaceRect whole{0, 0, 1024, 768};
     g_choice_menu.Open(g_app.screen(), &whole, count, 0);
-    for (int i = 0; i < count; ++i) g_choice_menu.SetChoice(i, ("answer " + std::to_string(i)).c_str());
+    for (int i = 0; i < count; ++i)
+      g_choice_menu.SetChoice(i, ("answer " + std::to_string(i)).c_str());
   }
 };
 
@@ -78,7 +79,10 @@ TEST_F(GameSceneTest, TextSpeedOneOrOverrideOneGivesTheWholePage) {
     uint32_t speed;
     int override_ms;
     int left_after_first_frame;
-  } cases[] = {{"speed 1", 1, 0, 0}, {"override 1", 100, 1, 0}, {"typed", 100, 0, 4}, {"override typed", 1, 50, 0}};
+  } cases[] = {{"speed 1", 1, 0, 0},
+               {"override 1", 100, 1, 0},
+               {"typed", 100, 0, 4},
+               {"override typed", 1, 50, 0}};
   for (const Case& c : cases) {
     System().text_speed = c.speed;
     Game().SetWaitOverride(c.override_ms);
@@ -206,8 +210,8 @@ TEST_F(GameSceneTest, AutoKeys) {
     const char* name;
     int key;
     int mode_after;
-  } cases[] = {{"Ctrl", KEY_CONTROL, 1}, {"A", 65, 1}, {"P", 80, 6}, {"wheel", KEY_WHEEL_UP, 1},
-               {"Space", kSpace, 3},     {"other", 90, 1}};
+  } cases[] = {{"Ctrl", KEY_CONTROL, 1},   {"A", 65, 1},         {"P", 80, 6},
+               {"wheel", KEY_WHEEL_UP, 1}, {"Space", kSpace, 3}, {"other", 90, 1}};
   for (const Case& c : cases) {
     hosts_.steps_left = 3;
     Game().Enter();
@@ -247,7 +251,9 @@ TEST_F(GameSceneTest, PageWaitKeys) {
     int key;
     int mode_after;
     bool erased;
-  } cases[] = {{"no key", 0, 13, false}, {"P skips", 80, 6, false}, {"a click goes on", KEY_LBUTTON, 1, true}};
+  } cases[] = {{"no key", 0, 13, false},
+               {"P skips", 80, 6, false},
+               {"a click goes on", KEY_LBUTTON, 1, true}};
   for (const Case& c : cases) {
     hosts_.calls.clear();
     Game().Enter();
@@ -333,9 +339,7 @@ TEST_F(GameSceneTest, HudAllowedOnlyWhileReading) {
 TEST_F(GameSceneTest, ChoiceArrowsWrapAndEnterPicksTheFocusedOne) {
   OpenMenu(3);
   Ready();
-  const struct {
-    int key, focus;
-  } steps[] = {{kUp, 2}, {kUp, 1}, {kDown, 2}, {kDown, 0}, {kUp, 2}};
+  const struct { int key, focus; } steps[] = {{kUp, 2}, {kUp, 1}, {kDown, 2}, {kDown, 0}, {kUp, 2}};
   for (const auto& s : steps) {
     Key(s.key);
     Frame();
@@ -393,7 +397,8 @@ TEST_F(GameSceneTest, AChoiceEndsSkipAndAutoUnlessTheSettingsSayOtherwise) {
     Key(kEnter);
     Frame();
     EXPECT_FALSE(g_choice_menu.IsOpen()) << c.mode;
-    EXPECT_EQ(Game().GetMode(), c.mode_after) << c.mode << " " << int{c.skip_after} << int{c.auto_after};
+    EXPECT_EQ(Game().GetMode(), c.mode_after)
+        << c.mode << " " << int{c.skip_after} << int{c.auto_after};
   }
 }
 
@@ -528,9 +533,9 @@ TEST_F(GameSceneTest, HandOversLeavePhaseOneAndTheirReturnScene) {
     int key;
     int scene;
     int save_load_mode;
-  } cases[] = {{"volume", 86, SCENE_VOLUME, -1},  {"config", 67, SCENE_CONFIG, -1},
+  } cases[] = {{"volume", 86, SCENE_VOLUME, -1},       {"config", 67, SCENE_CONFIG, -1},
                {"play data", 68, SCENE_PLAY_DATA, -1}, {"save", 83, SCENE_SAVE_LOAD, 0},
-               {"load", 76, SCENE_SAVE_LOAD, 1}, {"flow chart", 89, SCENE_FLOW_CHART, -1}};
+               {"load", 76, SCENE_SAVE_LOAD, 1},       {"flow chart", 89, SCENE_FLOW_CHART, -1}};
   for (const Case& c : cases) {
     g_app.SetScene(SCENE_GAME);
     Game().Enter();
@@ -690,8 +695,10 @@ TEST_F(GameSceneTest, EffectChannelsGiveWayToTheVoice) {
     int voice;
     uint8_t voice_mute, duck_mute;
     int volume;
-  } cases[] = {{"voice", 1, 0, 0, 40}, {"voice, ducked channels muted", 1, 0, 1, 0},
-               {"no voice", 0, 0, 0, 80}, {"voices muted", 1, 1, 0, 80}};
+  } cases[] = {{"voice", 1, 0, 0, 40},
+               {"voice, ducked channels muted", 1, 0, 1, 0},
+               {"no voice", 0, 0, 0, 80},
+               {"voices muted", 1, 1, 0, 80}};
   Ready();
   for (const Case& c : cases) {
     hosts_.voice_playing = c.voice;
@@ -699,14 +706,16 @@ TEST_F(GameSceneTest, EffectChannelsGiveWayToTheVoice) {
     sound.category_mute[4] = c.duck_mute;
     hosts_.volumes.clear();
     Frame();
-    const std::vector<std::pair<uint32_t, int>> expected = {{0x50000u, c.volume}, {0x70000u, c.volume}};
+    const std::vector<std::pair<uint32_t, int>> expected = {{0x50000u, c.volume},
+                                                            {0x70000u, c.volume}};
     EXPECT_EQ(hosts_.volumes, expected) << c.name;
   }
 }
 
 TEST_F(GameSceneTest, TheGameFrameIsThePageOrTheOpenMenu) {
-  g_app.SetGameFrameDrawer(
-      [](DrawSurface* target) { static_cast<GameScene*>(g_app.GetScene(SCENE_GAME))->ComposeGameFrame(target); });
+  g_app.SetGameFrameDrawer([](DrawSurface* target) {
+    static_cast<GameScene*>(g_app.GetScene(SCENE_GAME))->ComposeGameFrame(target);
+  });
   Ready();
   hosts_.calls.clear();
   hosts_.steps_left = 4;

@@ -58,7 +58,7 @@ TEST_F(LogoSceneTest, LogoThreeSecondsWarningEightThenTheTitle) {
     int transitions;
     int scene;
   } moments[] = {
-      {1, 1, SCENE_LOGO},    {2999, 1, SCENE_LOGO},  {3000, 2, SCENE_LOGO},
+      {1, 1, SCENE_LOGO},     {2999, 1, SCENE_LOGO},  {3000, 2, SCENE_LOGO},
       {10999, 2, SCENE_LOGO}, {11000, 2, SCENE_LOGO}, {11010, 2, SCENE_TITLE},
   };
   for (const Moment& m : moments) {
@@ -68,7 +68,8 @@ TEST_F(LogoSceneTest, LogoThreeSecondsWarningEightThenTheTitle) {
   }
   EXPECT_EQ(hosts_.Count("Transition 21 whole"), 2);
   EXPECT_FALSE(Logo().loaded()) << "the sheets go when the logo leaves";
-  EXPECT_EQ(static_cast<VisitedScene*>(g_app.GetScene(SCENE_TITLE))->runs, 1) << "the title runs in the same tick";
+  EXPECT_EQ(static_cast<VisitedScene*>(g_app.GetScene(SCENE_TITLE))->runs, 1)
+      << "the title runs in the same tick";
 }
 
 TEST_F(LogoSceneTest, EachWaitCountsFromBeforeItsTransition) {

@@ -36,10 +36,10 @@ class MapSceneTest : public MenuScreenTest {
 };
 
 TEST_F(MapSceneTest, MarkersStackInTheirAreaInFlagOrder) {
-  Local(217) = 1;  // marker 0, type 1
-  Local(218) = 1;  // marker 1, same type: 48 to the right
-  Local(224) = 2;  // marker 7, the wide one
-  Local(225) = 2;  // marker 8: 80 to the right of the wide one
+  Local(217) = 1;   // marker 0, type 1
+  Local(218) = 1;   // marker 1, same type: 48 to the right
+  Local(224) = 2;   // marker 7, the wide one
+  Local(225) = 2;   // marker 8: 80 to the right of the wide one
   Local(229) = -3;  // not placed
   Local(230) = 99;  // outside 1..11: the default place
   Local(231) = 12;  // also outside: stacks on the same default
@@ -248,9 +248,9 @@ TEST_F(MapSceneTest, GaugeStartsByFlag404AndGrows) {
     int32_t base;
     uint32_t elapsed;
     int32_t right;
-  } cases[] = {{0, 0, 0},           {0, 15000, 512},     {0, 30000, 1024},    {1, 0, 1024},
-               {2, 0, 2048},        {3, 15000, 512},     {4, 0, 1024},        {5, 30000, 3072},
-               {-4, 15000, 512},    {INT32_MAX, 0, 4096}, {INT32_MIN, 0, 0},  {0, 90000, 1024}};
+  } cases[] = {{0, 0, 0},        {0, 15000, 512},      {0, 30000, 1024},  {1, 0, 1024},
+               {2, 0, 2048},     {3, 15000, 512},      {4, 0, 1024},      {5, 30000, 3072},
+               {-4, 15000, 512}, {INT32_MAX, 0, 4096}, {INT32_MIN, 0, 0}, {0, 90000, 1024}};
   for (const Case& c : cases) {
     const SurfaceRect r = MapScene::GaugeRect(c.base, c.elapsed);
     EXPECT_EQ(r.x1, c.right) << c.base << " " << c.elapsed;
@@ -280,9 +280,9 @@ TEST_F(MapSceneTest, SheetByTimeOfDay) {
     int32_t time;
     const char* sheet;  // null: the one loaded before stays
     int picture;
-  } cases[] = {{4, "map_night", 2},   {0, "map_morning", 0}, {1, "map_morning", 0}, {2, "map_morning", 0},
-               {3, "map_evening", 1}, {6, "map_evening", 1}, {5, "map_midnight", 3}, {-1, "map_midnight", 3},
-               {INT32_MAX, "map_midnight", 3}};
+  } cases[] = {{4, "map_night", 2},    {0, "map_morning", 0},   {1, "map_morning", 0},
+               {2, "map_morning", 0},  {3, "map_evening", 1},   {6, "map_evening", 1},
+               {5, "map_midnight", 3}, {-1, "map_midnight", 3}, {INT32_MAX, "map_midnight", 3}};
   for (const Case& c : cases) {
     Local(FLAG_TIME_OF_DAY) = c.time;
     Open();
@@ -336,8 +336,9 @@ TEST_F(MapSceneTest, ShortcutsOpenTheirScreens) {
     int key;
     int scene;
     int save_load_mode;
-  } cases[] = {{kKeyS, SCENE_SAVE_LOAD, 0}, {kKeyL, SCENE_SAVE_LOAD, 1}, {kKeyY, SCENE_FLOW_CHART, -1},
-               {kKeyD, SCENE_PLAY_DATA, -1}, {kKeyC, SCENE_CONFIG, -1},   {kKeyV, SCENE_VOLUME, -1}};
+  } cases[] = {{kKeyS, SCENE_SAVE_LOAD, 0},   {kKeyL, SCENE_SAVE_LOAD, 1},
+               {kKeyY, SCENE_FLOW_CHART, -1}, {kKeyD, SCENE_PLAY_DATA, -1},
+               {kKeyC, SCENE_CONFIG, -1},     {kKeyV, SCENE_VOLUME, -1}};
   for (const Case& c : cases) {
     Open();
     DrawSurface* snapshot = g_app.snapshot();

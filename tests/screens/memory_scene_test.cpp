@@ -17,7 +17,8 @@ using screen_test::DefineRecords;
 using screen_test::Near;
 using screen_test::ScreenTest;
 
-constexpr int kEsc = 27, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+constexpr int kEsc = 27, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39,
+              kDown = 40;
 
 // Sheet colours (COLORREF). The entry mask leaves a border of four pixels
 // clear, which the lit locked tile's mask covers.
@@ -60,7 +61,8 @@ class MemorySceneTest : public ScreenTest {
 
   static void Texts(int count) {
     DefineRecords records;
-    for (int n = 0; n < count; ++n) records.MemoryText(n, "title " + std::to_string(n), "text " + std::to_string(n));
+    for (int n = 0; n < count; ++n)
+      records.MemoryText(n, "title " + std::to_string(n), "text " + std::to_string(n));
     records.LoadInto(&g_define_table);
   }
   static void Seen(std::initializer_list<int> scenes) {
@@ -108,21 +110,40 @@ TEST_F(MemorySceneTest, TheAvailabilityOfEveryTile) {
     int texts;
     Tile tiles[12];
   } cases[] = {
-      {"scene 3 of twelve texts", 0, {3}, 12,
-       {kLockedTile, kLockedTile, kLockedTile, kThumb, kLockedTile, kLockedTile, kLockedTile, kLockedTile,
-        kLockedTile, kLockedTile, kLockedTile, kLockedTile}},
-      {"ten texts: no tile beyond them", 0, {3}, 10,
-       {kLockedTile, kLockedTile, kLockedTile, kThumb, kLockedTile, kLockedTile, kLockedTile, kLockedTile,
-        kLockedTile, kLockedTile, kNone, kNone}},
-      {"a reached scene without a text", 0, {11}, 10,
-       {kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile,
-        kLockedTile, kLockedTile, kNone, kThumb}},
-      {"page 2, scene 29", 2, {29}, 100,
-       {kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile, kThumb, kLockedTile, kLockedTile,
-        kLockedTile, kLockedTile, kLockedTile, kLockedTile}},
-      {"the last page ends with scene 99", 8, {96, 99}, 100,
-       {kThumb, kLockedTile, kLockedTile, kThumb, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone}},
-      {"nothing reached, no texts", 0, {}, 0,
+      {"scene 3 of twelve texts",
+       0,
+       {3},
+       12,
+       {kLockedTile, kLockedTile, kLockedTile, kThumb, kLockedTile, kLockedTile, kLockedTile,
+        kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile}},
+      {"ten texts: no tile beyond them",
+       0,
+       {3},
+       10,
+       {kLockedTile, kLockedTile, kLockedTile, kThumb, kLockedTile, kLockedTile, kLockedTile,
+        kLockedTile, kLockedTile, kLockedTile, kNone, kNone}},
+      {"a reached scene without a text",
+       0,
+       {11},
+       10,
+       {kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile,
+        kLockedTile, kLockedTile, kLockedTile, kNone, kThumb}},
+      {"page 2, scene 29",
+       2,
+       {29},
+       100,
+       {kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile, kThumb, kLockedTile,
+        kLockedTile, kLockedTile, kLockedTile, kLockedTile, kLockedTile}},
+      {"the last page ends with scene 99",
+       8,
+       {96, 99},
+       100,
+       {kThumb, kLockedTile, kLockedTile, kThumb, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
+        kNone}},
+      {"nothing reached, no texts",
+       0,
+       {},
+       0,
        {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone}},
   };
   for (const Case& c : cases) {
@@ -132,7 +153,8 @@ TEST_F(MemorySceneTest, TheAvailabilityOfEveryTile) {
     scene.SetPage(c.page);
     scene.Run();
     ASSERT_EQ(scene.phase(), kMemoryPhaseInput) << c.name;
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(TileAt(i, c.page), c.tiles[i]) << c.name << ", entry " << i;
+    for (int i = 0; i < 12; ++i)
+      EXPECT_EQ(TileAt(i, c.page), c.tiles[i]) << c.name << ", entry " << i;
     EXPECT_TRUE(Near(Pixel(233 + 58 * c.page + 24, 40), PixelOf(kCurrentTab))) << c.name;
   }
 }
@@ -148,7 +170,7 @@ TEST_F(MemorySceneTest, EntriesPastTheReplayTableAreNoEntries) {
 TEST_F(MemorySceneTest, TheFirstFrameStopsTheSoundAndShowsThePage) {
   MemoryScene scene(hosts_.hosts());
   scene.Run();
-  const std::vector<std::string> sounds = {"StopEffectA", "StopEffectB", "StopAllSe",
+  const std::vector<std::string> sounds = {"StopEffectA", "StopEffectB",  "StopAllSe",
                                            "StopVoice",   "ClearNextBgm", "StopBgm 1"};
   std::vector<std::string> heard;
   for (const auto& c : hosts_.calls)
@@ -171,7 +193,8 @@ TEST_F(MemorySceneTest, TheHoveredSceneShowsItsTextAndALockedOneItsLitTile) {
   EXPECT_FALSE(Near(Pixel(corner_x, corner_y), PixelOf(ThumbnailColour(0))));
   HoverEntry(scene, 3);
   EXPECT_EQ(scene.hover(), 3);
-  EXPECT_TRUE(Near(Pixel(corner_x, corner_y), PixelOf(ThumbnailColour(0)))) << "the lit thumbnail, unmasked";
+  EXPECT_TRUE(Near(Pixel(corner_x, corner_y), PixelOf(ThumbnailColour(0))))
+      << "the lit thumbnail, unmasked";
   EXPECT_TRUE(TextShown()) << "title and text of scene 3";
   EXPECT_EQ(Pixel(900, 670), PixelOf(kBackground)) << "the layout's key colour is left out";
   EXPECT_EQ(MemoryScene::EntryText(3), "title 3@n@nhtext 3");
@@ -191,7 +214,11 @@ TEST_F(MemorySceneTest, TheHoveredSceneShowsItsTextAndALockedOneItsLitTile) {
 TEST_F(MemorySceneTest, PageKeysAndTabsWrapAroundNinePages) {
   struct Case {
     int from, key, to;
-  } cases[] = {{8, kPageDown, 0}, {0, kPageUp, 8}, {3, KEY_WHEEL_DOWN, 4}, {0, KEY_WHEEL_UP, 8}, {4, kPageUp, 3}};
+  } cases[] = {{8, kPageDown, 0},
+               {0, kPageUp, 8},
+               {3, KEY_WHEEL_DOWN, 4},
+               {0, KEY_WHEEL_UP, 8},
+               {4, kPageUp, 3}};
   for (const Case& c : cases) {
     MemoryScene scene(hosts_.hosts());
     scene.SetPage(c.from);
@@ -215,12 +242,13 @@ TEST_F(MemorySceneTest, ArrowKeysMoveTheFocus) {
   struct Case {
     int key, focus, page, to;
   } cases[] = {
-      {kLeft, 0, 3, 11},  {kLeft, 0, 8, 0},   {kLeft, 5, 0, 4},   {kRight, 11, 0, 0}, {kRight, 0, 8, 0},
-      {kRight, 3, 8, 4},  {kUp, 2, 0, 12},    {kUp, 7, 0, 3},     {kDown, 6, 0, 10},  {kDown, 9, 0, 21},
-      {kDown, 0, 8, 21},  {kDown, 1, 8, 5},   {kLeft, 12, 0, 20}, {kRight, 20, 0, 12}, {kLeft, 15, 0, 14},
-      {kUp, 14, 0, 21},   {kDown, 14, 0, 0},  {kUp, 21, 0, 11},   {kUp, 21, 8, 0},    {kDown, 21, 0, 12},
-      {kLeft, 21, 0, 21}, {kRight, 21, 0, 21}, {kLeft, -1, 0, -1}, {kRight, -1, 0, 0}, {kUp, -1, 0, 0},
-      {kDown, -1, 0, 0},
+      {kLeft, 0, 3, 11},  {kLeft, 0, 8, 0},    {kLeft, 5, 0, 4},   {kRight, 11, 0, 0},
+      {kRight, 0, 8, 0},  {kRight, 3, 8, 4},   {kUp, 2, 0, 12},    {kUp, 7, 0, 3},
+      {kDown, 6, 0, 10},  {kDown, 9, 0, 21},   {kDown, 0, 8, 21},  {kDown, 1, 8, 5},
+      {kLeft, 12, 0, 20}, {kRight, 20, 0, 12}, {kLeft, 15, 0, 14}, {kUp, 14, 0, 21},
+      {kDown, 14, 0, 0},  {kUp, 21, 0, 11},    {kUp, 21, 8, 0},    {kDown, 21, 0, 12},
+      {kLeft, 21, 0, 21}, {kRight, 21, 0, 21}, {kLeft, -1, 0, -1}, {kRight, -1, 0, 0},
+      {kUp, -1, 0, 0},    {kDown, -1, 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MemoryScene::MoveFocus(c.key, c.focus, c.page), c.to)
@@ -271,7 +299,8 @@ TEST_F(MemorySceneTest, AReplayFromPageTwoEndsBackOnPageTwo) {
   hosts_.calls.clear();
   HoverEntry(scene, 5);
   Fire(scene, KEY_LBUTTON);
-  const std::vector<std::string> expected = {"StartReplay 29", "RefreshFlagWindow", "Transition 20 whole"};
+  const std::vector<std::string> expected = {"StartReplay 29", "RefreshFlagWindow",
+                                             "Transition 20 whole"};
   EXPECT_EQ(hosts_.calls, expected);
   EXPECT_EQ(g_app.current_scene(), SCENE_GAME);
   EXPECT_EQ(Game().GetMode(), GAME_MODE_REPLAY_STARTED);

@@ -19,8 +19,9 @@ namespace screen_test {
 inline Scene* MakeMenuTestScene(int index) {
   if (index == SCENE_MAP) return new MapScene(g_fake_hosts->hosts());
   if (index == SCENE_PART_MENU) return new PartMenuScene(g_fake_hosts->hosts());
-  constexpr int kVisited[] = {SCENE_TITLE, SCENE_FLOW_CHART, SCENE_PLAY_DATA, SCENE_GAME, SCENE_MEMORY,
-                              SCENE_CONFIG, SCENE_VOLUME,     SCENE_SAVE_LOAD, SCENE_QUIT};
+  constexpr int kVisited[] = {SCENE_TITLE,  SCENE_FLOW_CHART, SCENE_PLAY_DATA,
+                              SCENE_GAME,   SCENE_MEMORY,     SCENE_CONFIG,
+                              SCENE_VOLUME, SCENE_SAVE_LOAD,  SCENE_QUIT};
   for (int v : kVisited)
     if (v == index) return new VisitedScene;
   return nullptr;

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/bmp_codec.h"
 #include "graphics/draw_surface.h"
 #include "graphics/renderer.h"
-#include "graphics/bmp_codec.h"
 #include "screens/map_layout.h"
 #include "screens/part_menu_layout.h"
 
@@ -31,7 +31,9 @@ constexpr uint32_t kMarkerLit = 0x00F0F000;
 constexpr uint32_t kOverlay = 0x0080FF80;
 constexpr uint32_t kButtonLit = 0x00FF8000;
 constexpr uint32_t PlaceStrip(int n) { return 0x00300000 + 0x10 * n; }
-constexpr uint32_t HelpStrip(int column, int row) { return 0x00000000 + 0x40 * column * 0x10000 + 0x800 + row; }
+constexpr uint32_t HelpStrip(int column, int row) {
+  return 0x00000000 + 0x40 * column * 0x10000 + 0x800 + row;
+}
 constexpr uint32_t Label(int v) { return 0x00A000A0 + 0x100 * v; }
 
 constexpr uint32_t kHudStrip = 0x00102030;
@@ -42,7 +44,9 @@ constexpr uint32_t kGauge = 0x0040D040;
 constexpr uint32_t kGaugeEmpty = 0x00101810;
 
 constexpr uint32_t kTopStrip = 0x00505050;
-constexpr uint32_t CategoryLook(int c, int look) { return 0x00400000 + 0x100000 * look + 0x1000 * c; }
+constexpr uint32_t CategoryLook(int c, int look) {
+  return 0x00400000 + 0x100000 * look + 0x1000 * c;
+}
 constexpr uint32_t kItemColumn = 0x00305070;
 constexpr uint32_t kUnavailable = 0x00404040;
 constexpr uint32_t ItemLit(int t) { return 0x0000A000 + 0x10 * t; }
@@ -58,8 +62,9 @@ struct Patch {
   uint32_t pixel;
 };
 
-inline void Write(Renderer* renderer, const std::string& cg, const char* name, int w, int h, uint32_t background,
-                  std::initializer_list<Patch> patches, void (*more)(DrawSurface*) = nullptr) {
+inline void Write(Renderer* renderer, const std::string& cg, const char* name, int w, int h,
+                  uint32_t background, std::initializer_list<Patch> patches,
+                  void (*more)(DrawSurface*) = nullptr) {
   DrawSurface* s = renderer->CreateDrawSurface(SURFACE_KIND_HEAP);
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->Create(w, h), 0);
@@ -84,7 +89,8 @@ inline void MapSheetDetails(DrawSurface* s) {
               kPlaceStripY + kPlaceStripPitch * (n + 1), PlaceStrip(n));
   for (const Marker& m : kMarkers) {
     FillPixel(s, kMarkerPictureX, m.row, kMarkerPictureX + m.width, m.row + m.height, kMarker);
-    FillPixel(s, kMarkerPictureX + m.width, m.row, kMarkerPictureX + 2 * m.width, m.row + m.height, kMarkerLit);
+    FillPixel(s, kMarkerPictureX + m.width, m.row, kMarkerPictureX + 2 * m.width, m.row + m.height,
+              kMarkerLit);
   }
   for (const Button& b : kButtons) s->Fill(Ref(kButtonLit), &b.lit);
   s->Fill(Ref(kOverlay), &kHelpOverlay);
@@ -97,8 +103,8 @@ inline void HelpSheetDetails(DrawSurface* s) {
       FillPixel(s, column * kHelpStripWidth, row * kHelpStripHeight, (column + 1) * kHelpStripWidth,
                 (row + 1) * kHelpStripHeight, HelpStrip(column, row));
   for (int v = 1; v <= 9; ++v)
-    FillPixel(s, kLabelX, kLabelY + kLabelHeight * (v - 1), kLabelX + kLabelWidth, kLabelY + kLabelHeight * v,
-              Label(v));
+    FillPixel(s, kLabelX, kLabelY + kLabelHeight * (v - 1), kLabelX + kLabelWidth,
+              kLabelY + kLabelHeight * v, Label(v));
 }
 
 // Green = the area number; two stray colours that name no area.
@@ -117,15 +123,16 @@ inline void PartSheetDetails(DrawSurface* s) {
   for (int c = 0; c < kCategoryCount; ++c) {
     const int y = kCategorySheetY + kCategoryHeight * c;
     for (int look = 0; look < 3; ++look)
-      FillPixel(s, kLookWidth * look, y, kLookWidth * (look + 1), y + kCategoryHeight, CategoryLook(c, look));
+      FillPixel(s, kLookWidth * look, y, kLookWidth * (look + 1), y + kCategoryHeight,
+                CategoryLook(c, look));
     // The normal look's right edge is soft: the picture below shows there.
     FillPixel(s, kLookMaskOffset + 190, y, kLookMaskOffset + 200, y + kCategoryHeight, 0);
   }
   for (int t = 0; t < kItemRows; ++t) {
-    FillPixel(s, kLitItemX + kItemSize * t, kLitItemY, kLitItemX + kItemSize * (t + 1), kLitItemY + kItemSize,
-              ItemLit(t));
-    FillPixel(s, 0, kHelpItemTop + kHelpItemPitch * t, kHelpWidth, kHelpItemTop + kHelpItemPitch * (t + 1),
-              ItemHelp(t));
+    FillPixel(s, kLitItemX + kItemSize * t, kLitItemY, kLitItemX + kItemSize * (t + 1),
+              kLitItemY + kItemSize, ItemLit(t));
+    FillPixel(s, 0, kHelpItemTop + kHelpItemPitch * t, kHelpWidth,
+              kHelpItemTop + kHelpItemPitch * (t + 1), ItemHelp(t));
   }
 }
 
@@ -133,7 +140,8 @@ inline void PartSheetDetails(DrawSurface* s) {
 inline void WriteMenuSheets(Renderer* renderer, const std::string& cg) {
   using namespace map_layout;
   for (int t = 0; t < 4; ++t)
-    Write(renderer, cg, kMapSheets[t], 1024, 3225, 0x00FFFFFF, {{kPicture, kMapPicture[t]}}, MapSheetDetails);
+    Write(renderer, cg, kMapSheets[t], 1024, 3225, 0x00FFFFFF, {{kPicture, kMapPicture[t]}},
+          MapSheetDetails);
   Write(renderer, cg, "map_help", 2064, 1536, 0x00FFFFFF, {}, HelpSheetDetails);
   Write(renderer, cg, "p_map_area", 1024, 768, 0, {}, MaskDetails);
   Write(renderer, cg, "p_message", 1024, 1089, 0x00FFFFFF,

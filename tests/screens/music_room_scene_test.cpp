@@ -24,8 +24,10 @@ class MusicRoomTest : public TitleMenuTest {
  protected:
   void SetUp() override {
     TitleMenuTest::SetUp();
-    Sheet("p_music", 1024, 843, kPage, {{{176, 768, 352, 803}, kReturnLit}, {{216, 803, 432, 843}, kStopLit}});
-    Sheet("p_music2", 2640, 560, kRowPlain, {{{880, 0, 1760, 560}, kRowHover}, {{1760, 0, 2640, 560}, kRowPlaying}});
+    Sheet("p_music", 1024, 843, kPage,
+          {{{176, 768, 352, 803}, kReturnLit}, {{216, 803, 432, 843}, kStopLit}});
+    Sheet("p_music2", 2640, 560, kRowPlain,
+          {{{880, 0, 1760, 560}, kRowHover}, {{1760, 0, 2640, 560}, kRowPlaying}});
     g_app.SetScene(SCENE_MUSIC_ROOM);
     room_.Enter();
     RunFrame(room_);
@@ -46,10 +48,18 @@ TEST(MusicRoomFocus, CyclesThroughTheRowsAndBothButtons) {
   struct Case {
     int key, focus, after;
   } cases[] = {
-      {kUp, 0, kMusicRoomStop},          {kUp, kMusicRoomStop, kMusicRoomReturn}, {kUp, kMusicRoomReturn, 19},
-      {kUp, 7, 6},                        {kUp, -1, kMusicRoomReturn},             {kDown, 19, kMusicRoomReturn},
-      {kDown, kMusicRoomReturn, kMusicRoomStop}, {kDown, kMusicRoomStop, 0},      {kDown, 7, 8},
-      {kDown, -1, 0},                     {37, 7, 7},                             {39, kMusicRoomStop, kMusicRoomStop},
+      {kUp, 0, kMusicRoomStop},
+      {kUp, kMusicRoomStop, kMusicRoomReturn},
+      {kUp, kMusicRoomReturn, 19},
+      {kUp, 7, 6},
+      {kUp, -1, kMusicRoomReturn},
+      {kDown, 19, kMusicRoomReturn},
+      {kDown, kMusicRoomReturn, kMusicRoomStop},
+      {kDown, kMusicRoomStop, 0},
+      {kDown, 7, 8},
+      {kDown, -1, 0},
+      {37, 7, 7},
+      {39, kMusicRoomStop, kMusicRoomStop},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MusicRoomScene::FocusAfter(c.key, c.focus), c.after) << c.key << " from " << c.focus;
@@ -63,14 +73,16 @@ TEST_F(MusicRoomTest, OpeningStopsTheTitleMusicAfterItsTransition) {
   EXPECT_EQ(hosts_.calls, expected);
   EXPECT_EQ(room.phase(), 3);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(room.track(i), i + 1);
-  for (int i : {0, 19, kMusicRoomReturn, kMusicRoomStop}) EXPECT_EQ(g_input.area(i).enabled, 1) << i;
+  for (int i : {0, 19, kMusicRoomReturn, kMusicRoomStop})
+    EXPECT_EQ(g_input.area(i).enabled, 1) << i;
   EXPECT_NE(g_input.area(20).enabled, 1);
   EXPECT_TRUE(Shows(500, RowY(3), kPage));
 }
 
 TEST_F(MusicRoomTest, TheChosenRowPlaysAndChoosingItAgainDoesNothing) {
   ClickAt(room_, 400, RowY(4));
-  EXPECT_EQ(SoundCalls(), (std::vector<std::string>{"Effect SE403 0", "FadeBgm 1", "PlayBgm 5 1 0"}));
+  EXPECT_EQ(SoundCalls(),
+            (std::vector<std::string>{"Effect SE403 0", "FadeBgm 1", "PlayBgm 5 1 0"}));
   EXPECT_EQ(room_.playing_row(), 4);
   EXPECT_TRUE(Shows(400, RowY(4), kRowPlaying));
   hosts_.calls.clear();
@@ -78,9 +90,11 @@ TEST_F(MusicRoomTest, TheChosenRowPlaysAndChoosingItAgainDoesNothing) {
   EXPECT_TRUE(SoundCalls().empty()) << "no restart, no click sound";
   HoverFrame(room_, 400, RowY(5));
   EXPECT_TRUE(Shows(400, RowY(5), kRowHover));
-  EXPECT_TRUE(Shows(400, RowY(4), kRowPlaying)) << "the playing row stays marked under another hover";
+  EXPECT_TRUE(Shows(400, RowY(4), kRowPlaying))
+      << "the playing row stays marked under another hover";
   KeyFrame(room_, KEY_LBUTTON);
-  EXPECT_EQ(SoundCalls(), (std::vector<std::string>{"Effect SE403 0", "FadeBgm 1", "PlayBgm 6 1 0"}));
+  EXPECT_EQ(SoundCalls(),
+            (std::vector<std::string>{"Effect SE403 0", "FadeBgm 1", "PlayBgm 6 1 0"}));
   EXPECT_TRUE(Shows(400, RowY(4), kPage));
 }
 
@@ -94,7 +108,8 @@ TEST_F(MusicRoomTest, StopFadesTheMusicAndTheRedrawShowsNoPlayingRow) {
   EXPECT_TRUE(Shows(800, 40, kStopLit));
   hosts_.calls.clear();
   ClickAt(room_, 400, RowY(2));  // the stopped row plays again
-  EXPECT_EQ(SoundCalls(), (std::vector<std::string>{"Effect SE403 0", "FadeBgm 1", "PlayBgm 3 1 0"}));
+  EXPECT_EQ(SoundCalls(),
+            (std::vector<std::string>{"Effect SE403 0", "FadeBgm 1", "PlayBgm 3 1 0"}));
 }
 
 TEST_F(MusicRoomTest, KeyboardFromTheLastRowToTheReturnButtonAndBack) {
@@ -108,7 +123,8 @@ TEST_F(MusicRoomTest, KeyboardFromTheLastRowToTheReturnButtonAndBack) {
   KeyFrame(room_, kUp);
   EXPECT_EQ(room_.hover(), 19);
   KeyFrame(room_, kEnter);
-  EXPECT_EQ(SoundCalls(), (std::vector<std::string>{"Effect SE403 0", "FadeBgm 1", "PlayBgm 20 1 0"}));
+  EXPECT_EQ(SoundCalls(),
+            (std::vector<std::string>{"Effect SE403 0", "FadeBgm 1", "PlayBgm 20 1 0"}));
 }
 
 TEST_F(MusicRoomTest, LeavingStopsTheMusicAndTheNextVisitOpensAgain) {

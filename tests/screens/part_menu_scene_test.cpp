@@ -66,7 +66,8 @@ TEST_F(PartMenuSceneTest, VisibleCategoriesInTheirOrder) {
       EXPECT_EQ(a.height, 54);
     }
     if (c.visible.empty()) {
-      for (int i = 0; i <= 13; ++i) EXPECT_EQ(g_input.area(i).enabled, 0) << "nothing opened: " << i;
+      for (int i = 0; i <= 13; ++i)
+        EXPECT_EQ(g_input.area(i).enabled, 0) << "nothing opened: " << i;
       EXPECT_TRUE(Shows(300, 650, kHelpNone));
     }
     Press(kEsc);
@@ -79,12 +80,15 @@ TEST_F(PartMenuSceneTest, VisibleCategoriesInTheirOrder) {
 
 TEST_F(PartMenuSceneTest, ActionCodeTable) {
   constexpr int kCodes[6][8] = {
-      {3, 4, -1, 5, 6, 8, 7, 27},      {15, 16, 17, 18, 19, 21, 20, 27}, {9, 10, 11, 12, 13, -1, 14, 27},
-      {-1, -1, -1, -1, -1, 2, 1, 27},  {-1, 23, -1, 24, -1, 22, -1, 27}, {-1, 26, -1, -1, -1, -1, 25, 27},
+      {3, 4, -1, 5, 6, 8, 7, 27},       {15, 16, 17, 18, 19, 21, 20, 27},
+      {9, 10, 11, 12, 13, -1, 14, 27},  {-1, -1, -1, -1, -1, 2, 1, 27},
+      {-1, 23, -1, 24, -1, 22, -1, 27}, {-1, 26, -1, -1, -1, -1, 25, 27},
   };
   for (int c = 0; c < 6; ++c)
-    for (int row = 0; row < 8; ++row) EXPECT_EQ(PartMenuScene::ActionCode(c, row), kCodes[c][row]) << c << "," << row;
-  for (int row = 0; row < 8; ++row) EXPECT_EQ(PartMenuScene::ActionCode(-1, row), -1) << "none open";
+    for (int row = 0; row < 8; ++row)
+      EXPECT_EQ(PartMenuScene::ActionCode(c, row), kCodes[c][row]) << c << "," << row;
+  for (int row = 0; row < 8; ++row)
+    EXPECT_EQ(PartMenuScene::ActionCode(-1, row), -1) << "none open";
 }
 
 TEST_F(PartMenuSceneTest, AnItemStoresItsCodeAndReturns) {
@@ -195,9 +199,10 @@ TEST_F(PartMenuSceneTest, ShortcutsOpenTheirScreens) {
     int key;
     int scene;
     int phase;
-  } cases[] = {{kKeyS, SCENE_SAVE_LOAD, PART_PHASE_BACK}, {kKeyL, SCENE_SAVE_LOAD, PART_PHASE_BACK},
-               {kKeyY, SCENE_FLOW_CHART, PART_PHASE_LOAD}, {kKeyD, SCENE_PLAY_DATA, PART_PHASE_BACK},
-               {kKeyC, SCENE_CONFIG, PART_PHASE_BACK},     {kKeyV, SCENE_VOLUME, PART_PHASE_BACK}};
+  } cases[] = {
+      {kKeyS, SCENE_SAVE_LOAD, PART_PHASE_BACK},  {kKeyL, SCENE_SAVE_LOAD, PART_PHASE_BACK},
+      {kKeyY, SCENE_FLOW_CHART, PART_PHASE_LOAD}, {kKeyD, SCENE_PLAY_DATA, PART_PHASE_BACK},
+      {kKeyC, SCENE_CONFIG, PART_PHASE_BACK},     {kKeyV, SCENE_VOLUME, PART_PHASE_BACK}};
   Set({303});
   for (const Case& c : cases) {
     Open();

@@ -25,9 +25,13 @@ constexpr uint32_t kPreview = 0x00406080, kProfilePage = 0x00806040;
 
 constexpr uint32_t Weekday(int t) { return 0x00200000 + 0x00100000 * t; }
 constexpr uint32_t TimeOfDay(int t) { return 0x00002000 + 0x00001000 * t; }
-constexpr uint32_t Medal(bool earned, int frame) { return (earned ? 0x00008000 : 0x00000080) + 0x10 * frame; }
+constexpr uint32_t Medal(bool earned, int frame) {
+  return (earned ? 0x00008000 : 0x00000080) + 0x10 * frame;
+}
 // Caption cells of "p_playdata2" by their column and row of 632 x 63.
-constexpr uint32_t Caption(int column, int row) { return 0x00800000 | (0x18 * row + 0x08) << 8 | (0x30 * column + 0x10); }
+constexpr uint32_t Caption(int column, int row) {
+  return 0x00800000 | (0x18 * row + 0x08) << 8 | (0x30 * column + 0x10);
+}
 
 class PlayDataTest : public TitleMenuTest {
  protected:
@@ -37,47 +41,80 @@ class PlayDataTest : public TitleMenuTest {
     g_app.SetScene(SCENE_PLAY_DATA);
     *g_app.start_time() = platform::TimeGetTime();
     // Global flags outlive a test: back to a fresh installation's.
-    std::fill(std::begin(g_system_data.payload().global_flags), std::end(g_system_data.payload().global_flags), 0);
+    std::fill(std::begin(g_system_data.payload().global_flags),
+              std::end(g_system_data.payload().global_flags), 0);
     g_system_data.SetDefaults();
     g_system_data.payload().play_count = 0;
   }
 
   void WritePlayDataSheets() {
-    Sheet("p_playdata", 1024, 1250, kPage, {
-        {{352, 768, 362, 782}, kDigit},
-        // Digit d's shape: one white column, at d, so the column tells the digit.
-        {{362, 768, 462, 782}, 0},
-        {{362, 768, 363, 782}, 0xFFFFFF}, {{373, 768, 374, 782}, 0xFFFFFF}, {{384, 768, 385, 782}, 0xFFFFFF},
-        {{395, 768, 396, 782}, 0xFFFFFF}, {{406, 768, 407, 782}, 0xFFFFFF}, {{417, 768, 418, 782}, 0xFFFFFF},
-        {{428, 768, 429, 782}, 0xFFFFFF}, {{439, 768, 440, 782}, 0xFFFFFF}, {{450, 768, 451, 782}, 0xFFFFFF},
-        {{461, 768, 462, 782}, 0xFFFFFF},
-        {{558, 768, 574, 782}, Weekday(0)}, {{462, 768, 478, 782}, Weekday(1)}, {{478, 768, 494, 782}, Weekday(2)},
-        {{494, 768, 510, 782}, Weekday(3)}, {{510, 768, 526, 782}, Weekday(4)}, {{526, 768, 542, 782}, Weekday(5)},
-        {{542, 768, 558, 782}, Weekday(6)},
-        {{574, 768, 606, 782}, TimeOfDay(0)}, {{606, 768, 638, 782}, TimeOfDay(1)}, {{638, 768, 670, 782}, TimeOfDay(2)},
-        {{670, 768, 702, 782}, TimeOfDay(3)}, {{702, 768, 734, 782}, TimeOfDay(4)}, {{734, 768, 766, 782}, TimeOfDay(5)},
-        {{766, 768, 966, 782}, kNoDate},
-        {{176, 768, 352, 803}, kBackLit},
-        {{0, 803, 136, 908}, kLocked}, {{176, 803, 408, 908}, kNameLit},
-        {{264, 803, 352, 824}, kChosen}, {{408, 824, 544, 845}, kChosen}, {{360, 845, 480, 866}, kChosen},
-        {{318, 866, 424, 908}, kChosen},
-        {{0, 908, 216, 1090}, kMonth[0]}, {{216, 908, 432, 1090}, kMonth[1]}, {{432, 908, 648, 1090}, kMonth[2]},
-        {{0, 1090, 960, 1130}, kIconUnlit}, {{0, 1130, 960, 1170}, kIconLit}, {{0, 1170, 960, 1210}, kIconHover},
-        {{0, 1210, 32, 1242}, kDayMarker}, {{32, 1210, 64, 1242}, 0xFFFFFF},
-        {{152, 1210, 240, 1250}, kCloseLit},
-    });
+    Sheet("p_playdata", 1024, 1250, kPage,
+          {
+              {{352, 768, 362, 782}, kDigit},
+              // Digit d's shape: one white column, at d, so the column tells the digit.
+              {{362, 768, 462, 782}, 0},
+              {{362, 768, 363, 782}, 0xFFFFFF},
+              {{373, 768, 374, 782}, 0xFFFFFF},
+              {{384, 768, 385, 782}, 0xFFFFFF},
+              {{395, 768, 396, 782}, 0xFFFFFF},
+              {{406, 768, 407, 782}, 0xFFFFFF},
+              {{417, 768, 418, 782}, 0xFFFFFF},
+              {{428, 768, 429, 782}, 0xFFFFFF},
+              {{439, 768, 440, 782}, 0xFFFFFF},
+              {{450, 768, 451, 782}, 0xFFFFFF},
+              {{461, 768, 462, 782}, 0xFFFFFF},
+              {{558, 768, 574, 782}, Weekday(0)},
+              {{462, 768, 478, 782}, Weekday(1)},
+              {{478, 768, 494, 782}, Weekday(2)},
+              {{494, 768, 510, 782}, Weekday(3)},
+              {{510, 768, 526, 782}, Weekday(4)},
+              {{526, 768, 542, 782}, Weekday(5)},
+              {{542, 768, 558, 782}, Weekday(6)},
+              {{574, 768, 606, 782}, TimeOfDay(0)},
+              {{606, 768, 638, 782}, TimeOfDay(1)},
+              {{638, 768, 670, 782}, TimeOfDay(2)},
+              {{670, 768, 702, 782}, TimeOfDay(3)},
+              {{702, 768, 734, 782}, TimeOfDay(4)},
+              {{734, 768, 766, 782}, TimeOfDay(5)},
+              {{766, 768, 966, 782}, kNoDate},
+              {{176, 768, 352, 803}, kBackLit},
+              {{0, 803, 136, 908}, kLocked},
+              {{176, 803, 408, 908}, kNameLit},
+              {{264, 803, 352, 824}, kChosen},
+              {{408, 824, 544, 845}, kChosen},
+              {{360, 845, 480, 866}, kChosen},
+              {{318, 866, 424, 908}, kChosen},
+              {{0, 908, 216, 1090}, kMonth[0]},
+              {{216, 908, 432, 1090}, kMonth[1]},
+              {{432, 908, 648, 1090}, kMonth[2]},
+              {{0, 1090, 960, 1130}, kIconUnlit},
+              {{0, 1130, 960, 1170}, kIconLit},
+              {{0, 1170, 960, 1210}, kIconHover},
+              {{0, 1210, 32, 1242}, kDayMarker},
+              {{32, 1210, 64, 1242}, 0xFFFFFF},
+              {{152, 1210, 240, 1250}, kCloseLit},
+          });
     // Frame 0's mask leaves its last column and row clear, where the page shows.
-    Sheet("medal", 768, 288, 0xFFFFFF, {
-        {{0, 0, 96, 96}, Medal(false, 0)}, {{96, 0, 192, 96}, Medal(false, 1)}, {{192, 0, 288, 96}, Medal(false, 2)},
-        {{0, 96, 96, 192}, Medal(true, 0)}, {{96, 96, 192, 192}, Medal(true, 1)},
-        {{95, 192, 96, 288}, 0}, {{0, 287, 96, 288}, 0},
-    });
+    Sheet("medal", 768, 288, 0xFFFFFF,
+          {
+              {{0, 0, 96, 96}, Medal(false, 0)},
+              {{96, 0, 192, 96}, Medal(false, 1)},
+              {{192, 0, 288, 96}, Medal(false, 2)},
+              {{0, 96, 96, 192}, Medal(true, 0)},
+              {{96, 96, 192, 192}, Medal(true, 1)},
+              {{95, 192, 96, 288}, 0},
+              {{0, 287, 96, 288}, 0},
+          });
     // Patches fill the caption cells used below.
-    Sheet("p_playdata2", 2528, 630, 0, {
-        {{0, 0, 632, 63}, Caption(0, 0)}, {{0, 567, 632, 630}, Caption(0, 9)}, {{0, 315, 632, 378}, Caption(0, 5)},
-        {{1896, 126, 2528, 189}, Caption(3, 2)}, {{1264, 315, 1896, 378}, Caption(2, 5)},
-        {{632, 63, 1264, 126}, Caption(1, 1)},
-    });
+    Sheet("p_playdata2", 2528, 630, 0,
+          {
+              {{0, 0, 632, 63}, Caption(0, 0)},
+              {{0, 567, 632, 630}, Caption(0, 9)},
+              {{0, 315, 632, 378}, Caption(0, 5)},
+              {{1896, 126, 2528, 189}, Caption(3, 2)},
+              {{1264, 315, 1896, 378}, Caption(2, 5)},
+              {{632, 63, 1264, 126}, Caption(1, 1)},
+          });
     Sheet("p_profile01", 688, 768, kPreview, {{{344, 0, 688, 768}, kProfilePage}});
   }
 
@@ -112,17 +149,18 @@ TEST(PlayDataTime, SavedSecondsPlusTheWholeSecondsSinceTheStart) {
     PlayTime shown;
   } cases[] = {
       {0, 1000, 1000, {0, 0, 0}},
-      {0, 1000, 1999, {0, 0, 0}},                       // part of a second is not counted
+      {0, 1000, 1999, {0, 0, 0}},  // part of a second is not counted
       {0, 1000, 6000, {0, 0, 5}},
       {3723, 500, 500, {1, 2, 3}},
       {359999, 0, 0, {99, 59, 59}},
-      {359999, 0, 1000, {99, 59, 59}},                   // 100 hours
+      {359999, 0, 1000, {99, 59, 59}},  // 100 hours
       {360000 * 3, 0, 0, {99, 59, 59}},
-      {0xFFFFFFFF, 0, 5000, {99, 59, 59}},               // never wraps to a short time
-      {0, 0xFFFFF000, 0x00001000, {0, 0, 8}},            // across the clock's wrap
+      {0xFFFFFFFF, 0, 5000, {99, 59, 59}},     // never wraps to a short time
+      {0, 0xFFFFF000, 0x00001000, {0, 0, 8}},  // across the clock's wrap
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PlayDataScene::PlayTimeOf(c.saved, c.start, c.now), c.shown) << c.saved << " " << c.now;
+    EXPECT_EQ(PlayDataScene::PlayTimeOf(c.saved, c.start, c.now), c.shown)
+        << c.saved << " " << c.now;
 }
 
 TEST(PlayDataCompletion, SixthsOfTheFlagsTwoToSevenAtOneOrMore) {
@@ -144,8 +182,8 @@ TEST(MedalTiming, SteppingAt120HoldingFramesFourAndZero) {
   struct Step {
     uint32_t at;
     int frame;
-  } steps[] = {{119, 0}, {120, 1}, {240, 2}, {360, 3}, {480, 4}, {979, 4}, {980, 5},
-               {1100, 6}, {1220, 7}, {1340, 0}, {1839, 0}, {1840, 1}};
+  } steps[] = {{119, 0}, {120, 1},  {240, 2},  {360, 3},  {480, 4},  {979, 4},
+               {980, 5}, {1100, 6}, {1220, 7}, {1340, 0}, {1839, 0}, {1840, 1}};
   for (const Step& s : steps) {
     m.Update(3, 10000 + s.at);
     EXPECT_EQ(m.frame(), s.frame) << s.at;
@@ -166,12 +204,13 @@ TEST(PlayDataCaptions, ByHoverAndMedal) {
     int hover;
     bool earned;
     int x, y;
-  } cases[] = {{1, true, 1264, 315},  {5, true, 1264, 567}, {1, false, 1896, 63}, {5, false, 1896, 315},
-               {6, true, 1896, 0},    {6, false, 1896, 378}, {7, false, 632, 315}, {11, false, 632, 567},
-               {12, false, 1264, 0},  {16, false, 1264, 252}, {17, false, 0, 315}, {41, false, 0, 315},
-               {56, false, 0, 315},   {43, false, 0, 63},    {44, false, 0, 378},  {47, false, 0, 567},
-               {48, false, 632, 0},   {52, false, 632, 252}, {53, false, 0, 126},  {55, false, 0, 252},
-               {42, false, 0, 0},     {-1, false, 0, 0},     {99, false, 0, 0}};
+  } cases[] = {
+      {1, true, 1264, 315}, {5, true, 1264, 567},   {1, false, 1896, 63}, {5, false, 1896, 315},
+      {6, true, 1896, 0},   {6, false, 1896, 378},  {7, false, 632, 315}, {11, false, 632, 567},
+      {12, false, 1264, 0}, {16, false, 1264, 252}, {17, false, 0, 315},  {41, false, 0, 315},
+      {56, false, 0, 315},  {43, false, 0, 63},     {44, false, 0, 378},  {47, false, 0, 567},
+      {48, false, 632, 0},  {52, false, 632, 252},  {53, false, 0, 126},  {55, false, 0, 252},
+      {42, false, 0, 0},    {-1, false, 0, 0},      {99, false, 0, 0}};
   for (const Case& c : cases) {
     const SurfaceRect r = PlayDataScene::CaptionSource(c.hover, c.earned);
     EXPECT_EQ(r, (SurfaceRect{c.x, c.y, c.x + 632, c.y + 63})) << c.hover << " " << c.earned;
@@ -226,7 +265,8 @@ TEST_F(PlayDataTest, FlagsAndSavedValuesOutOfRangeAreClamped) {
   EXPECT_EQ(Digits({640, 651}, 223), "00");
   EXPECT_EQ(Digits({684, 695, 706, 717}, 328), "9999");
   for (int y = 150; y < 420; y += 3)
-    for (int x = 300; x < 600; x += 3) ASSERT_FALSE(Shows(x, y, kDayMarker)) << x << "," << y << ": no day";
+    for (int x = 300; x < 600; x += 3)
+      ASSERT_FALSE(Shows(x, y, kDayMarker)) << x << "," << y << ": no day";
   EXPECT_FALSE(Shows(500, 220, kMonth[1])) << "no calendar for month 9";
   Local(400) = 1;  // month 9 has no picture, but the day still has its marker
   Open();
@@ -365,9 +405,11 @@ TEST_F(PlayDataTest, HitAreasOfTheTable) {
   struct Case {
     int index;
     HitArea area;
-  } cases[] = {{1, {351, 451, 96, 96, 1, 0}},  {6, {831, 451, 96, 96, 1, 0}},  {7, {844, 198, 88, 21, 1, 0}},
-               {9, {844, 258, 120, 21, 1, 0}}, {41, {829, 659, 88, 40, 1, 0}}, {42, {829, 715, 176, 36, 1, 0}},
-               {49, {614, 307, 152, 14, 1, 0}}, {52, {614, 370, 168, 14, 1, 0}}, {56, {356, 573, 560, 126, 1, 0}}};
+  } cases[] = {{1, {351, 451, 96, 96, 1, 0}},   {6, {831, 451, 96, 96, 1, 0}},
+               {7, {844, 198, 88, 21, 1, 0}},   {9, {844, 258, 120, 21, 1, 0}},
+               {41, {829, 659, 88, 40, 1, 0}},  {42, {829, 715, 176, 36, 1, 0}},
+               {49, {614, 307, 152, 14, 1, 0}}, {52, {614, 370, 168, 14, 1, 0}},
+               {56, {356, 573, 560, 126, 1, 0}}};
   for (const Case& c : cases) {
     const HitArea& a = g_input.area(c.index);
     EXPECT_EQ((std::vector<int>{a.x, a.y, a.width, a.height, a.enabled}),
@@ -384,7 +426,9 @@ TEST_F(PlayDataTest, BackRecomposesTheGameFrameOnlyForTheGame) {
     int return_scene;
     bool click;
     bool recomposed;
-  } cases[] = {{SCENE_GAME, true, true}, {SCENE_GAME, false, true}, {SCENE_TITLE, false, false},
+  } cases[] = {{SCENE_GAME, true, true},
+               {SCENE_GAME, false, true},
+               {SCENE_TITLE, false, false},
                {SCENE_MAP, true, false}};
   for (const Case& c : cases) {
     Open(c.return_scene);

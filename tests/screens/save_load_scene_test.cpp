@@ -27,7 +27,8 @@ namespace {
 using screen_test::Near;
 using screen_test::ScreenTest;
 
-constexpr int kEsc = 27, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+constexpr int kEsc = 27, kPageUp = 33, kPageDown = 34, kLeft = 37, kUp = 38, kRight = 39,
+              kDown = 40;
 constexpr int kKeyL = 76, kKeyS = 83;
 
 struct Point {
@@ -82,7 +83,8 @@ class SaveLoadSceneTest : public ScreenTest {
     }
     std::filesystem::remove(folder_ / "tv2_save.sav");
     for (const auto& entry : std::filesystem::directory_iterator(folder_ / "cg"))
-      if (entry.path().filename().string().rfind("p_SaveThumb", 0) == 0) std::filesystem::remove(entry.path());
+      if (entry.path().filename().string().rfind("p_SaveThumb", 0) == 0)
+        std::filesystem::remove(entry.path());
     for (int i = 0; i < kSaveSlotCount; ++i) g_save_store.ClearSlot(i);
     g_save_store.SetStampSource(FixedStamp);
     System().confirmations = 1;
@@ -96,12 +98,9 @@ class SaveLoadSceneTest : public ScreenTest {
 
   void WritePageSheet(const char* name, uint32_t page) {
     std::vector<Patch> patches = {
-        {{0, 0, 1024, 768}, page},
-        {{608, 768, 816, 818}, kRowLitColour},
-        {{608, 818, 816, 868}, 0x00FFFFFF},
-        {{552, 768, 608, 781}, 0x00008080},
-        {{400, 768, 448, 1118}, 0x00A0A0A0},
-        {{448, 768, 496, 1118}, 0x00C0C0C0},
+        {{0, 0, 1024, 768}, page},           {{608, 768, 816, 818}, kRowLitColour},
+        {{608, 818, 816, 868}, 0x00FFFFFF},  {{552, 768, 608, 781}, 0x00008080},
+        {{400, 768, 448, 1118}, 0x00A0A0A0}, {{448, 768, 496, 1118}, 0x00C0C0C0},
         {{176, 768, 352, 873}, 0x00606060},
     };
     for (const Strip& s : {kList, kDate, kDetail}) {
@@ -115,7 +114,9 @@ class SaveLoadSceneTest : public ScreenTest {
   }
 
   static SystemDataPayload& System() { return g_system_data.payload(); }
-  static SaveLoadScene& Screen() { return *static_cast<SaveLoadScene*>(g_app.GetScene(SCENE_SAVE_LOAD)); }
+  static SaveLoadScene& Screen() {
+    return *static_cast<SaveLoadScene*>(g_app.GetScene(SCENE_SAVE_LOAD));
+  }
 
   // A slot in use, saved as the game would, with its position as a mark.
   static void UseSlot(int slot, int32_t position) {
@@ -316,7 +317,8 @@ TEST_F(SaveLoadSceneTest, DeletingOneSlotLeavesTheOthersAndEveryThumbnail) {
   ClickAt(DeletePoint(7));
   EXPECT_EQ(Screen().phase(), SAVELOAD_PHASE_INPUT) << "without asking";
   EXPECT_EQ(FileStore()->slot(7)->used, 0);
-  EXPECT_EQ(save_test::ReadBytes(ThumbnailFile(7)), thumbnail) << "the next save into the slot replaces it";
+  EXPECT_EQ(save_test::ReadBytes(ThumbnailFile(7)), thumbnail)
+      << "the next save into the slot replaces it";
 }
 
 TEST_F(SaveLoadSceneTest, DeleteAllClearsAllThreeHundredSlotsAndWritesTheFile) {
@@ -347,8 +349,8 @@ TEST_F(SaveLoadSceneTest, PagesWrapBothWaysByKeyAndWheelAndTabsChooseOne) {
   struct Step {
     int key;
     int page;
-  } steps[] = {{kPageUp, 9}, {kPageDown, 0}, {KEY_WHEEL_UP, 9}, {KEY_WHEEL_UP, 8}, {KEY_WHEEL_DOWN, 9},
-               {kPageDown, 0}};
+  } steps[] = {{kPageUp, 9},      {kPageDown, 0},      {KEY_WHEEL_UP, 9},
+               {KEY_WHEEL_UP, 8}, {KEY_WHEEL_DOWN, 9}, {kPageDown, 0}};
   for (const Step& s : steps) {
     Press(s.key);
     EXPECT_EQ(Screen().page(), s.page) << s.key;
@@ -371,15 +373,13 @@ TEST_F(SaveLoadSceneTest, ArrowTable) {
   };
   // On page 3, so "tab" is 23.
   const Case common[] = {
-      {-1, kUp, 19}, {-1, kDown, 10}, {-1, kLeft, 10}, {-1, kRight, 10},
-      {0, kUp, 23},  {0, kDown, 1},   {0, kLeft, 0},   {0, kRight, 0},
-      {5, kUp, 4},   {5, kDown, 6},   {5, kRight, 5},  {9, kUp, 8},
-      {9, kDown, 33}, {10, kUp, 23},  {10, kDown, 11}, {14, kUp, 13},
-      {14, kDown, 15}, {14, kLeft, 14}, {19, kUp, 18}, {19, kDown, 33},
-      {20, kUp, 33}, {20, kDown, 10}, {20, kLeft, 32}, {20, kRight, 21},
-      {24, kUp, 33}, {24, kLeft, 23}, {24, kRight, 25}, {29, kLeft, 28},
-      {29, kRight, 32}, {32, kUp, 33}, {32, kDown, 10}, {32, kLeft, 29},
-      {32, kRight, 20}, {33, kUp, 19}, {33, kDown, 23},
+      {-1, kUp, 19},   {-1, kDown, 10},  {-1, kLeft, 10},  {-1, kRight, 10}, {0, kUp, 23},
+      {0, kDown, 1},   {0, kLeft, 0},    {0, kRight, 0},   {5, kUp, 4},      {5, kDown, 6},
+      {5, kRight, 5},  {9, kUp, 8},      {9, kDown, 33},   {10, kUp, 23},    {10, kDown, 11},
+      {14, kUp, 13},   {14, kDown, 15},  {14, kLeft, 14},  {19, kUp, 18},    {19, kDown, 33},
+      {20, kUp, 33},   {20, kDown, 10},  {20, kLeft, 32},  {20, kRight, 21}, {24, kUp, 33},
+      {24, kLeft, 23}, {24, kRight, 25}, {29, kLeft, 28},  {29, kRight, 32}, {32, kUp, 33},
+      {32, kDown, 10}, {32, kLeft, 29},  {32, kRight, 20}, {33, kUp, 19},    {33, kDown, 23},
   };
   auto point_of = [](int index) -> Point {
     if (index < 0) return kNowhere;
@@ -524,7 +524,8 @@ TEST_F(SaveLoadSceneTest, SlotThirtySevenWritesItsThumbnailFromTheCallersFrame) 
     screen->Fill(quadrant[q], &r);
   }
   g_app.SnapshotScreen();
-  EXPECT_EQ(SaveLoadScene::ThumbnailPath(37).substr(g_app.program_folder().Length()), "cg\\p_SaveThumb037.vxp");
+  EXPECT_EQ(SaveLoadScene::ThumbnailPath(37).substr(g_app.program_folder().Length()),
+            "cg\\p_SaveThumb037.vxp");
 
   Open(SAVELOAD_MODE_SAVE);
   ClickAt(TabPoint(3));
@@ -610,7 +611,8 @@ TEST_F(SaveLoadSceneTest, CommentsWrapInsideWhatIsShownAndStayInTheirField) {
     std::string comment;
   } cases[] = {
       // Thirty full-width characters: 600 pixels, wider than the 400 shown.
-      {"wide", [] {
+      {"wide",
+       [] {
          std::string s;
          for (int i = 0; i < 30; ++i) s += u8"あ"_sj;
          return s;
@@ -652,7 +654,8 @@ TEST_F(SaveLoadSceneTest, AFailedSaveIsToldAndTheSlotKeepsWhatItHeld) {
     int faults = 0;
     if (!Told(told)) faults |= 1;
     if (g_save_store.slot(5)->play.position != 10) faults |= 2;
-    if (Screen().phase() != SAVELOAD_PHASE_INPUT || g_app.current_scene() != SCENE_SAVE_LOAD) faults |= 4;
+    if (Screen().phase() != SAVELOAD_PHASE_INPUT || g_app.current_scene() != SCENE_SAVE_LOAD)
+      faults |= 4;
     return faults;
   });
   EXPECT_EQ(result, 0) << "1: not told, 2: slot changed, 4: left the screen";
@@ -665,7 +668,8 @@ TEST_F(SaveLoadSceneTest, AFailedDeletionIsToldAndTheSlotsFollowTheFile) {
   const auto before = save_test::ReadBytes(SaveFile());
   System().confirmations = 0;
   Open(SAVELOAD_MODE_SAVE);
-  const char* told = u8"セーブデータの削除を書き込めませんでした。\r\nセーブデータは以前のままです。"_sj;
+  const char* told =
+      u8"セーブデータの削除を書き込めませんでした。\r\nセーブデータは以前のままです。"_sj;
   const int result = save_test::InReadOnlyFolder(folder_, [&] {
     // The re-read needs the file: a parent folder closed to others hides it from the child.
     if (access(SaveFile().c_str(), R_OK) != 0) return 128;

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/screens_globals.h"
 #include "core/window_procedure.h"
 #include "graphics/bmp_codec.h"
 #include "graphics/draw_surface.h"
@@ -29,9 +28,10 @@
 #include "screens/flow_chart_scene.h"
 #include "screens/game_frame.h"
 #include "screens/game_scene.h"
-#include "screens/save_load_scene.h"
 #include "screens/memory_scene.h"
+#include "screens/save_load_scene.h"
 #include "screens/screen_hosts.h"
+#include "screens/screens_globals.h"
 
 namespace screen_test {
 
@@ -90,13 +90,16 @@ class FakeHosts final : public ScreenScriptHost,
     ++steps_drawn;
     return steps_left > 0 ? 1 : 0;
   }
-  void BeginPage(DrawSurface* target, int) override { Note(target ? "BeginPage" : "BeginPage screen"); }
+  void BeginPage(DrawSurface* target, int) override {
+    Note(target ? "BeginPage" : "BeginPage screen");
+  }
   int RenderHistoryLine(int index) override {
     Note("RenderHistoryLine " + std::to_string(index));
     return 1;
   }
   void ReplaceNewestEntry(const char* voice, const char* speaker, const char* text) override {
-    Note(std::string("Replace ") + (voice ? voice : "-") + "|" + (speaker ? speaker : "-") + "|" + text);
+    Note(std::string("Replace ") + (voice ? voice : "-") + "|" + (speaker ? speaker : "-") + "|" +
+         text);
   }
   void PlayLineVoice(int index) override { Note("PlayLineVoice " + std::to_string(index)); }
   SurfaceRect TextRect() override { return {10, 636, 1024, 768}; }
@@ -128,7 +131,9 @@ class FakeHosts final : public ScreenScriptHost,
   std::vector<std::pair<uint32_t, int>> volumes;
   int VoicePlaying() override { return voice_playing; }
   int ChannelPlaying(uint32_t handle) override { return playing.count(handle) ? 1 : 0; }
-  void SetChannelVolume(uint32_t handle, int volume) override { volumes.emplace_back(handle, volume); }
+  void SetChannelVolume(uint32_t handle, int volume) override {
+    volumes.emplace_back(handle, volume);
+  }
   void StopVoice() override { Note("StopVoice"); }
   void PlayEffectSound(const char* name, int second) override {
     Note(std::string("Effect ") + name + " " + std::to_string(second));
@@ -145,7 +150,8 @@ class FakeHosts final : public ScreenScriptHost,
   void FadeBgm(int seconds) override { Note("FadeBgm " + std::to_string(seconds)); }
   void StopBgm(int force) override { Note("StopBgm " + std::to_string(force)); }
   void PlayBgm(int number, int loop, int force_record) override {
-    Note("PlayBgm " + std::to_string(number) + " " + std::to_string(loop) + " " + std::to_string(force_record));
+    Note("PlayBgm " + std::to_string(number) + " " + std::to_string(loop) + " " +
+         std::to_string(force_record));
   }
 
   // Pictures. A cut puts the source on the screen, as the transition would.
@@ -196,7 +202,8 @@ class FakeHosts final : public ScreenScriptHost,
 // channel one below.
 inline bool Near(uint32_t pixel, uint32_t expected) {
   for (int shift = 0; shift < 24; shift += 8) {
-    const int a = static_cast<int>((pixel >> shift) & 0xFF), b = static_cast<int>((expected >> shift) & 0xFF);
+    const int a = static_cast<int>((pixel >> shift) & 0xFF),
+              b = static_cast<int>((expected >> shift) & 0xFF);
     if (a > b || a < b - 1) return false;
   }
   return true;
@@ -228,8 +235,9 @@ inline Scene* (*g_own_test_scene)(int index) = nullptr;
 inline Scene* MakeTestScene(int index) {
   if (g_own_test_scene)
     if (Scene* own = g_own_test_scene(index)) return own;
-  constexpr int kVisited[] = {SCENE_TITLE, SCENE_FLOW_CHART, SCENE_PLAY_DATA, SCENE_MEMORY, SCENE_CONFIG,
-                              SCENE_VOLUME, SCENE_SAVE_LOAD, SCENE_MAP, SCENE_PART_MENU};
+  constexpr int kVisited[] = {SCENE_TITLE,     SCENE_FLOW_CHART, SCENE_PLAY_DATA,
+                              SCENE_MEMORY,    SCENE_CONFIG,     SCENE_VOLUME,
+                              SCENE_SAVE_LOAD, SCENE_MAP,        SCENE_PART_MENU};
   if (index == SCENE_GAME) return new GameScene(g_fake_hosts->hosts());
   for (int v : kVisited)
     if (v == index) return new VisitedScene;
@@ -238,7 +246,8 @@ inline Scene* MakeTestScene(int index) {
 
 struct GameFolder {
   GameFolder()
-      : path(std::filesystem::path(QUILVE_BUILD_DIR) / "screens_scratch" / ("game_" + std::to_string(getpid()))) {
+      : path(std::filesystem::path(QUILVE_BUILD_DIR) / "screens_scratch" /
+             ("game_" + std::to_string(getpid()))) {
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path / "cg");
   }
@@ -310,15 +319,16 @@ class ScreenTest : public ::testing::Test {
   // The scenario tests run the engine's own screens and hosts.
   virtual bool UseEngineScreens() const { return false; }
   // The scene table the test runs; a screen's own test puts it in.
-  virtual SceneFactory Factory() const { return UseEngineScreens() ? MakeEngineScene : MakeTestScene; }
+  virtual SceneFactory Factory() const {
+    return UseEngineScreens() ? MakeEngineScene : MakeTestScene;
+  }
 
   GameScene& Game() { return *static_cast<GameScene*>(g_app.GetScene(SCENE_GAME)); }
   VisitedScene& Visited(int index) { return *static_cast<VisitedScene*>(g_app.GetScene(index)); }
 
   // One frame of the game screen as the tick runs it: again while it asks.
   void Frame() {
-    for (int i = 0; i < 10 && g_app.GetScene(SCENE_GAME)->Run() != 0; ++i) {
-    }
+    for (int i = 0; i < 10 && g_app.GetScene(SCENE_GAME)->Run() != 0; ++i) {}
   }
   // Frames until the game screen waits in its main phase.
   void ToMainPhase() {
@@ -373,10 +383,12 @@ class ScreenTest : public ::testing::Test {
     SurfaceRect r;
     uint32_t colour;
   };
-  void WriteSheet(const char* name, int w, int h, uint32_t colour, std::initializer_list<Patch> patches = {}) {
+  void WriteSheet(const char* name, int w, int h, uint32_t colour,
+                  std::initializer_list<Patch> patches = {}) {
     WriteSheet(name, w, h, colour, std::vector<Patch>(patches));
   }
-  void WriteSheet(const char* name, int w, int h, uint32_t colour, const std::vector<Patch>& patches) {
+  void WriteSheet(const char* name, int w, int h, uint32_t colour,
+                  const std::vector<Patch>& patches) {
     DrawSurface* s = g_app.renderer()->CreateDrawSurface(SURFACE_KIND_HEAP);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->Create(w, h), 0);
@@ -392,7 +404,9 @@ class ScreenTest : public ::testing::Test {
                {{{0, 0, 528, 170}, 0x00404040}, {{160, 340, 320, 440}, 0x0000C0C0}});
     // The normal bar's top three rows are clear in its mask, as soft edges are.
     WriteSheet("p_select", 1024, 240, 0x00FFFFFF,
-               {{{0, 0, 1024, 60}, kBarColour}, {{0, 60, 1024, 120}, kLitBarColour}, {{0, 120, 1024, 123}, 0}});
+               {{{0, 0, 1024, 60}, kBarColour},
+                {{0, 60, 1024, 120}, kLitBarColour},
+                {{0, 120, 1024, 123}, 0}});
   }
   static constexpr uint32_t kBarColour = 0x00302010;     // COLORREF: pixel 0x00102030
   static constexpr uint32_t kLitBarColour = 0x00C0B0A0;  // pixel 0x00A0B0C0

@@ -35,17 +35,19 @@ class TestScreen : public ScreenScene {
     };
     StepInput(a);
   }
-  void Box() { OpenConfirm(CONFIRM_ROW_QUIT, ConfirmPlacement::kLower, kYes, kNo, 5, false, false); }
+  void Box() {
+    OpenConfirm(CONFIRM_ROW_QUIT, ConfirmPlacement::kLower, kYes, kNo, 5, false, false);
+  }
   void BoxInput() {
     ConfirmInput([this] { notes.push_back("yes"); }, [this] { notes.push_back("no"); });
   }
   using ScreenScene::DisplayKey;
   using ScreenScene::HandOver;
+  using ScreenScene::PlayClickSound;
   using ScreenScene::ReleaseShortcut;
   using ScreenScene::ReturnWithSnapshot;
   using ScreenScene::ReturnWithWorkSurface;
   using ScreenScene::UnloadIfLeft;
-  using ScreenScene::PlayClickSound;
   std::vector<std::string> notes;
   int unloads = 0;
 };
@@ -79,7 +81,8 @@ TEST_F(ScreenSceneTest, KeysActBackAndMoveTheFocus) {
   struct Case {
     int key;
     const char* note;
-  } cases[] = {{KEY_LBUTTON, "activate -1"}, {kEnter, "activate -1"}, {KEY_RBUTTON, "back"}, {kEsc, "back"}};
+  } cases[] = {
+      {KEY_LBUTTON, "activate -1"}, {kEnter, "activate -1"}, {KEY_RBUTTON, "back"}, {kEsc, "back"}};
   for (const Case& c : cases) {
     screen_.notes.clear();
     Key(c.key);
@@ -211,7 +214,7 @@ TEST_F(ScreenSceneTest, EscAndRightClickNeverSayYes) {
     screen_.BoxInput();
   }
   Key(KEY_LBUTTON);
-  MouseTo(550, 400);  // onto no
+  MouseTo(550, 400);   // onto no
   screen_.BoxInput();  // the move
   Key(KEY_LBUTTON);
   screen_.BoxInput();

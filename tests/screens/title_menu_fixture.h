@@ -52,8 +52,7 @@ class TitleMenuTest : public ScreenTest {
 
   // A frame of a scene as the tick runs it, with a key fired in it.
   static void RunFrame(Scene& scene) {
-    for (int i = 0; i < 10 && scene.Run() != 0; ++i) {
-    }
+    for (int i = 0; i < 10 && scene.Run() != 0; ++i) {}
   }
   void KeyFrame(Scene& scene, int code) {
     Key(code);

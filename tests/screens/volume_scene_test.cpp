@@ -111,7 +111,8 @@ TEST_F(VolumeSceneTest, SpeakersAreShownByTheirFlags) {
 TEST_F(VolumeSceneTest, TheTestsLoopSilentlyUntilTheirButtonsAreOn) {
   WithSound();
   Enter();
-  for (const SoundHandle h : {CHANNEL_VOICE, CHANNEL_EFFECT_B, 0x50000u, 0x60000u, 0x70000u, 0x80000u})
+  for (const SoundHandle h :
+       {CHANNEL_VOICE, CHANNEL_EFFECT_B, 0x50000u, 0x60000u, 0x70000u, 0x80000u})
     EXPECT_EQ(Playing(h), 1) << std::hex << h;
   EXPECT_EQ(Play().music_number, TEST_BGM_TRACK);
   EXPECT_EQ(Loudness(), 0) << "every test silent";
@@ -189,14 +190,18 @@ TEST_F(VolumeSceneTest, TheSnapshotFollowsTheMusicState) {
     const char* name;
     int remembered, after;
     bool playing_after;
-  } cases[] = {{"fading alone", 0, 0, false}, {"queued behind a fade", 7, 7, true}, {"nothing", 0, 0, false}};
+  } cases[] = {{"fading alone", 0, 0, false},
+               {"queued behind a fade", 7, 7, true},
+               {"nothing", 0, 0, false}};
   WithSound();
   for (const Case& c : cases) {
     g_app.StopBgm(1);
     if (c.remembered == 7 || std::strcmp(c.name, "fading alone") == 0) {
       g_app.PlayBgm(5, 1, 1);
-      if (c.remembered == 7) g_app.PlayBgm(7, 1, 1);  // queued, the old track fades
-      else g_app.FadeBgm(3);
+      if (c.remembered == 7)
+        g_app.PlayBgm(7, 1, 1);  // queued, the old track fades
+      else
+        g_app.FadeBgm(3);
     }
     Volume().Enter();
     Enter();
@@ -216,7 +221,8 @@ TEST_F(VolumeSceneTest, DefaultSettingsAfterYesOnly) {
   ClickOn(VOLUME_HIT_DEFAULTS);
   ASSERT_EQ(Volume().phase(), VOLUME_PHASE_CONFIRM);
   const HitArea& yes = g_input.area(VOLUME_HIT_BOX_YES);
-  EXPECT_EQ((std::vector<int>{yes.x, yes.y, yes.width, yes.height}), (std::vector<int>{338, 395, 160, 50}));
+  EXPECT_EQ((std::vector<int>{yes.x, yes.y, yes.width, yes.height}),
+            (std::vector<int>{338, 395, 160, 50}));
   Press(KEY_RBUTTON);
   Step();
   EXPECT_EQ(Volume().phase(), VOLUME_PHASE_INPUT);

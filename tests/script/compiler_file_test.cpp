@@ -11,8 +11,8 @@ using CompilerFile = CompilerTest;
 TEST_F(CompilerFile, OneCgFullStatementGivesTheGoldenPayloadAndLineMap) {
   host_.images = {"bg01"};
   ASSERT_EQ(Compile("CgFull bg01\n"), 1);
-  const std::vector<uint8_t> golden = {18, 0, 0, 0, 19, 0, 0, 0, 0, 0, 0, 0, 70, 0, 0, 0, 0, 1,
-                                       0,  'b', 'g', '0', '1', 0, 0};
+  const std::vector<uint8_t> golden = {18, 0, 0, 0, 19, 0, 0,   0,   0,   0,   0, 0, 70,
+                                       0,  0, 0, 0, 1,  0, 'b', 'g', '0', '1', 0, 0};
   EXPECT_EQ(Payload(), golden);
   const std::string file = scratch_.Read("tv2_sce.dat");
   ASSERT_EQ(file.size(), 45u);
@@ -73,7 +73,8 @@ class CompilerRoundTrip : public CompilerTest {
 
 TEST_F(CompilerRoundTrip, LabelsAndTextsComeBackIncludingEmptyTexts) {
   host_.images = {"bg01"};
-  ASSERT_EQ(Compile("Label start\nStringSet s1 \"\"\nCgFull bg01\nLabel second\n\"\"\nGoto start\n"), 1);
+  ASSERT_EQ(
+      Compile("Label start\nStringSet s1 \"\"\nCgFull bg01\nLabel second\n\"\"\nGoto start\n"), 1);
   ScenarioVM loaded;
   ASSERT_EQ(Load(&loaded, Payload()), 1);
   ASSERT_EQ(loaded.LabelCount(), 2);
@@ -89,7 +90,8 @@ TEST_F(CompilerRoundTrip, LabelsAndTextsComeBackIncludingEmptyTexts) {
 
 TEST_F(CompilerRoundTrip, DamagedPayloadsAreRefusedAndLeaveEmptyTables) {
   // Code "1" at 12, labels {"a" -> 12} and their closing NUL at 19, texts {"x"}.
-  std::vector<uint8_t> base = {13, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 1, 'a', 0, 12, 0, 0, 0, 0, 'x', 0, 0};
+  std::vector<uint8_t> base = {13, 0,   0, 0,  20, 0, 0, 0, 0,   0, 0, 0,
+                               1,  'a', 0, 12, 0,  0, 0, 0, 'x', 0, 0};
   ScenarioVM vm;
   ASSERT_EQ(Load(&vm, base), 1);
   ASSERT_EQ(vm.LabelCount(), 1);
@@ -120,7 +122,8 @@ TEST_F(CompilerRoundTrip, DamagedPayloadsAreRefusedAndLeaveEmptyTables) {
   }
   for (size_t cut = 0; cut < base.size(); ++cut) {
     ScenarioVM damaged;
-    EXPECT_EQ(Load(&damaged, std::vector<uint8_t>(base.begin(), base.begin() + cut)), 0) << "cut at " << cut;
+    EXPECT_EQ(Load(&damaged, std::vector<uint8_t>(base.begin(), base.begin() + cut)), 0)
+        << "cut at " << cut;
   }
 }
 

@@ -23,13 +23,13 @@
 // Records what the compiler asked of the program.
 // The unscrambled contents of a compiled file; empty when it is missing or bad.
 inline std::vector<uint8_t> Unscramble(const std::string& file) {
-    MemoryStream in, out;
-    if (file.size() < 20) return {};
-    in.Alloc(static_cast<int>(file.size()));
-    std::memcpy(in.Data(), file.data(), file.size());
-    StreamScrambler scrambler;
-    if (scrambler.DecodeStream(&in, &out) != kStreamOk || !out.Data()) return {};
-    return std::vector<uint8_t>(out.Data(), out.Data() + out.Length());
+  MemoryStream in, out;
+  if (file.size() < 20) return {};
+  in.Alloc(static_cast<int>(file.size()));
+  std::memcpy(in.Data(), file.data(), file.size());
+  StreamScrambler scrambler;
+  if (scrambler.DecodeStream(&in, &out) != kStreamOk || !out.Data()) return {};
+  return std::vector<uint8_t>(out.Data(), out.Data() + out.Length());
 }
 
 class FakeHost : public CompilerHost {
@@ -74,9 +74,12 @@ class CompilerTest : public ::testing::Test {
   void TearDown() override { [[maybe_unused]] int rc = chdir(old_cwd_.c_str()); }
 
   // Compiles UTF-8 source text (converted to CP932 as a scenario writer saves it).
-  int Compile(const std::string& utf8_source) { return CompileBytes(platform::ToCp932(utf8_source)); }
+  int Compile(const std::string& utf8_source) {
+    return CompileBytes(platform::ToCp932(utf8_source));
+  }
   int CompileBytes(const std::string& cp932_source) {
-    EXPECT_EQ(vm_.SourceTokenizer().LoadFromMemory(cp932_source.data(), static_cast<int>(cp932_source.size())),
+    EXPECT_EQ(vm_.SourceTokenizer().LoadFromMemory(cp932_source.data(),
+                                                   static_cast<int>(cp932_source.size())),
               kStreamOk);
     return vm_.Compile();
   }
@@ -85,18 +88,18 @@ class CompilerTest : public ::testing::Test {
   int CompileFresh(const std::string& cp932_source) {
     fresh_ = std::make_unique<ScenarioVM>();
     fresh_->SetCompilerHost(&host_);
-    EXPECT_EQ(fresh_->SourceTokenizer().LoadFromMemory(cp932_source.data(), static_cast<int>(cp932_source.size())),
+    EXPECT_EQ(fresh_->SourceTokenizer().LoadFromMemory(cp932_source.data(),
+                                                       static_cast<int>(cp932_source.size())),
               kStreamOk);
     return fresh_->Compile();
   }
 
   // The unscrambled payload of tv2_sce.dat; empty when it is missing or bad.
-  std::vector<uint8_t> Payload() const {
-    return Unscramble(scratch_.Read("tv2_sce.dat"));
-  }
+  std::vector<uint8_t> Payload() const { return Unscramble(scratch_.Read("tv2_sce.dat")); }
   static int32_t Int32At(const std::vector<uint8_t>& p, size_t at) {
     if (at + 4 > p.size()) return -1;
-    return static_cast<int32_t>(p[at] | p[at + 1] << 8 | p[at + 2] << 16 | static_cast<uint32_t>(p[at + 3]) << 24);
+    return static_cast<int32_t>(p[at] | p[at + 1] << 8 | p[at + 2] << 16 |
+                                static_cast<uint32_t>(p[at + 3]) << 24);
   }
   // The code from offset 12 up to (without) the final opcode 1.
   std::vector<uint8_t> CodeBytes() const {

@@ -144,19 +144,53 @@ Statement Operands(const char* letters) {
   int texts = 0, size = 1;
   for (const char* l = letters; *l; ++l) {
     switch (*l) {
-      case 'B': source << " 300"; bytes << " 44"; size += 1; break;  // low 8 bits
-      case 'H': source << " 70000"; bytes << " w:4464"; size += 2; break;
-      case 'I': source << " -5"; bytes << " d:-5"; size += 4; break;
-      case 'V': source << " g5"; bytes << " c:? w:5"; size += 3; break;
-      case 'F': source << " f6"; bytes << " c:> w:6"; size += 3; break;
-      case 'S': source << " s2"; bytes << " c:D w:2"; size += 3; break;
-      case 'D': source << " s3"; bytes << " w:3"; size += 2; break;
-      case 'T': case 'P': case 'N':
+      case 'B':
+        source << " 300";
+        bytes << " 44";
+        size += 1;
+        break;  // low 8 bits
+      case 'H':
+        source << " 70000";
+        bytes << " w:4464";
+        size += 2;
+        break;
+      case 'I':
+        source << " -5";
+        bytes << " d:-5";
+        size += 4;
+        break;
+      case 'V':
+        source << " g5";
+        bytes << " c:? w:5";
+        size += 3;
+        break;
+      case 'F':
+        source << " f6";
+        bytes << " c:> w:6";
+        size += 3;
+        break;
+      case 'S':
+        source << " s2";
+        bytes << " c:D w:2";
+        size += 3;
+        break;
+      case 'D':
+        source << " s3";
+        bytes << " w:3";
+        size += 2;
+        break;
+      case 'T':
+      case 'P':
+      case 'N':
         source << " t" << texts;
         bytes << " d:" << texts++;
         size += 4;
         break;
-      case 'J': source << " Target"; bytes << " d:" << 12 + size + 4; size += 4; break;
+      case 'J':
+        source << " Target";
+        bytes << " d:" << 12 + size + 4;
+        size += 4;
+        break;
       case 'X': source << " 5"; break;
     }
   }
@@ -186,7 +220,8 @@ TEST_F(CompilerKeyword, EveryRowAliasAndLetterCaseCompilesToItsBytes) {
     spellings.push_back(WithCase(names[0], toupper));
     spellings.push_back(WithCase(names[0], tolower));
     for (const std::string& keyword : spellings) {
-      const std::string source = "CompileLevel 1\n" + keyword + operands.operands + "\nLabel Target\n";
+      const std::string source =
+          "CompileLevel 1\n" + keyword + operands.operands + "\nLabel Target\n";
       EXPECT_EQ(CompileFresh(source), 1) << source;
       EXPECT_EQ(CodeBytes(), expected) << source;
     }
@@ -209,7 +244,8 @@ TEST(KeywordTable, EveryNameIsDistinctIgnoringCase) {
   add(kHeaderKeyword, "header");
   // Every row of the independent table is a keyword of the compiler's table.
   for (const Row& row : kRows)
-    for (const std::string& name : Names(row.names)) EXPECT_NE(FindKeyword(name.c_str()), nullptr) << name;
+    for (const std::string& name : Names(row.names))
+      EXPECT_NE(FindKeyword(name.c_str()), nullptr) << name;
 }
 
 // Keywords whose rows are fixed expansions, relations or effect numbers.
@@ -296,11 +332,13 @@ TEST(KeywordTable, EveryOpcodeTheBaseSetWritesHasARowToStepItsOperands) {
     int opcode;
     const char* row;  // null: no base row
   } cases[] = {
-      {4, "VideoEnd"},    {11, "Goto"},          {14, "SkipStop"},   {37, "FlagCheck"}, {42, "FlagCheck"},
-      {43, "FlagCheckGosub"}, {48, "FlagCheckGosub"}, {56, "F2FCheck"}, {61, "F2FCheck"}, {70, "CgFull"},
-      {76, "CgMidClear"}, {77, "Effect"},        {78, "CModeFlash"}, {80, "EffectShake"}, {81, "EffectPattern"},
-      {87, "ColorMode"},  {131, "PlayCutMovie"}, {204, "KeyWaitMovie"}, {135, "ReleaseMovie"}, {255, "Program"},
-      {1, nullptr},       {62, nullptr},         {150, nullptr},     {220, nullptr},   {250, nullptr},
+      {4, "VideoEnd"},       {11, "Goto"},           {14, "SkipStop"},       {37, "FlagCheck"},
+      {42, "FlagCheck"},     {43, "FlagCheckGosub"}, {48, "FlagCheckGosub"}, {56, "F2FCheck"},
+      {61, "F2FCheck"},      {70, "CgFull"},         {76, "CgMidClear"},     {77, "Effect"},
+      {78, "CModeFlash"},    {80, "EffectShake"},    {81, "EffectPattern"},  {87, "ColorMode"},
+      {131, "PlayCutMovie"}, {204, "KeyWaitMovie"},  {135, "ReleaseMovie"},  {255, "Program"},
+      {1, nullptr},          {62, nullptr},          {150, nullptr},         {220, nullptr},
+      {250, nullptr},
   };
   for (const Case& c : cases) {
     const KeywordSpec* row = KeywordForOpcode(static_cast<uint8_t>(c.opcode));

@@ -13,7 +13,8 @@ TEST_F(CompilerLog, WholeLogWithBannersMessagesAndClosingLine) {
   ASSERT_EQ(Compile("CompileLevel 1\nMusicPlay x\nGoto nowhere\n"), 0);
   const std::string expected = Utf8(
       u8"\r\n*** スクリプトコンパイル　エラー記録 開始 ***\r\n\r\n\r\n"
-      u8"「x」を検索してください。　--- 数値を指定する所に、それ以外の文字が使用されている可能性があります。 ---(Line:2)\r\n"
+      u8"「x」を検索してください。　--- "
+      u8"数値を指定する所に、それ以外の文字が使用されている可能性があります。 ---(Line:2)\r\n"
       u8"飛び先ラベル「nowhere」が発見できませんでした。\r\n"
       u8"\r\n\r\n*** スクリプトコンパイル　エラー記録 終了 ***\r\n");
   EXPECT_EQ(Log(), expected);
@@ -32,7 +33,8 @@ TEST_F(CompilerLog, LinesWrittenEarlierInTheRunStayUnderOneBanner) {
   const std::string expected = Utf8(
       u8"\r\n*** スクリプトコンパイル　エラー記録 開始 ***\r\n\r\n\r\n"
       u8"define warning\r\n"
-      u8"「x」を検索してください。　--- 数値を指定する所に、それ以外の文字が使用されている可能性があります。 ---(Line:2)\r\n"
+      u8"「x」を検索してください。　--- "
+      u8"数値を指定する所に、それ以外の文字が使用されている可能性があります。 ---(Line:2)\r\n"
       u8"\r\n\r\n*** スクリプトコンパイル　エラー記録 終了 ***\r\n");
   EXPECT_EQ(Log(), expected);
 }
@@ -43,12 +45,14 @@ TEST_F(CompilerLog, PicturesAndSoundsAreCheckedByCompileLevel) {
     std::vector<std::string> lines;
   } cases[] = {
       {"CompileLevel 1\nCgFull nope\nSEP se01\n", {}},
-      {"CompileLevel 2\nCgFull nope\nSEP se01\n", {Utf8(u8"画像ファイル「nope」は存在しません。(Line:2)")}},
+      {"CompileLevel 2\nCgFull nope\nSEP se01\n",
+       {Utf8(u8"画像ファイル「nope」は存在しません。(Line:2)")}},
       {"CompileLevel 2\nCgFull yes\n", {}},
       {"CompileLevel 1\nCgFull a\nCompileLevel 2\nCgFull b\nCgFull a\n",
        {Utf8(u8"画像ファイル「b」は存在しません。(Line:4)")}},
       {"CompileLevel 4\nCgFull nope\nSEP se01\nSEP se02\n",
-       {Utf8(u8"画像ファイル「nope」は存在しません。(Line:2)"), Utf8(u8"音ファイル「se01」は存在しません。(Line:3)")}},
+       {Utf8(u8"画像ファイル「nope」は存在しません。(Line:2)"),
+        Utf8(u8"音ファイル「se01」は存在しません。(Line:3)")}},
   };
   host_.images = {"yes"};
   host_.sounds = {"se02"};
@@ -90,7 +94,8 @@ class CompilerListing : public CompilerTest {
 
 TEST_F(CompilerListing, PicturesOfTheCgFolderThatTheScriptNeverNames) {
   std::filesystem::create_directories(scratch_.Path("cg/sub"));
-  for (const char* f : {"cg/bg01.vxp", "cg/bg02.bmp", "cg/BG03.vxp", "cg/sys_btn.bmp", "cg/ab"}) Touch(f);
+  for (const char* f : {"cg/bg01.vxp", "cg/bg02.bmp", "cg/BG03.vxp", "cg/sys_btn.bmp", "cg/ab"})
+    Touch(f);
   host_.images = {"BG01"};
   host_.system_parts = {"sys_btn"};
   ASSERT_EQ(Compile("CgFull BG01\nFontChange bg02\n"), 1);
@@ -141,7 +146,8 @@ TEST_F(CompilerListing, VoicesOfTheSoundPackWhenItWasFound) {
   host_.sound_pack = true;
   host_.sounds = {"a"};
   ASSERT_EQ(Compile("CompileLevel 4\nSEPL a\n"), 1);
-  const std::vector<std::string> expected = {Utf8(u8"音ファイル「b.eog」は、スクリプト内で使用されていません。")};
+  const std::vector<std::string> expected = {
+      Utf8(u8"音ファイル「b.eog」は、スクリプト内で使用されていません。")};
   EXPECT_EQ(LogLines(), expected);
 }
 
@@ -158,13 +164,15 @@ TEST_F(CompilerLimits, A1000ByteTokenEndsTheProcessWithTheOverflowLine) {
   EXPECT_EXIT(Compile("CompileLevel 1\n\"" + token), ::testing::ExitedWithCode(1), "");
   std::string first30 = "a";
   for (int i = 0; i < 14; ++i) first30 += Utf8(u8"あ");
-  const std::vector<std::string> expected = {
-      Utf8(u8"「 ") + first30 +
-      Utf8(u8" 」を検索してください。　--- \"を囲み忘れている可能性があります。バッファオーバーフローのため強制終了します。 ---")};
+  const std::vector<std::string> expected = {Utf8(u8"「 ") + first30 +
+                                             Utf8(u8" 」を検索してください。　--- "
+                                                  u8"\"を囲み忘れている可能性があります。バッファオ"
+                                                  u8"ーバーフローのため強制終了します。 ---")};
   EXPECT_EQ(LogLines(), expected);
   EXPECT_FALSE(scratch_.Exists("tv2_sce.dat"));
 
-  EXPECT_EXIT(Compile("CompileLevel 1\nCgFull " + std::string(1000, 'b')), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(Compile("CompileLevel 1\nCgFull " + std::string(1000, 'b')),
+              ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(CompilerLimits, The50000thTextEndsTheProcessWithItsBox) {
@@ -193,7 +201,8 @@ TEST_F(CompilerLimits, CodeBeyondItsBufferFailsTheCompileCleanly) {
   }
   EXPECT_EQ(Compile(source), 0);
   EXPECT_FALSE(scratch_.Exists("tv2_sce.dat"));
-  const std::vector<std::string> expected = {Utf8(u8"コンパイル結果が大きすぎるため、コンパイルを中止しました。")};
+  const std::vector<std::string> expected = {
+      Utf8(u8"コンパイル結果が大きすぎるため、コンパイルを中止しました。")};
   EXPECT_EQ(LogLines(), expected);
 }
 
@@ -204,7 +213,8 @@ TEST_F(CompilerLimits, AFullLineMapStopsRecordingAndTheCompileGoesOn) {
   // Far past the buffers' first size: what was written before each growth stays.
   std::vector<uint8_t> expected_code;
   for (int i = 0; i < 37600; ++i)
-    for (uint8_t layer = 0; layer < 10; ++layer) expected_code.insert(expected_code.end(), {76, layer});
+    for (uint8_t layer = 0; layer < 10; ++layer)
+      expected_code.insert(expected_code.end(), {76, layer});
   EXPECT_TRUE(CodeBytes() == expected_code);
   const std::vector<DebugLineMapEntry> map = LineMap();
   ASSERT_FALSE(map.empty());

@@ -21,7 +21,8 @@ class CompilerMessage : public CompilerTest {
   // The text whose index stands at code offset `at` (from the first instruction).
   std::string TextAt(size_t at) const {
     if (at + 4 > code_.size()) return "<past the code>";
-    const int32_t index = code_[at] | code_[at + 1] << 8 | code_[at + 2] << 16 | code_[at + 3] << 24;
+    const int32_t index =
+        code_[at] | code_[at + 1] << 8 | code_[at + 2] << 16 | code_[at + 3] << 24;
     return platform::ToUtf8(loaded_->Text(index));
   }
 
@@ -69,7 +70,8 @@ TEST_F(CompilerMessage, VoiceSpeakerAndTextAreSplitAsWritten) {
     }
     EXPECT_EQ(TextAt(at), Utf8(c.text)) << token;
     at += 4;
-    EXPECT_EQ(std::vector<uint8_t>(code_.begin() + at, code_.end()), Bytes("d:0")) << token << ": serial";
+    EXPECT_EQ(std::vector<uint8_t>(code_.begin() + at, code_.end()), Bytes("d:0"))
+        << token << ": serial";
   }
 }
 
@@ -96,8 +98,10 @@ TEST_F(CompilerMessage, SpeakerOf199BytesIsKeptAndALongerOneIsAnError) {
   EXPECT_TRUE(scratch_.Exists("tv2_sce.dat")) << "the code stays whole; only the result fails";
   std::string quoted;
   for (int i = 0; i < 15; ++i) quoted += Utf8(u8"あ");
-  const std::string expected =
-      Utf8(u8"「") + quoted + Utf8(u8"」を検索してください。　--- 話者名が長すぎます。話者名は199バイトまでです。 ---(Line:2)");
+  const std::string expected = Utf8(u8"「") + quoted +
+                               Utf8(
+                                   u8"」を検索してください。　--- "
+                                   u8"話者名が長すぎます。話者名は199バイトまでです。 ---(Line:2)");
   ASSERT_EQ(LogLines().size(), 1u);
   EXPECT_EQ(LogLines()[0], expected);
 }

@@ -59,11 +59,18 @@ TEST_F(FlagOperand, TagsBracketsLongFormsAndPlainNumbers) {
     int is_destination;
     const char* bytes;
   } cases[] = {
-      {"flag[12]", 0, "c:> w:12"}, {"g[7]", 0, "c:? w:7"},  {"global[12]", 1, "c:? w:12"},
-      {"f3", 0, "c:> w:3"},        {"c1399", 0, "c:B w:1399"}, {"v99", 1, "c:C w:99"},
-      {"5", 1, "c:> w:5"},         {"5", 0, "d:5"},          {"-2", 0, "d:-2"},
+      {"flag[12]", 0, "c:> w:12"},
+      {"g[7]", 0, "c:? w:7"},
+      {"global[12]", 1, "c:? w:12"},
+      {"f3", 0, "c:> w:3"},
+      {"c1399", 0, "c:B w:1399"},
+      {"v99", 1, "c:C w:99"},
+      {"5", 1, "c:> w:5"},
+      {"5", 0, "d:5"},
+      {"-2", 0, "d:-2"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Emit(&vm_, c.token, c.is_destination), Bytes(c.bytes)) << c.token;
+  for (const auto& c : cases)
+    EXPECT_EQ(Emit(&vm_, c.token, c.is_destination), Bytes(c.bytes)) << c.token;
   EXPECT_FALSE(LogExists()) << Log();
 }
 
@@ -73,11 +80,18 @@ TEST_F(FlagOperand, RejectedNumbersAndUnreadableBracketsWriteAPlaceholder) {
     const char* bytes;
     const char8_t* first_line;  // null: only the flag-operand line
   } cases[] = {
-      {"f800", "c:> w:0", u8"フラグ番号「800」が指定されています。 --- フラグ番号は「0-799」が有効です。 ---(Line:1)"},
-      {"g65536", "c:? w:0", u8"フラグ番号「65536」が指定されています。 --- フラグ番号は「0-799」が有効です。 ---(Line:1)"},
-      {"c1400", "c:B w:0", u8"フラグ番号「1400」が指定されています。 --- フラグ番号は「0-1399」が有効です。 ---(Line:1)"},
-      {"v100", "c:C w:0", u8"フラグ番号「100」が指定されています。 --- フラグ番号は「0-99」が有効です。 ---(Line:1)"},
-      {"f-1", "c:> w:0", u8"フラグ番号「-1」が指定されています。 --- フラグ番号は「0-799」が有効です。 ---(Line:1)"},
+      {"f800", "c:> w:0",
+       u8"フラグ番号「800」が指定されています。 --- フラグ番号は「0-799」が有効です。 ---(Line:1)"},
+      {"g65536", "c:? w:0",
+       u8"フラグ番号「65536」が指定されています。 --- フラグ番号は「0-799」が有効です。 "
+       u8"---(Line:1)"},
+      {"c1400", "c:B w:0",
+       u8"フラグ番号「1400」が指定されています。 --- フラグ番号は「0-1399」が有効です。 "
+       u8"---(Line:1)"},
+      {"v100", "c:C w:0",
+       u8"フラグ番号「100」が指定されています。 --- フラグ番号は「0-99」が有効です。 ---(Line:1)"},
+      {"f-1", "c:> w:0",
+       u8"フラグ番号「-1」が指定されています。 --- フラグ番号は「0-799」が有効です。 ---(Line:1)"},
       {"g[12", "c:? w:0", nullptr},
       {"g[12345678901234567890]", "c:? w:0", nullptr},
       {"gl5", "c:? w:0", nullptr},
@@ -89,7 +103,9 @@ TEST_F(FlagOperand, RejectedNumbersAndUnreadableBracketsWriteAPlaceholder) {
     EXPECT_EQ(Emit(&vm, c.token, 0), Bytes(c.bytes)) << c.token;
     std::vector<std::string> expected;
     if (c.first_line) expected.push_back(Utf8(c.first_line));
-    expected.push_back(Utf8(u8"「") + c.token + Utf8(u8"」を検索してください。　--- フラグの指定に誤りがあります。 ---(Line:1)"));
+    expected.push_back(
+        Utf8(u8"「") + c.token +
+        Utf8(u8"」を検索してください。　--- フラグの指定に誤りがあります。 ---(Line:1)"));
     EXPECT_EQ(LogLines(), expected) << c.token;
   }
 }
@@ -120,16 +136,30 @@ TEST_F(CompilerOperand, StatementErrorsEndTheCompileWithoutWritingFiles) {
     const char* source;
     const char8_t* line;
   } cases[] = {
-      {"FlagCheck f800 = 1 L", u8"フラグ番号「800」が指定されています。 --- フラグ番号は「0-799」が有効です。 ---(Line:2)"},
-      {"FlagCheck v100 = 1 L", u8"フラグ番号「100」が指定されています。 --- フラグ番号は「0-99」が有効です。 ---(Line:2)"},
-      {"FlagCheckGosub c1400 = 1 L", u8"フラグ番号「1400」が指定されています。 --- フラグ番号は「0-1399」が有効です。 ---(Line:2)"},
-      {"F2FCheck f1 = g800 L", u8"フラグ番号「800」が指定されています。 --- フラグ番号は「0-799」が有効です。 ---(Line:2)"},
-      {"FlagCheck f1 =< 1 L", u8"「=<」を検索してください。　--- 比較の指定に誤りがあります。 ---(Line:2)"},
-      {"F2FCheck f1 eq f2 L", u8"「eq」を検索してください。　--- 比較の指定に誤りがあります。 ---(Line:2)"},
-      {"StringSet s121 x", u8"フラグ番号「121」が指定されています。 --- フラグ番号は「0-120」が有効です。 ---(Line:2)"},
-      {"StringSet f1 x", u8"「f1」を検索してください。　--- 文字列フラグ以外が使用されている可能性があります。 ---(Line:2)"},
-      {"S2SConnect s1 text", u8"「text」を検索してください。　--- 文字列フラグ以外が使用されている可能性があります。 ---(Line:2)"},
-      {"SaveGetMemo 3 1", u8"「3」を検索してください。　--- 文字列フラグ以外が使用されている可能性があります。 ---(Line:2)"},
+      {"FlagCheck f800 = 1 L",
+       u8"フラグ番号「800」が指定されています。 --- フラグ番号は「0-799」が有効です。 ---(Line:2)"},
+      {"FlagCheck v100 = 1 L",
+       u8"フラグ番号「100」が指定されています。 --- フラグ番号は「0-99」が有効です。 ---(Line:2)"},
+      {"FlagCheckGosub c1400 = 1 L",
+       u8"フラグ番号「1400」が指定されています。 --- フラグ番号は「0-1399」が有効です。 "
+       u8"---(Line:2)"},
+      {"F2FCheck f1 = g800 L",
+       u8"フラグ番号「800」が指定されています。 --- フラグ番号は「0-799」が有効です。 ---(Line:2)"},
+      {"FlagCheck f1 =< 1 L",
+       u8"「=<」を検索してください。　--- 比較の指定に誤りがあります。 ---(Line:2)"},
+      {"F2FCheck f1 eq f2 L",
+       u8"「eq」を検索してください。　--- 比較の指定に誤りがあります。 ---(Line:2)"},
+      {"StringSet s121 x",
+       u8"フラグ番号「121」が指定されています。 --- フラグ番号は「0-120」が有効です。 ---(Line:2)"},
+      {"StringSet f1 x",
+       u8"「f1」を検索してください。　--- 文字列フラグ以外が使用されている可能性があります。 "
+       u8"---(Line:2)"},
+      {"S2SConnect s1 text",
+       u8"「text」を検索してください。　--- 文字列フラグ以外が使用されている可能性があります。 "
+       u8"---(Line:2)"},
+      {"SaveGetMemo 3 1",
+       u8"「3」を検索してください。　--- 文字列フラグ以外が使用されている可能性があります。 "
+       u8"---(Line:2)"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(scratch_.Path("tv2_sce.dat"));
@@ -145,7 +175,8 @@ TEST_F(CompilerOperand, NumericTokensWithOtherCharactersAreLoggedAndStand) {
   ASSERT_EQ(Compile("CompileLevel 1\nMusicPlay 0x10\nMusicPlay -\nMusicPlay \"\"\n"), 1);
   EXPECT_EQ(CodeBytes(), Bytes("90 16 90 0 90 0"));
   const std::vector<std::string> expected = {
-      Utf8(u8"「0x10」を検索してください。　--- 数値を指定する所に、それ以外の文字が使用されている可能性があります。 ---(Line:2)")};
+      Utf8(u8"「0x10」を検索してください。　--- "
+           u8"数値を指定する所に、それ以外の文字が使用されている可能性があります。 ---(Line:2)")};
   EXPECT_EQ(LogLines(), expected);
 }
 
@@ -164,7 +195,8 @@ TEST_F(CompilerOperand, JumpsGoToTheFirstLabelOfTheirNameMatchedWithCase) {
   const std::string source = "CompileLevel 1\nGoto Start\nLabel start\n";
   EXPECT_EQ(CompileFresh(source), 0);
   EXPECT_EQ(CodeBytes(), Bytes("11 d:0")) << "files written, the hole left 0";
-  const std::vector<std::string> missing = {Utf8(u8"飛び先ラベル「Start」が発見できませんでした。")};
+  const std::vector<std::string> missing = {
+      Utf8(u8"飛び先ラベル「Start」が発見できませんでした。")};
   EXPECT_EQ(LogLines(), missing);
   EXPECT_NE(Log().find(kClosing), std::string::npos);
 }

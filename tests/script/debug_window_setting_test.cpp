@@ -12,7 +12,11 @@ namespace {
 using platform::Point;
 
 TEST(DebugWindowSetting, ParsesTwoNumbersAndNothingElse) {
-  struct Case { const char* text; bool ok; int x, y; } cases[] = {
+  struct Case {
+    const char* text;
+    bool ok;
+    int x, y;
+  } cases[] = {
       {"800\r\n10", true, 800, 10},
       {"800\r\n10\r\n", true, 800, 10},
       {" -20\n  35 ", true, -20, 35},
@@ -65,11 +69,13 @@ TEST(DebugWindowSetting, WritesLeftCrLfTopAndReadsItBack) {
 
 TEST(DebugWindowSetting, KeepsWindowsOnTheDesktop) {
   const platform::Rect desk{0, 0, 1024, 768};
-  struct Case { Point at; int w, h; Point expected; } cases[] = {
-      {{800, 10}, 200, 100, {800, 10}},
-      {{800, 10}, 640, 430, {384, 10}},
-      {{5000, 5000}, 640, 430, {384, 338}},
-      {{-300, -20}, 640, 430, {0, 0}},
+  struct Case {
+    Point at;
+    int w, h;
+    Point expected;
+  } cases[] = {
+      {{800, 10}, 200, 100, {800, 10}},     {{800, 10}, 640, 430, {384, 10}},
+      {{5000, 5000}, 640, 430, {384, 338}}, {{-300, -20}, 640, 430, {0, 0}},
       {{50, 50}, 2000, 1000, {0, 0}},
   };
   for (const auto& c : cases) {
@@ -77,7 +83,8 @@ TEST(DebugWindowSetting, KeepsWindowsOnTheDesktop) {
     EXPECT_EQ(p.x, c.expected.x) << c.at.x << "," << c.at.y << " " << c.w;
     EXPECT_EQ(p.y, c.expected.y) << c.at.x << "," << c.at.y << " " << c.w;
   }
-  const Point moved = DebugWindowSetting::Clamp(Point{0, 0}, 100, 100, platform::Rect{-1280, 24, 0, 1024});
+  const Point moved =
+      DebugWindowSetting::Clamp(Point{0, 0}, 100, 100, platform::Rect{-1280, 24, 0, 1024});
   EXPECT_EQ(moved.x, -100);
   EXPECT_EQ(moved.y, 24);
 }

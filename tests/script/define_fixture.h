@@ -16,7 +16,8 @@ class RecordingAnimeHost : public FaceAnimeHost {
                     std::to_string(layer_x));
     return 1;
   }
-  int StartGroupKuti(int slot, const char* name, Surface*, int layer_x, const char* group) override {
+  int StartGroupKuti(int slot, const char* name, Surface*, int layer_x,
+                     const char* group) override {
     calls.push_back("StartGroupKuti " + std::to_string(slot) + " " + platform::ToUtf8(name) + " " +
                     std::to_string(layer_x) + " " + platform::ToUtf8(group));
     return 1;
@@ -49,13 +50,12 @@ class DefineTest : public CompilerTest {
   // Compiles UTF-8 define text into tv2_define.dat of the scratch folder.
   int CompileDefine(const std::string& utf8_text) {
     const std::string text = platform::ToCp932(utf8_text);
-    EXPECT_EQ(table_.SourceTokenizer().LoadFromMemory(text.data(), static_cast<int>(text.size())), kStreamOk);
+    EXPECT_EQ(table_.SourceTokenizer().LoadFromMemory(text.data(), static_cast<int>(text.size())),
+              kStreamOk);
     return table_.Compile();
   }
   // The unscrambled records of tv2_define.dat; empty when missing or bad.
-  std::vector<uint8_t> Records() const {
-    return Unscramble(scratch_.Read("tv2_define.dat"));
-  }
+  std::vector<uint8_t> Records() const { return Unscramble(scratch_.Read("tv2_define.dat")); }
   // Loads raw records into a fresh table as LoadDefine does after unscrambling.
   static void LoadRecords(DefineTable* table, const std::vector<uint8_t>& records) {
     table->Output().Alloc(static_cast<int>(records.size()));
@@ -72,4 +72,6 @@ class DefineTest : public CompilerTest {
   RecordingAnimeHost anime_;
 };
 
-inline std::string Sj(const char8_t* utf8) { return platform::ToCp932(reinterpret_cast<const char*>(utf8)); }
+inline std::string Sj(const char8_t* utf8) {
+  return platform::ToCp932(reinterpret_cast<const char*>(utf8));
+}

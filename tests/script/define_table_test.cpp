@@ -15,7 +15,8 @@ std::vector<uint8_t> FaceBytes(const std::string& name, const std::string& group
   std::memcpy(r.data(), name.data(), name.size());
   std::memcpy(r.data() + 260, group.data(), group.size());
   for (const auto& [offset, v] : ints)
-    for (int i = 0; i < 4; ++i) r[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      r[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
   return r;
 }
 
@@ -47,21 +48,31 @@ TEST_F(DefineTest, EveryRecordTypeIsWrittenAsTheFileFormatSays) {
                           "NotAKeyword 12\n"),
             1);
   const std::vector<uint8_t> expected = Concat({
-      Bytes("d:2 d:0"), Str("bg01"), Bytes("d:2 d:1"), Str("bg02"),
+      Bytes("d:2 d:0"),
+      Str("bg01"),
+      Bytes("d:2 d:1"),
+      Str("bg02"),
       Bytes("d:4 d:3000 d:2000 d:7"),
       Bytes("d:5"),
       Bytes("d:10 d:2"),
       Bytes("d:11 d:1 d:100 d:20 d:30"),
-      Bytes("d:12 d:1"), Str("a"), Str("b"), Str("c"),
-      Bytes("d:13"), [] {
+      Bytes("d:12 d:1"),
+      Str("a"),
+      Str("b"),
+      Str("c"),
+      Bytes("d:13"),
+      [] {
         std::vector<uint8_t> e(50, 0);
         std::memcpy(e.data(), "hero", 4);
         std::memcpy(e.data() + 40, "f10", 3);
         return e;
       }(),
-      Bytes("d:14 d:3"), Str("title"), Str("text"),
+      Bytes("d:14 d:3"),
+      Str("title"),
+      Str("text"),
       Bytes("d:16 d:5 d:1 d:2 d:3 d:0 d:9"),
-      Bytes("d:18 d:7"), Str("A@gB"),
+      Bytes("d:18 d:7"),
+      Str("A@gB"),
   });
   EXPECT_EQ(Records(), expected);
 }
@@ -77,39 +88,64 @@ TEST_F(DefineTest, FaceRecordsOfEachKindHaveTheirGoldenBytes) {
   const std::vector<uint8_t> expected = Concat({
       Bytes("d:3"),
       FaceBytes("eye01", "", {{460, 1}, {464, 2}, {468, 3}, {472, 4}, {484, 5}, {488, 6}}),
-      Bytes("d:7 d:3"), Str("hero"),
+      Bytes("d:7 d:3"),
+      Str("hero"),
       Bytes("d:6"),
-      FaceBytes("mouth01", "hero", {{460, 11}, {464, 12}, {468, 13}, {472, 14}, {484, 15}, {488, 16}}),
-      Bytes("d:8 d:4"), Str("bg_room"),
+      FaceBytes("mouth01", "hero",
+                {{460, 11}, {464, 12}, {468, 13}, {472, 14}, {484, 15}, {488, 16}}),
+      Bytes("d:8 d:4"),
+      Str("bg_room"),
       Bytes("d:9"),
-      FaceBytes("bg_room", "", {{460, 21}, {464, 22}, {468, 23}, {472, 24}, {484, 25}, {488, 26},
-                                {496, 27}, {500, 28}, {504, 29}, {492, 30}}),
+      FaceBytes("bg_room", "",
+                {{460, 21},
+                 {464, 22},
+                 {468, 23},
+                 {472, 24},
+                 {484, 25},
+                 {488, 26},
+                 {496, 27},
+                 {500, 28},
+                 {504, 29},
+                 {492, 30}}),
       Bytes("d:9"),
-      FaceBytes("bg_room", "", {{460, 31}, {464, 32}, {468, 33}, {472, 34}, {484, 35}, {488, 36},
-                                {496, 37}, {500, 38}, {504, 39}, {492, 40}, {476, 41}, {480, 42}}),
+      FaceBytes("bg_room", "",
+                {{460, 31},
+                 {464, 32},
+                 {468, 33},
+                 {472, 34},
+                 {484, 35},
+                 {488, 36},
+                 {496, 37},
+                 {500, 38},
+                 {504, 39},
+                 {492, 40},
+                 {476, 41},
+                 {480, 42}}),
   });
   EXPECT_EQ(Records(), expected);
 }
 
 TEST_F(DefineTest, RecordsLoadBackIntoTheTables) {
-  CompileAndLoad(Utf8(u8"FlagCGNameSet bg01 FCGNS ev_02\n"
-                 u8"SMPC eye01 1 2 3 4 5 6\n"
-                 u8"SMTIME 3000 2000 7\n"
-                 u8"DCL\n"
-                 u8"SetLanguage 2\n"
-                 u8"SKG 3 太郎\n"
-                 u8"SKA mouth01 11 12 13 14 15 16\n"
-                 u8"SFG 4 bg_room\n"
-                 u8"SFA 21 22 23 24 25 26 27 28 29 30\n"
-                 u8"SFA 21 22 23 24 25 26 27 28 29 30\n"
-                 u8"FlowXYSet 1 100 20 30\n"
-                 u8"FlowTextSet 1 a b c\n"
-                 u8"FlowXYSet 2 101 40 50\n"
-                 u8"MemoryText 3 題 本文\n"
-                 u8"SceneTest 5 1 2 3 x 9\n"
-                 u8"SystemPartsFile p_title\n"));
+  CompileAndLoad(
+      Utf8(u8"FlagCGNameSet bg01 FCGNS ev_02\n"
+           u8"SMPC eye01 1 2 3 4 5 6\n"
+           u8"SMTIME 3000 2000 7\n"
+           u8"DCL\n"
+           u8"SetLanguage 2\n"
+           u8"SKG 3 太郎\n"
+           u8"SKA mouth01 11 12 13 14 15 16\n"
+           u8"SFG 4 bg_room\n"
+           u8"SFA 21 22 23 24 25 26 27 28 29 30\n"
+           u8"SFA 21 22 23 24 25 26 27 28 29 30\n"
+           u8"FlowXYSet 1 100 20 30\n"
+           u8"FlowTextSet 1 a b c\n"
+           u8"FlowXYSet 2 101 40 50\n"
+           u8"MemoryText 3 題 本文\n"
+           u8"SceneTest 5 1 2 3 x 9\n"
+           u8"SystemPartsFile p_title\n"));
   EXPECT_EQ(table_.PictureNameCount(), 2);
-  EXPECT_EQ(table_.FindNameIndex("BG01"), 0) << "the first name is picture 0, compared without case";
+  EXPECT_EQ(table_.FindNameIndex("BG01"), 0)
+      << "the first name is picture 0, compared without case";
   EXPECT_EQ(table_.FindNameIndex("ev_02"), 1);
   EXPECT_EQ(table_.FindNameIndex("bg03"), -1);
   ASSERT_NE(table_.FindMepachi("Eye01"), nullptr);
@@ -135,8 +171,8 @@ TEST_F(DefineTest, RecordsLoadBackIntoTheTables) {
 
   ASSERT_EQ(table_.FlowRowCount(), 2) << "a FlowTextSet between two rows leaves both intact";
   const FlowRow& row = table_.GetFlowRow(1);
-  EXPECT_EQ((std::vector<int32_t>{row.node, row.flag, row.x, row.y, row.marker_x, row.marker_y, row.marker_width,
-                                  row.marker_height, row.unused}),
+  EXPECT_EQ((std::vector<int32_t>{row.node, row.flag, row.x, row.y, row.marker_x, row.marker_y,
+                                  row.marker_width, row.marker_height, row.unused}),
             (std::vector<int32_t>{2, 101, 40, 50, 26, 803 + 26, 13, 13, 0}));
 
   EXPECT_EQ(table_.MemoryTextCount(), 1);
@@ -174,9 +210,11 @@ TEST_F(DefineTest, SystemMessageLineBreaksAreFoundCharacterByCharacter) {
 }
 
 TEST_F(DefineTest, MacroParametersTakeTheirKindsFromTheFirstCharacter) {
-  ASSERT_EQ(CompileDefine("MacroEntry Walk ( f1 g2 s3 t4 5 ) MEnt Empty NoParen FlagCGNameSet bg01\n"
-                          "MacroEntry Many ( f1 f2 f3 f4 f5 f6 f7 f8 f9 f10 f11 f12 f13 f14 f15 FCGNS bg02 )\n"),
-            1);
+  ASSERT_EQ(
+      CompileDefine(
+          "MacroEntry Walk ( f1 g2 s3 t4 5 ) MEnt Empty NoParen FlagCGNameSet bg01\n"
+          "MacroEntry Many ( f1 f2 f3 f4 f5 f6 f7 f8 f9 f10 f11 f12 f13 f14 f15 FCGNS bg02 )\n"),
+      1);
   ASSERT_EQ(table_.MacroCount(), 3);
   const MacroRecord* walk = table_.FindMacro("walk");
   ASSERT_NE(walk, nullptr);
@@ -185,7 +223,8 @@ TEST_F(DefineTest, MacroParametersTakeTheirKindsFromTheFirstCharacter) {
     params.emplace_back(p.kind, p.kind == -1 ? 0 : p.number);
     if (p.kind == -1) break;
   }
-  EXPECT_EQ(params, (std::vector<std::pair<int, int>>{{62, 1}, {63, 2}, {68, 3}, {69, 4}, {65, 5}, {-1, 0}}));
+  EXPECT_EQ(params, (std::vector<std::pair<int, int>>{
+                        {62, 1}, {63, 2}, {68, 3}, {69, 4}, {65, 5}, {-1, 0}}));
   // "NoParen" is consumed as the missing parameter list, not read as a keyword.
   EXPECT_EQ(table_.FindMacro("Empty")->params[0].kind, -1);
   // Past the fifteenth parameter the tokens are define text again.
@@ -223,7 +262,8 @@ TEST_F(DefineTest, LoadStopsAtDamagedRecordsAndBoundsEveryIndex) {
       {"good then torn", Concat({Bytes("d:2 d:0"), Str("x"), Bytes("d:3 d:1 d:2")}), 1},
       {"unknown types have no payload", Concat({Bytes("d:99 d:2 d:1"), Str("x")}), 1},
       {"scene test out of range", Concat({Bytes("d:16 d:1 d:99 d:-3 d:500 d:0 d:0")}), 0},
-      {"group out of range", Concat({Bytes("d:7 d:-5"), Str("g"), Bytes("d:8 d:100000"), Str("g")}), 0},
+      {"group out of range", Concat({Bytes("d:7 d:-5"), Str("g"), Bytes("d:8 d:100000"), Str("g")}),
+       0},
   };
   for (const Case& c : cases) {
     DefineTable table;
@@ -239,7 +279,9 @@ TEST_F(DefineTest, AliasesRegisterOnceInACompileRunAndOnLoadOtherwise) {
   EXPECT_STREQ(vm_.LookupAlias("HERO"), "f10");
   ASSERT_EQ(LogLines().size(), 1u);
   const std::string warning = Utf8(
-      u8"WARNING : 同一のAlias名「hero」が登録されています。通常に動作しますが、先に登録した方が優先されます。"
+      u8"WARNING : "
+      u8"同一のAlias名「hero」が登録されています。通常に動作しますが、先に登録した方が優先されます"
+      u8"。"
       u8"同一名の２回目以降は検索されることがないので、やる意味がありません。(Line:1)");
   EXPECT_EQ(LogLines()[0], warning);
 
@@ -345,8 +387,9 @@ TEST_F(DefineTest, TheDefineCompileClearsTheLogAndItsWarningsSurviveTheScenarioC
 }
 
 TEST_F(DefineTest, SpeakerMouthsStartOnMatchingLayersAndTheBackground) {
-  CompileAndLoad(Utf8(u8"SKG 0 太郎\nSKA t_face 1 2 3 4 5 6\nSKA t_bg 1 2 3 4 5 6\n"
-                      u8"SKG 1 花子\nSKA h_face 1 2 3 4 5 6\n"));
+  CompileAndLoad(
+      Utf8(u8"SKG 0 太郎\nSKA t_face 1 2 3 4 5 6\nSKA t_bg 1 2 3 4 5 6\n"
+           u8"SKG 1 花子\nSKA h_face 1 2 3 4 5 6\n"));
   anime_.layers = {"", "h_face", "T_FACE"};
   anime_.background = "t_bg";
   table_.StartSpeakerAnime(Sj(u8"太郎").c_str());
@@ -359,12 +402,14 @@ TEST_F(DefineTest, SpeakerMouthsStartOnMatchingLayersAndTheBackground) {
 }
 
 TEST_F(DefineTest, AFullFaceGroupOfTwoRecordsMakesFourStartsInSlotOrder) {
-  CompileAndLoad("SFG 7 bg_room\nSFA 1 2 3 4 5 6 7 8 9 10\nSFA 1 2 3 4 5 6 7 8 9 10\nSFG 8 bg_other\n"
-                 "SFA 1 2 3 4 5 6 7 8 9 10\n");
+  CompileAndLoad(
+      "SFG 7 bg_room\nSFA 1 2 3 4 5 6 7 8 9 10\nSFA 1 2 3 4 5 6 7 8 9 10\nSFG 8 bg_other\n"
+      "SFA 1 2 3 4 5 6 7 8 9 10\n");
   table_.StartGroupAnime("BG_ROOM", nullptr);
   EXPECT_EQ(anime_.calls,
-            (std::vector<std::string>{"StopFullAnimeAll", "StartFullAnime 0 bg_room 0", "StartFullAnime 1 bg_room 0",
-                                      "StartFullAnime 2 bg_room 0", "StartFullAnime 3 bg_room 0"}));
+            (std::vector<std::string>{"StopFullAnimeAll", "StartFullAnime 0 bg_room 0",
+                                      "StartFullAnime 1 bg_room 0", "StartFullAnime 2 bg_room 0",
+                                      "StartFullAnime 3 bg_room 0"}));
   EXPECT_NE(table_.FindFullAnime(1, "bg_room"), nullptr);
   EXPECT_EQ(table_.FindFullAnime(2, "bg_room"), nullptr) << "slots 2 and 3 find nothing";
 }

@@ -14,7 +14,9 @@ struct Case {
 
 class ExtendedKeywords : public DefineTest {
  protected:
-  int CompileExtended(const std::string& body) { return Compile("KorvelScript\nCompileLevel 1\n" + body + "\n"); }
+  int CompileExtended(const std::string& body) {
+    return Compile("KorvelScript\nCompileLevel 1\n" + body + "\n");
+  }
 };
 
 TEST_F(ExtendedKeywords, StatementsWriteTheirBytes) {
@@ -37,7 +39,8 @@ TEST_F(ExtendedKeywords, StatementsWriteTheirBytes) {
       {"Label L JP f1 3 L", "40 c:> w:1 d:3 d:12"},
       {"Label L JP f1 f2 L", "59 c:> w:1 c:> w:2 d:12"},
       {"Label L JZ f1 0 L JNZ f1 0 L JMI f1 0 L JMZ f1 0 L JPZ f1 0 L",
-       "37 c:> w:1 d:0 d:12 38 c:> w:1 d:0 d:12 39 c:> w:1 d:0 d:12 41 c:> w:1 d:0 d:12 42 c:> w:1 d:0 d:12"},
+       "37 c:> w:1 d:0 d:12 38 c:> w:1 d:0 d:12 39 c:> w:1 d:0 d:12 41 c:> w:1 d:0 d:12 42 c:> w:1 "
+       "d:0 d:12"},
       {"CMD 1", "76 0"},
       {"CgMidDelete 5", "76 4"},
       {"SS title", "20 d:0 d:1"},
@@ -68,7 +71,8 @@ TEST_F(ExtendedKeywords, StatementsWriteTheirBytes) {
     ScenarioVM vm;
     vm.SetCompilerHost(&host_);
     vm.SetDefineTable(&table_);
-    const std::string source = platform::ToCp932(std::string("KorvelScript\nCompileLevel 1\n") + c.source + "\n");
+    const std::string source =
+        platform::ToCp932(std::string("KorvelScript\nCompileLevel 1\n") + c.source + "\n");
     vm.SourceTokenizer().LoadFromMemory(source.data(), static_cast<int>(source.size()));
     EXPECT_EQ(vm.Compile(), 1) << c.source << "\n" << Log();
     EXPECT_EQ(CodeBytes(), Bytes(c.expected)) << c.source;
@@ -86,7 +90,8 @@ TEST_F(ExtendedKeywords, CgMidCenterWarnsAndWritesNothing) {
   ASSERT_EQ(CompileExtended("CgMidCenter 1 2"), 1);
   EXPECT_TRUE(CodeBytes().empty());
   const std::string warning = Utf8(
-      u8"WARNING : 「CgMidCenter」命令は実装していません。数値は読み飛ばし、何も出力しません。(Line:3)");
+      u8"WARNING : "
+      u8"「CgMidCenter」命令は実装していません。数値は読み飛ばし、何も出力しません。(Line:3)");
   EXPECT_EQ(LogLines(), std::vector<std::string>{warning});
 }
 
@@ -121,7 +126,8 @@ TEST_F(ExtendedKeywords, CountedSelectWarnsWhenTheCountDiffers) {
   EXPECT_EQ(CodeBytes(), Bytes("220 2 d:0 d:1 221 1 11 d:36 221 2 11 d:36"));
   const std::string warning = Utf8(
       u8"WARNING : Select文で、指定された選択肢の個数と、実際のcaseの数が一致していません。"
-      u8"「Select」を検索して調査してください。「case」の数を基準にしたので、動作には影響有りません。");
+      u8"「Select」を検索して調査してください。「case」の数を基準にしたので、動作には影響有りません"
+      u8"。");
   EXPECT_EQ(LogLines(), std::vector<std::string>{warning});
 }
 

@@ -49,7 +49,8 @@ class FlagWindowTest : public ::testing::Test {
 
   // The dialog as the entry opens it.
   void Open() {
-    dialog_ = platform::CreateDialog(FlagDebugDialog(), FlagDebugDlgProc, 0, reinterpret_cast<intptr_t>(&window_));
+    dialog_ = platform::CreateDialog(FlagDebugDialog(), FlagDebugDlgProc, 0,
+                                     reinterpret_cast<intptr_t>(&window_));
     ASSERT_NE(dialog_, 0u);
     window_.Init(dialog_);
     window_.Refresh();
@@ -94,7 +95,13 @@ class FlagWindowTest : public ::testing::Test {
 };
 
 TEST_F(FlagWindowTest, HitTestMapsValueColumnsToFlags) {
-  struct Case { const char* what; int local_page, global_page; Point p; int flag; uint8_t tag; } cases[] = {
+  struct Case {
+    const char* what;
+    int local_page, global_page;
+    Point p;
+    int flag;
+    uint8_t tag;
+  } cases[] = {
       {"page 2, third column, fifth row", 2, 0, {41 + 2 * 75 + 10, 5 + 4 * 18 + 8}, 124, kLocal},
       {"top-left pixel of the first column", 0, 0, {41, 4}, 0, kLocal},
       {"last pixel of the first column's rows", 0, 0, {74, 184}, 9, kLocal},
@@ -172,9 +179,11 @@ TEST_F(FlagWindowTest, SoundLabelsTakeIndexesZeroToTwelve) {
   EXPECT_EQ(Text(FlagSoundLabelId(0)), " 12");
   EXPECT_EQ(Text(FlagSoundLabelId(12)), " rain");
   std::vector<std::string> before;
-  for (int k = 0; k < FlagDebugWindow::kSoundLabelCount; ++k) before.push_back(Text(FlagSoundLabelId(k)));
+  for (int k = 0; k < FlagDebugWindow::kSoundLabelCount; ++k)
+    before.push_back(Text(FlagSoundLabelId(k)));
   for (int index : {13, 15, 21, -1}) window_.SetLabel(index, "wind");
-  for (int k = 0; k < FlagDebugWindow::kSoundLabelCount; ++k) EXPECT_EQ(Text(FlagSoundLabelId(k)), before[k]) << k;
+  for (int k = 0; k < FlagDebugWindow::kSoundLabelCount; ++k)
+    EXPECT_EQ(Text(FlagSoundLabelId(k)), before[k]) << k;
   EXPECT_EQ(Text(1226), "") << "a control past the labels was written";
 }
 
@@ -213,7 +222,13 @@ TEST_F(FlagWindowTest, AClickOpensTheEditRowAndSetChangesTheFlag) {
 
 TEST_F(FlagWindowTest, SetReadsTheRowsNameAndRefusesWhatIsNoFlag) {
   Open();
-  struct Case { uint8_t tag; const char* name; const char* value; int flag; bool set; } cases[] = {
+  struct Case {
+    uint8_t tag;
+    const char* name;
+    const char* value;
+    int flag;
+    bool set;
+  } cases[] = {
       {kLocal, "f124", "5", 124, true},
       {kGlobal, "g7", "2147483647", 7, true},
       {kGlobal, "g799", "-2147483648", 799, true},

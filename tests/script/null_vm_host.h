@@ -42,7 +42,9 @@ class NullVmHost : public VmHost {
   void UpdateBgmStream() override {}
   void InitMovie() override {}
   int PlayMovie(const char* /*name*/, const int32_t* /*rect*/, int /*slot*/) override { return 1; }
-  int PlayMovieRecorded(const char* /*name*/, const int32_t* /*rect*/, int /*slot*/) override { return 1; }
+  int PlayMovieRecorded(const char* /*name*/, const int32_t* /*rect*/, int /*slot*/) override {
+    return 1;
+  }
   int PollMovie() override { return 0; }
   void SetMovieRate(int /*slot*/, int /*tenths*/) override {}
   void ToggleMoviePause() override {}
@@ -53,7 +55,8 @@ class NullVmHost : public VmHost {
   void StopBlinkAnimations() override {}
   void StopBlinkAnimation(int /*layer*/) override {}
   void StopFullAnimations() override {}
-  void StartBlinkTimer(int /*layer*/, const char* /*name*/, Surface* /*sheet*/, int32_t /*layer_x*/) override {}
+  void StartBlinkTimer(int /*layer*/, const char* /*name*/, Surface* /*sheet*/,
+                       int32_t /*layer_x*/) override {}
   void SetMepachiTime(int32_t /*base*/, int32_t /*random*/, int32_t /*third*/) override {}
   void ReleaseAnimationSheet(const Surface* /*picture*/) override {}
   void StartSpeakerAnimation(const char* /*face*/) override {}

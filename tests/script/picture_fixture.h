@@ -39,14 +39,17 @@ class PictureTest : public VmTest {
     vm_.ReleaseTables();
     vm_host_.EnablePictures(sixteen);
     vm_host_.AddPicture("bg", 1024, 768, BackgroundColour);
-    vm_host_.AddPicture("bg2", 1024, 768, [](int32_t x, int32_t y) { return BackgroundColour(y, x) ^ 0x0F0F0F; });
+    vm_host_.AddPicture("bg2", 1024, 768,
+                        [](int32_t x, int32_t y) { return BackgroundColour(y, x) ^ 0x0F0F0F; });
     vm_host_.AddPicture("w800", 800, 576, SpriteSheet(800, 0xC04000));
     vm_host_.AddPicture("w600", 600, 576, SpriteSheet(600, 0x2080C0));
     vm_host_.AddPicture("tall", 200, 700, SpriteSheet(200, 0x40C040));
     vm_host_.AddPicture("short", 200, 400, SpriteSheet(200, 0x8040A0));
     vm_host_.AddPicture("huge", 2100, 100, SpriteSheet(2100, 0x101010));
     vm_host_.AddPicture("eye", 300, 576, SpriteSheet(300, 0xA0A020));
-    vm_host_.AddPicture("cg1", 200, 100, [](int32_t x, int32_t y) { return x < 20 ? 0xFF00FFu : 0x10u * (x % 16) + y; });
+    vm_host_.AddPicture("cg1", 200, 100, [](int32_t x, int32_t y) {
+      return x < 20 ? 0xFF00FFu : 0x10u * (x % 16) + y;
+    });
     for (const auto& p : vm_host_.pictures) host_.images.insert(p.first);
   }
 
@@ -90,7 +93,8 @@ class PictureTest : public VmTest {
     }
   }
   static void Dump(Surface* s, const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(QUILVE_BUILD_DIR) / "script_test_pictures";
+    const std::filesystem::path dir =
+        std::filesystem::path(QUILVE_BUILD_DIR) / "script_test_pictures";
     std::filesystem::create_directories(dir);
     std::FILE* f = std::fopen((dir / (name + ".ppm")).c_str(), "wb");
     if (!f) return;

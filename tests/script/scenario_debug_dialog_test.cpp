@@ -9,9 +9,9 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/sj_literal.h"
 #include "platform/window.h"
 #include "platform/window_placement.h"
-#include "platform/sj_literal.h"
 #include "script/scenario_debug_dialog.h"
 
 namespace {
@@ -72,19 +72,19 @@ TEST_F(SceneWindowTest, ASettingsFilePositionIsKeptOnTheDesktop) {
 TEST_F(SceneWindowTest, TheLinesAreAddressedByTheirIds) {
   Open();
   for (int k = 0; k < kSceneLineCount; ++k)
-    EXPECT_TRUE(platform::SetDlgItemText(dialog_, kSceneFirstLineId + k, std::to_string(k).c_str())) << k;
+    EXPECT_TRUE(platform::SetDlgItemText(dialog_, kSceneFirstLineId + k, std::to_string(k).c_str()))
+        << k;
   EXPECT_EQ(platform::DlgItemText(dialog_, kSceneFirstLineId + kSceneMarkedLine), "12");
   EXPECT_FALSE(platform::SetDlgItemText(dialog_, kSceneShrinkButton + 1, "x"));
 }
 
 TEST(SceneWindowShrink, TwoThirdsOfEachSideDownToAUsableSize) {
-  struct Case { int w, h; int ew, eh; } cases[] = {
-      {640, 430, 426, 286},
-      {426, 286, 284, 234},
-      {284, 234, 189, 234},
-      {189, 234, 164, 234},
-      {164, 234, 164, 234},
-      {100, 100, 100, 100},  // already smaller: kept, never grown
+  struct Case {
+    int w, h;
+    int ew, eh;
+  } cases[] = {
+      {640, 430, 426, 286}, {426, 286, 284, 234}, {284, 234, 189, 234}, {189, 234, 164, 234},
+      {164, 234, 164, 234}, {100, 100, 100, 100},  // already smaller: kept, never grown
       {3, 3, 3, 3},
   };
   for (const auto& c : cases) {

@@ -16,9 +16,18 @@ TEST_F(ScenarioVMFlags, ArithmeticWithALiteralAndWithASecondFlag) {
     int place;  // 0 add, 1 sub, 2 mul, 3 div, 4 rem, 5 set
     int32_t a, b, expected;
   } cases[] = {
-      {0, INT_MAX, 1, INT_MIN},  {1, INT_MIN, 1, INT_MAX}, {2, 0x40000000, 4, 0}, {2, -3, 7, -21},
-      {3, -7, 2, -3},            {4, -7, 2, -1},           {3, 7, -2, -3},        {4, 7, -2, 1},
-      {3, 9, 0, 9},              {4, 9, 0, 9},             {3, INT_MIN, -1, INT_MIN}, {4, INT_MIN, -1, 0},
+      {0, INT_MAX, 1, INT_MIN},
+      {1, INT_MIN, 1, INT_MAX},
+      {2, 0x40000000, 4, 0},
+      {2, -3, 7, -21},
+      {3, -7, 2, -3},
+      {4, -7, 2, -1},
+      {3, 7, -2, -3},
+      {4, 7, -2, 1},
+      {3, 9, 0, 9},
+      {4, 9, 0, 9},
+      {3, INT_MIN, -1, INT_MIN},
+      {4, INT_MIN, -1, 0},
       {5, 3, -8, -8},
   };
   // 25 to 30 with a literal; 49 to 54 with a second flag, and with the literal
@@ -46,7 +55,8 @@ TEST_F(ScenarioVMFlags, RandomRangesIncludeOrExcludeTheMaximum) {
   struct Case {
     int op;
     int32_t min, max, low, high;
-  } cases[] = {{35, 1, 6, 1, 6}, {35, 5, 5, 5, 5}, {35, 6, 1, 6, 6}, {55, 1, 6, 1, 5}, {55, 4, 2, 4, 4}};
+  } cases[] = {
+      {35, 1, 6, 1, 6}, {35, 5, 5, 5, 5}, {35, 6, 1, 6, 6}, {55, 1, 6, 1, 5}, {55, 4, 2, 4, 4}};
   platform::SeedRandom(12345);
   for (const Case& c : cases) {
     PayloadAssembler a;
@@ -72,13 +82,14 @@ TEST_F(ScenarioVMFlags, RandomRangesIncludeOrExcludeTheMaximum) {
 // One step of a test instruction: whether it jumped to the label (offset 100).
 TEST_F(ScenarioVMFlags, RelationsOverTheThreeGroupsAndTheFourFlagSpaces) {
   const bool outcome[6][3] = {// a < b, a == b, a > b
-                              {false, true, false}, {true, false, true},  {true, false, false},
-                              {false, false, true}, {true, true, false},  {false, true, true}};
+                              {false, true, false}, {true, false, true}, {true, false, false},
+                              {false, false, true}, {true, true, false}, {false, true, true}};
   const int32_t pairs[3][2] = {{1, 2}, {2, 2}, {3, 2}};
   struct Group {
     int base;
     uint8_t tag;
-  } groups[] = {{37, '>'}, {37, '?'}, {37, 'B'}, {37, 'C'}, {43, '>'}, {43, '?'}, {56, '>'}, {56, '?'}};
+  } groups[] = {{37, '>'}, {37, '?'}, {37, 'B'}, {37, 'C'},
+                {43, '>'}, {43, '?'}, {56, '>'}, {56, '?'}};
   for (const Group& g : groups) {
     for (int place = 0; place < 6; ++place) {
       for (int p = 0; p < 3; ++p) {
@@ -102,7 +113,8 @@ TEST_F(ScenarioVMFlags, RelationsOverTheThreeGroupsAndTheFourFlagSpaces) {
         const int after = vm_.InstructionPointer() + 1 + 3 + 4 + 4 - (g.base == 56 ? 1 : 0);
         vm_.Step(STEP_MODE_RUN);
         const bool jumped = vm_.InstructionPointer() == 100;
-        EXPECT_EQ(jumped, outcome[place][p]) << g.base + place << " tag " << g.tag << " " << a << "," << b;
+        EXPECT_EQ(jumped, outcome[place][p])
+            << g.base + place << " tag " << g.tag << " " << a << "," << b;
         if (!jumped) {
           EXPECT_EQ(vm_.InstructionPointer(), after);
         }
@@ -202,8 +214,10 @@ TEST_F(ScenarioVMFlags, VideoStartRecordsOnceAndVideoEndEndsOnlyAReplay) {
 }
 
 TEST_F(ScenarioVMFlags, VideoStartAnimeReturnsToItsCallerOutsideAReplay) {
-  Load("Gosub scene\nFlagSet f2 1\nGoto end\nLabel scene\nVideoStartAnime 4\nFlagSet f1 1\nVideoEnd\nReturn\n"
-       "Label end\n");
+  Load(
+      "Gosub scene\nFlagSet f2 1\nGoto end\nLabel scene\nVideoStartAnime 4\nFlagSet f1 "
+      "1\nVideoEnd\nReturn\n"
+      "Label end\n");
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(vm_host_.system.scene_seen[4], 1);
   EXPECT_EQ(Local(1), 0);
@@ -261,21 +275,40 @@ TEST_F(ScenarioVMFlags, FlagWindowHearsOfEveryChangedFlagInDebugMode) {
   ASSERT_EQ(vm_.LoadScenario("tv2_sce", 1), 1);
   vm_.Restart();
   vm_.Run(STEP_MODE_RUN);
-  EXPECT_EQ(vm_host_.Calls("FlagChanged"), (std::vector<std::string>{"FlagChanged ?2", "FlagChanged >3"}));
+  EXPECT_EQ(vm_host_.Calls("FlagChanged"),
+            (std::vector<std::string>{"FlagChanged ?2", "FlagChanged >3"}));
 }
 
 TEST_F(ScenarioVMFlags, StringFlagsCopyAndJoinWithinTheirHundredBytes) {
   const std::string ninety_nine(99, 'x');
   PayloadAssembler a;
-  a.Op(kOpStringSet).U16(1).Text("abc")          // StringSet s1 abc
-      .Op(kOpS2SSet).U16(2).U16(1)            // S2SSet s2 s1
-      .Op(kOpS2SConnect).U16(2).U16(2)            // S2SConnect s2 s2
-      .Op(kOpS2TextConnect).U16(2).Text("!")         // S2TextConnect s2 !
-      .Op(kOpStringSet).U16(3).Text(ninety_nine)
-      .Op(kOpS2TextConnect).U16(3).Text("\x82\xa0")  // a double-byte character does not fit the last byte
-      .Op(kOpStringSet).U16(4).Text(std::string(150, 'y'))
-      .Op(kOpStringSet).U16(121).Text("bad")     // past the table: nothing written
-      .Op(kOpS2SSet).U16(5).U16(500);
+  a.Op(kOpStringSet)
+      .U16(1)
+      .Text("abc")  // StringSet s1 abc
+      .Op(kOpS2SSet)
+      .U16(2)
+      .U16(1)  // S2SSet s2 s1
+      .Op(kOpS2SConnect)
+      .U16(2)
+      .U16(2)  // S2SConnect s2 s2
+      .Op(kOpS2TextConnect)
+      .U16(2)
+      .Text("!")  // S2TextConnect s2 !
+      .Op(kOpStringSet)
+      .U16(3)
+      .Text(ninety_nine)
+      .Op(kOpS2TextConnect)
+      .U16(3)
+      .Text("\x82\xa0")  // a double-byte character does not fit the last byte
+      .Op(kOpStringSet)
+      .U16(4)
+      .Text(std::string(150, 'y'))
+      .Op(kOpStringSet)
+      .U16(121)
+      .Text("bad")  // past the table: nothing written
+      .Op(kOpS2SSet)
+      .U16(5)
+      .U16(500);
   LoadBytes(a);
   std::strcpy(vm_host_.record.play.string_flags[5], "keep");
   vm_.Run(STEP_MODE_RUN);
@@ -287,8 +320,9 @@ TEST_F(ScenarioVMFlags, StringFlagsCopyAndJoinWithinTheirHundredBytes) {
 }
 
 TEST_F(ScenarioVMFlags, SaveSlotDateTitleAndMemo) {
-  Load(Utf8(u8"SaveStatus 題名 メモ\nAutoSave\nSaveGetDate s1 0\nSaveGetDate s2 1\nSaveGetTitle s3 0\n"
-            u8"SaveGetMemo s4 0\nSaveGetTitle s5 299\nSaveGetDate s6 300\n"));
+  Load(Utf8(
+      u8"SaveStatus 題名 メモ\nAutoSave\nSaveGetDate s1 0\nSaveGetDate s2 1\nSaveGetTitle s3 0\n"
+      u8"SaveGetMemo s4 0\nSaveGetTitle s5 299\nSaveGetDate s6 300\n"));
   SaveRecord& slot0 = vm_host_.slots[0];
   vm_.Step(STEP_MODE_RUN);
   vm_.Step(STEP_MODE_RUN);
@@ -314,7 +348,8 @@ TEST_F(ScenarioVMFlags, ProgramActions) {
     int action;
     int scene;
     const char* note;
-  } cases[] = {{0, 1, "Scene 1 enter"}, {2, 17, "Scene 17"}, {3, 1, "Scene 1 enter"}, {7, 7, nullptr}};
+  } cases[] = {
+      {0, 1, "Scene 1 enter"}, {2, 17, "Scene 17"}, {3, 1, "Scene 1 enter"}, {7, 7, nullptr}};
   for (const Case& c : cases) {
     FakeVmHost host;
     vm_.SetVmHost(&host);
@@ -336,7 +371,16 @@ TEST_F(ScenarioVMFlags, ProgramActions) {
 
 TEST_F(ScenarioVMFlags, ProgramOneRestartsAndRunsFromTheFirstInstruction) {
   PayloadAssembler a;
-  a.Op(kOpFlagAdd).Local(1).I32(1).Op(kOpFlagCheck).Local(1).I32(2).I32(41).Op(kOpProgram).I32(1).I32(0);
+  a.Op(kOpFlagAdd)
+      .Local(1)
+      .I32(1)
+      .Op(kOpFlagCheck)
+      .Local(1)
+      .I32(2)
+      .I32(41)
+      .Op(kOpProgram)
+      .I32(1)
+      .I32(0);
   ASSERT_EQ(a.Here(), 41) << "the final opcode 1";
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);

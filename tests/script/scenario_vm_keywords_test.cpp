@@ -89,7 +89,8 @@ TEST_F(ScenarioVMKeywords, EveryKeywordIsSteppedWhenRunAndWhenSeeking) {
       std::unique_ptr<ScenarioVM> vm = CompileAndLoad(source);
       ASSERT_TRUE(vm) << statement << "\n" << Log();
       if (seek) vm->SeekCase(1);
-      for (int run = 0; run < 6 && vm_host_.record.play.local_flags[1] == 0; ++run) vm->Run(STEP_MODE_RUN);
+      for (int run = 0; run < 6 && vm_host_.record.play.local_flags[1] == 0; ++run)
+        vm->Run(STEP_MODE_RUN);
       EXPECT_EQ(vm_host_.record.play.local_flags[1], 1) << statement << (seek ? " (seeking)" : "");
       EXPECT_EQ(vm->InstructionPointer(), vm->CodeEnd()) << statement << (seek ? " (seeking)" : "");
     }

@@ -22,19 +22,26 @@ TEST_F(ScenarioVMPicture, LayersArePlacedByCentreAndStandOnTheStage) {
     int layer;
     int32_t x, y;
   } cases[] = {
-      {"CgMid 0 at 512, 800 wide", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(0).I32(512).Text("w800"); }, 0, 312, 40},
-      {"CgMidAuto 2, 300-pixel sprite", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(2).Text("w600"); }, 2, 362, 40},
-      {"CgMidAuto 0, 300-pixel sprite", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(0).Text("w600"); }, 0, 2, 40},
-      {"extended CgMidAuto 7", [](PayloadAssembler& a) { a.Op(kOpLayerAuto).U8(7).Text("w600"); }, 7, 316, 40},
-      {"taller than the stage", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(1).I32(100).Text("tall"); }, 1, 50, 40},
-      {"shorter: stands on the stage", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(4).I32(100).Text("short"); }, 4, 50,
-       216},
-      {"CgMidAuto, shorter", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(3).Text("short"); }, 3, 666, 216},
-      {"wider than the screen", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(12).Text("huge"); }, 12, 0, 516},
-      {"a blink record gives the row", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(5).I32(400).Text("eye"); }, 5, 325,
-       116},
-      {"CgMidAuto with a blink record", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(6).Text("eye"); }, 6, 252,
-       116},
+      {"CgMid 0 at 512, 800 wide",
+       [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(0).I32(512).Text("w800"); }, 0, 312, 40},
+      {"CgMidAuto 2, 300-pixel sprite",
+       [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(2).Text("w600"); }, 2, 362, 40},
+      {"CgMidAuto 0, 300-pixel sprite",
+       [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(0).Text("w600"); }, 0, 2, 40},
+      {"extended CgMidAuto 7", [](PayloadAssembler& a) { a.Op(kOpLayerAuto).U8(7).Text("w600"); },
+       7, 316, 40},
+      {"taller than the stage",
+       [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(1).I32(100).Text("tall"); }, 1, 50, 40},
+      {"shorter: stands on the stage",
+       [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(4).I32(100).Text("short"); }, 4, 50, 216},
+      {"CgMidAuto, shorter", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(3).Text("short"); }, 3,
+       666, 216},
+      {"wider than the screen", [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(12).Text("huge"); },
+       12, 0, 516},
+      {"a blink record gives the row",
+       [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(5).I32(400).Text("eye"); }, 5, 325, 116},
+      {"CgMidAuto with a blink record",
+       [](PayloadAssembler& a) { a.Op(kOpCgMidAuto).U8(6).Text("eye"); }, 6, 252, 116},
   };
   for (const Case& c : cases) {
     PayloadAssembler a;
@@ -57,8 +64,8 @@ TEST_F(ScenarioVMPicture, SpritesAreMaskedAndCutAtTheLeftEdge) {
     SurfaceRect sprite;  // the part of the sprite expected on screen
     int32_t at;
   } cases[] = {
-      {312, {0, 0, 400, 576}, 312}, {0, {0, 0, 400, 576}, 0},      {-50, {50, 0, 400, 576}, 0},
-      {-399, {399, 0, 400, 576}, 0}, {-400, {0, 0, 0, 0}, 0},      {INT32_MIN, {0, 0, 0, 0}, 0},
+      {312, {0, 0, 400, 576}, 312},  {0, {0, 0, 400, 576}, 0}, {-50, {50, 0, 400, 576}, 0},
+      {-399, {399, 0, 400, 576}, 0}, {-400, {0, 0, 0, 0}, 0},  {INT32_MIN, {0, 0, 0, 0}, 0},
       {900, {0, 0, 400, 576}, 900},
   };
   for (const Case& c : cases) {
@@ -87,7 +94,8 @@ TEST_F(ScenarioVMPicture, ColourModesActBeforeTheLayerAtTheirEntry) {
   } cases[] = {
       {"sepia before the layer", true, 3, [](DrawSurface* s) { s->Sepia(nullptr); }},
       {"dark after the layer", false, 1, [](DrawSurface* s) { s->MulColor(0x204080, nullptr); }},
-      {"light before the layer", true, 2, [](DrawSurface* s) { s->ScreenColor(0x204080, nullptr); }},
+      {"light before the layer", true, 2,
+       [](DrawSurface* s) { s->ScreenColor(0x204080, nullptr); }},
       {"mono after the layer", false, 4, [](DrawSurface* s) { s->GreyWeighted(nullptr); }},
       {"no such mode", true, 9, [](DrawSurface*) {}},
   };
@@ -132,7 +140,8 @@ TEST_F(ScenarioVMPicture, TheDrawOrderKeepsOnePlacePerLayer) {
   a.Op(kOpCgMid).U8(5).I32(600).Text("short").Op(kOpCgMidAuto).U8(7).Text("short");
   RunBytes(a);
   ASSERT_EQ(Play().layer_order_count, 3);
-  EXPECT_EQ((std::vector<int32_t>(Play().layer_order, Play().layer_order + 4)), (std::vector<int32_t>{3, 5, 7, -1}));
+  EXPECT_EQ((std::vector<int32_t>(Play().layer_order, Play().layer_order + 4)),
+            (std::vector<int32_t>{3, 5, 7, -1}));
   EXPECT_EQ(Play().colour_mode_count, 3) << "a layer placed again counts once";
   EXPECT_EQ(Play().layer_x[3], 150);
 }
@@ -160,9 +169,11 @@ TEST_F(ScenarioVMPicture, RemovingALayerShiftsOnlyTheColourModesAfterIt) {
   vm_.Run(STEP_MODE_RUN);
   const int released = vm_host_.sheets_released;
   vm_.Run(STEP_MODE_RUN);
-  EXPECT_EQ(vm_host_.sheets_released, released + 1) << "the animations let go before the picture goes";
+  EXPECT_EQ(vm_host_.sheets_released, released + 1)
+      << "the animations let go before the picture goes";
   ASSERT_EQ(Play().layer_order_count, 2);
-  EXPECT_EQ((std::vector<int32_t>(Play().layer_order, Play().layer_order + 3)), (std::vector<int32_t>{3, 7, -1}));
+  EXPECT_EQ((std::vector<int32_t>(Play().layer_order, Play().layer_order + 3)),
+            (std::vector<int32_t>{3, 7, -1}));
   EXPECT_EQ((std::vector<int32_t>(Play().colour_mode_types, Play().colour_mode_types + 3)),
             (std::vector<int32_t>{3, 4, -1}))
       << "the mode before layer 3 stays; the one before layer 7 moves with it";
@@ -183,27 +194,40 @@ TEST_F(ScenarioVMPicture, TransitionsBySkipMode) {
     int mode;
     const char* transition;
   } cases[] = {
-      {"Effect 30", [](PayloadAssembler& a) { a.Op(kOpEffect).U8(30); }, 1, "Transition 30 0 0 0 0 0 0 0"},
-      {"Effect 30 in skip", [](PayloadAssembler& a) { a.Op(kOpEffect).U8(30); }, 6, "Transition 0 0 0 0 0 0 0 0"},
-      {"Effect 2 in skip", [](PayloadAssembler& a) { a.Op(kOpEffect).U8(2); }, 6, "Transition 2 0 0 0 0 0 0 0"},
-      {"CgDraw 5", [](PayloadAssembler& a) { a.Op(kOpCgDraw).U8(5); }, 1, "Transition 5 0 0 0 0 0 0 0"},
-      {"CgDraw 2 in skip", [](PayloadAssembler& a) { a.Op(kOpCgDraw).U8(2); }, 6, "Transition 0 0 0 0 0 0 0 0"},
-      {"CModeFlash", [](PayloadAssembler& a) { a.Op(kOpCModeFlash).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(700); },
+      {"Effect 30", [](PayloadAssembler& a) { a.Op(kOpEffect).U8(30); }, 1,
+       "Transition 30 0 0 0 0 0 0 0"},
+      {"Effect 30 in skip", [](PayloadAssembler& a) { a.Op(kOpEffect).U8(30); }, 6,
+       "Transition 0 0 0 0 0 0 0 0"},
+      {"Effect 2 in skip", [](PayloadAssembler& a) { a.Op(kOpEffect).U8(2); }, 6,
+       "Transition 2 0 0 0 0 0 0 0"},
+      {"CgDraw 5", [](PayloadAssembler& a) { a.Op(kOpCgDraw).U8(5); }, 1,
+       "Transition 5 0 0 0 0 0 0 0"},
+      {"CgDraw 2 in skip", [](PayloadAssembler& a) { a.Op(kOpCgDraw).U8(2); }, 6,
+       "Transition 0 0 0 0 0 0 0 0"},
+      {"CModeFlash",
+       [](PayloadAssembler& a) {
+         a.Op(kOpCModeFlash).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(700);
+       },
        1, "Transition 72 700 1 2 3 4 5 6"},
       {"CModeFlash in skip",
-       [](PayloadAssembler& a) { a.Op(kOpCModeFlash).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(700); }, 6,
-       "Transition 0 10 1 2 3 4 5 6"},
-      {"EffectFlash", [](PayloadAssembler& a) { a.Op(kOpEffectFlash).U16(300); }, 1, "Transition 71 300 0 0 0 0 0 0"},
+       [](PayloadAssembler& a) {
+         a.Op(kOpCModeFlash).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(700);
+       },
+       6, "Transition 0 10 1 2 3 4 5 6"},
+      {"EffectFlash", [](PayloadAssembler& a) { a.Op(kOpEffectFlash).U16(300); }, 1,
+       "Transition 71 300 0 0 0 0 0 0"},
       {"EffectFlash in skip", [](PayloadAssembler& a) { a.Op(kOpEffectFlash).U16(300); }, 6,
        "Transition 71 10 0 0 0 0 0 0"},
-      {"EffectShake", [](PayloadAssembler& a) { a.Op(kOpEffectShake).U16(8).U16(4).U16(30).U16(500); }, 1,
+      {"EffectShake",
+       [](PayloadAssembler& a) { a.Op(kOpEffectShake).U16(8).U16(4).U16(30).U16(500); }, 1,
        "Transition 70 8 4 30 500 0 0 0"},
-      {"EffectShake in skip", [](PayloadAssembler& a) { a.Op(kOpEffectShake).U16(8).U16(4).U16(30).U16(500); }, 6,
+      {"EffectShake in skip",
+       [](PayloadAssembler& a) { a.Op(kOpEffectShake).U16(8).U16(4).U16(30).U16(500); }, 6,
        "Transition 0 8 4 30 500 0 0 0"},
       {"EffectPattern", [](PayloadAssembler& a) { a.Op(kOpEffectPattern).Text("wipe01"); }, 1,
        "Transition 50 0 0 0 0 0 0 0 wipe01"},
-      {"EffectPattern in skip", [](PayloadAssembler& a) { a.Op(kOpEffectPattern).Text("wipe01"); }, 6,
-       "Transition 0 0 0 0 0 0 0 0 wipe01"},
+      {"EffectPattern in skip", [](PayloadAssembler& a) { a.Op(kOpEffectPattern).Text("wipe01"); },
+       6, "Transition 0 0 0 0 0 0 0 0 wipe01"},
   };
   for (const Case& c : cases) {
     ScenarioVM vm;
@@ -226,7 +250,17 @@ TEST_F(ScenarioVMPicture, TransitionsBySkipMode) {
 TEST_F(ScenarioVMPicture, EffectPatternIgnoresColourModes) {
   PayloadAssembler a;
   a.Op(kOpCgFull).Text("bg").Op(kOpCgDrawInit).Op(kOpSleep).Value(1);
-  a.Op(kOpColorMode).I32(3).U8(0).U8(0).U8(0).Op(kOpCgMid).U8(0).I32(512).Text("w800").Op(kOpEffectPattern).Text("p");
+  a.Op(kOpColorMode)
+      .I32(3)
+      .U8(0)
+      .U8(0)
+      .U8(0)
+      .Op(kOpCgMid)
+      .U8(0)
+      .I32(512)
+      .Text("w800")
+      .Op(kOpEffectPattern)
+      .Text("p");
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
   DrawSurface* want = CopyOf(vm_.WorkSurface());
@@ -298,7 +332,16 @@ TEST_F(ScenarioVMPicture, CgSurfacesLoadDrawAndShow) {
   a.Op(kOpCgDrawKey).I32(3).Value(100).Value(100).Value(0).Value(0).Value(200).Value(100);
   a.Op(kOpCgDrawKey).I32(0).Value(600).Value(100).Value(0).Value(300).Value(50).Value(50);
   a.Op(kOpCgDrawColorDodge).I32(3).Value(100).Value(300).Value(20).Value(0).Value(100).Value(100);
-  a.Op(kOpCgDrawBlendPattern).I32(3).Value(300).Value(300).Value(0).Value(0).Value(200).Value(100).Value(20).Value(0);
+  a.Op(kOpCgDrawBlendPattern)
+      .I32(3)
+      .Value(300)
+      .Value(300)
+      .Value(0)
+      .Value(0)
+      .Value(200)
+      .Value(100)
+      .Value(20)
+      .Value(0);
   a.Op(kOpCgDrawKey).I32(25).Value(0).Value(0).Value(0).Value(0).Value(10).Value(10);
   a.Op(kOpCgShow).Value(-20).Value(90).Value(400).Value(200).Op(kOpSleep).Value(1);
   a.Op(kOpCgUnLoad).I32(3).Op(kOpFlagSet).Local(1).I32(1);
@@ -306,7 +349,8 @@ TEST_F(ScenarioVMPicture, CgSurfacesLoadDrawAndShow) {
   vm_.Run(STEP_MODE_RUN);
   DrawSurface* want = CopyOf(vm_.WorkSurface());
   vm_.Run(STEP_MODE_RUN);
-  EXPECT_STREQ(Play().picture_slot_names[3], "cg1") << "a picture that did not load changes nothing";
+  EXPECT_STREQ(Play().picture_slot_names[3], "cg1")
+      << "a picture that did not load changes nothing";
 
   DrawSurface* cg = vm_host_.renderer->CreateDrawSurface(SURFACE_KIND_HEAP);
   vm_host_.LoadPicture(cg, "cg1");
@@ -330,7 +374,7 @@ TEST_F(ScenarioVMPicture, LayerIndexesNamesAndColourModesOutOfRangeArePassedOver
   PayloadAssembler a;
   a.Op(kOpCgMid).U8(25).I32(100).Text("short").Op(kOpCgMidAuto).U8(20).Text("short");
   a.Op(kOpCgMidMove).U8(20).I32(5).Op(kOpCgMidXY).U8(200).I32(5).I32(6).Op(kOpCgMidClear).U8(30);
-  a.Op(kOpCgMid).U8(2).I32(100).Text("a_name_of_twenty_by");  // 19 bytes
+  a.Op(kOpCgMid).U8(2).I32(100).Text("a_name_of_twenty_by");   // 19 bytes
   a.Op(kOpCgMid).U8(3).I32(100).Text("a_name_of_twenty_byt");  // 20 bytes: refused
   vm_host_.AddPicture("a_name_of_twenty_by", 200, 400, SpriteSheet(200, 0x808080));
   vm_host_.AddPicture("a_name_of_twenty_byt", 200, 400, SpriteSheet(200, 0x808080));
@@ -363,7 +407,15 @@ TEST_F(ScenarioVMPicture, LayerIndexesNamesAndColourModesOutOfRangeArePassedOver
 TEST_F(ScenarioVMPicture, APictureThatFailsToLoadLeavesThePreviousOne) {
   PayloadAssembler a;
   a.Op(kOpCgFull).Text("bg").Op(kOpCgMid).U8(4).I32(300).Text("short").Op(kOpSleep).Value(1);
-  a.Op(kOpCgFull).Text("missing").Op(kOpCgMid).U8(4).I32(700).Text("missing").Op(kOpCgMidAuto).U8(4).Text("nope");
+  a.Op(kOpCgFull)
+      .Text("missing")
+      .Op(kOpCgMid)
+      .U8(4)
+      .I32(700)
+      .Text("missing")
+      .Op(kOpCgMidAuto)
+      .U8(4)
+      .Text("nope");
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
   const uint64_t background = PictureChecksum(vm_.BackgroundSurface());

@@ -60,7 +60,8 @@ TEST_P(ScenarioVMScene, BackgroundLayersColourModesAndFreeTextPresentTheExpected
 // Saved after the picture was built, then another picture, then the load:
 // the rebuild shows the saved scene again, pixel for pixel.
 TEST_P(ScenarioVMScene, ALoadRebuildsTheSavedPicture) {
-  Load(std::string(kScene) + Utf8(u8"太郎「やあ」\nCgFull bg2\nCgMid 0 100 short\nCgUnLoad 3\nEffect 0\n花子「ええ」\n"));
+  Load(std::string(kScene) +
+       Utf8(u8"太郎「やあ」\nCgFull bg2\nCgMid 0 100 short\nCgUnLoad 3\nEffect 0\n花子「ええ」\n"));
   vm_.Run(STEP_MODE_RUN);
   const SaveRecord saved = vm_host_.record;
   const uint64_t scene = SceneChecksum(vm_.WorkSurface(), vm_host_.renderer.get());
@@ -72,7 +73,8 @@ TEST_P(ScenarioVMScene, ALoadRebuildsTheSavedPicture) {
   vm_host_.calls.clear();
   vm_.RebuildScreen();
   EXPECT_EQ(Transitions(), std::vector<std::string>{"Transition 0 0 0 0 0 0 0 0"});
-  EXPECT_EQ(SceneChecksum(vm_host_.screen, vm_host_.renderer.get()), scene) << "the presented scene";
+  EXPECT_EQ(SceneChecksum(vm_host_.screen, vm_host_.renderer.get()), scene)
+      << "the presented scene";
   EXPECT_EQ(PictureChecksum(vm_.CgSurface(3)), cg) << "the CG surfaces come back too";
   EXPECT_EQ(RawPixel(vm_host_.screen, 10, 10), RawPixel(vm_.WorkSurface(), 10, 10))
       << "the rebuild shows the whole screen, status strip included";
@@ -89,27 +91,36 @@ TEST_P(ScenarioVMScene, EveryPictureStateComesBackFromALoad) {
     const char* before;  // up to the saved line
     const char* after;   // between the saved line and the second
   } cases[] = {
-      {"a fill, then a layer on layer 0", "CgFull bg\nCgMid 4 700 short\nColorFill 40 80 120 0 0\nCgMid 0 300 w800\nEffect 0\n",
+      {"a fill, then a layer on layer 0",
+       "CgFull bg\nCgMid 4 700 short\nColorFill 40 80 120 0 0\nCgMid 0 300 w800\nEffect 0\n",
        "CgMidMove 4 600\nEffect 0\n"},
       {"a fill after layer 0 was placed and cleared",
-       "CgFull bg\nCgMid 0 300 w800\nColorFill 40 80 120 0 0\nCgMidClear 0\nCgMid 3 500 short\nEffect 0\n", "Effect 0\n"},
-      {"layer 0 cleared after a fill", "ColorFill 200 40 10 0 0\nCgMid 0 300 w800\nCgMidClear 0\nEffect 0\n",
+       "CgFull bg\nCgMid 0 300 w800\nColorFill 40 80 120 0 0\nCgMidClear 0\nCgMid 3 500 "
+       "short\nEffect 0\n",
+       "Effect 0\n"},
+      {"layer 0 cleared after a fill",
+       "ColorFill 200 40 10 0 0\nCgMid 0 300 w800\nCgMidClear 0\nEffect 0\n",
        "CgMid 2 400 short\nEffect 0\n"},
-      {"a fill with nothing composed since", "CgFull bg\nCgMid 4 700 short\nColorModeSepia\nEffect 0\nColorFill 0 0 90 0 0\n",
+      {"a fill with nothing composed since",
+       "CgFull bg\nCgMid 4 700 short\nColorModeSepia\nEffect 0\nColorFill 0 0 90 0 0\n",
        "Effect 0\n"},
       {"a fill still shown after CgFullClear",
-       "CgFull bg\nCgMid 4 700 short\nEffect 0\nColorFill 250 250 250 0 0\nCgFullClear\n", "CgMid 2 300 short\nEffect 0\n"},
-      {"a fill still shown after a new background", "ColorFill 250 250 250 0 0\nCgFull bg\nCgMid 2 300 short\n",
-       "Effect 0\n"},
+       "CgFull bg\nCgMid 4 700 short\nEffect 0\nColorFill 250 250 250 0 0\nCgFullClear\n",
+       "CgMid 2 300 short\nEffect 0\n"},
+      {"a fill still shown after a new background",
+       "ColorFill 250 250 250 0 0\nCgFull bg\nCgMid 2 300 short\n", "Effect 0\n"},
       {"the layers CgFullClear took out, pattern",
        "CgFull bg\nCgMid 1 300 short\nEffect 0\nCgFullClear\nCgMid 5 700 w600\nEffectPattern p\n",
        "CgMidMove 1 200\nEffectPattern p\n"},
       {"the layers CgFullClear took out, init",
-       "CgFull bg\nCgMid 1 300 short\nEffect 0\nCgFullClear\nCgMid 5 700 w600\nCgDrawInit\nCgDraw 0\n",
+       "CgFull bg\nCgMid 1 300 short\nEffect 0\nCgFullClear\nCgMid 5 700 w600\nCgDrawInit\nCgDraw "
+       "0\n",
        "CgDrawInit\nCgDraw 0\n"},
-      {"no background after CgFullClear", "CgFull bg\nCgMid 1 300 short\nEffect 0\nCgFullClear\nCgMid 5 700 w600\nEffect 0\n",
+      {"no background after CgFullClear",
+       "CgFull bg\nCgMid 1 300 short\nEffect 0\nCgFullClear\nCgMid 5 700 w600\nEffect 0\n",
        "Effect 0\n"},
-      {"CgMidAuto, a short sprite", "CgFull bg\nCgMidAuto 3 short\nCgMidAuto 6 eye\nEffect 0\n", "Effect 0\n"},
+      {"CgMidAuto, a short sprite", "CgFull bg\nCgMidAuto 3 short\nCgMidAuto 6 eye\nEffect 0\n",
+       "Effect 0\n"},
   };
   vm_host_.AddPicture("eye", 300, 500, SpriteSheet(300, 0xA0A020));
   for (const Case& c : cases) {
@@ -126,16 +137,20 @@ TEST_P(ScenarioVMScene, EveryPictureStateComesBackFromALoad) {
 
     vm_host_.record = saved;
     vm_.RebuildScreen();
-    EXPECT_EQ(SceneChecksum(vm_host_.screen, renderer, kStageBottom), scene) << c.name << ": the load";
+    EXPECT_EQ(SceneChecksum(vm_host_.screen, renderer, kStageBottom), scene)
+        << c.name << ": the load";
     vm_.Seek(saved.play.message_position);
     vm_.Run(STEP_MODE_RUN);
     vm_.Run(STEP_MODE_RUN);
-    EXPECT_EQ(SceneChecksum(vm_.WorkSurface(), renderer, kStageBottom), next) << c.name << ": the play after it";
+    EXPECT_EQ(SceneChecksum(vm_.WorkSurface(), renderer, kStageBottom), next)
+        << c.name << ": the play after it";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, ScenarioVMScene, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "RGB555" : "XRGB32"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? "RGB555" : "XRGB32";
+                         });
 
 using ScenarioVMRebuild = PictureTest;
 
@@ -169,7 +184,8 @@ TEST_F(ScenarioVMRebuild, TheDrawOrderIsRebuiltByLayerIndex) {
   play.layer_marks[0] = 12;  // what a colour fill leaves in layer 0's number
   std::strcpy(play.layer_names[0], "chara");
   vm_.RebuildScreen();
-  EXPECT_EQ(vm_host_.Calls("Load"), (std::vector<std::string>{"Load bg", "Load chara", "Load chara"}));
+  EXPECT_EQ(vm_host_.Calls("Load"),
+            (std::vector<std::string>{"Load bg", "Load chara", "Load chara"}));
   EXPECT_EQ(vm_.Layer(3).x, 120);
   EXPECT_STREQ(vm_.Layer(0).name, "chara");
   EXPECT_EQ(vm_.Layer(12).name[0], 0);
@@ -188,7 +204,8 @@ TEST_F(ScenarioVMRebuild, AColourFillComesBackAndAMissingBackgroundLeavesBlack) 
   EXPECT_EQ(RawPixel(vm_.BackgroundSurface(), 5, 5), fill);
   EXPECT_STREQ(vm_.BackgroundName(), "");
   EXPECT_TRUE(vm_host_.Calls("Load").empty());
-  EXPECT_TRUE(Transitions().empty()) << "a game saved on another screen is rebuilt without a transition";
+  EXPECT_TRUE(Transitions().empty())
+      << "a game saved on another screen is rebuilt without a transition";
 
   Play().colour_background = 0;
   std::strcpy(Play().background, "gone");

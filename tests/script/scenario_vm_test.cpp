@@ -24,7 +24,11 @@ TEST_F(ScenarioVMRun, RunEndsExactlyAtSleepAndCodesFrom200) {
       {"Sleep", [](PayloadAssembler& a) { a.Op(kOpSleep).Value(10); }, true},
       {"byte 210 without handler", [](PayloadAssembler& a) { a.Op(210); }, true},
       {"byte 5 without handler", [](PayloadAssembler& a) { a.Op(5); }, false},
-      {"PlayCutMovie", [](PayloadAssembler& a) { a.Op(kOpPlayCutMovie).U16(0).U16(0).U16(0).U16(10).U16(10).Text("m"); }, false},
+      {"PlayCutMovie",
+       [](PayloadAssembler& a) {
+         a.Op(kOpPlayCutMovie).U16(0).U16(0).U16(0).U16(10).U16(10).Text("m");
+       },
+       false},
       {"SkipStop", [](PayloadAssembler& a) { a.Op(kOpSkipStop); }, false},
       {"case outside a seek", [](PayloadAssembler& a) { a.Op(kOpCase).U8(1); }, true},
       {"MapLoad", [](PayloadAssembler& a) { a.Op(kOpMapLoad); }, true},
@@ -33,19 +37,25 @@ TEST_F(ScenarioVMRun, RunEndsExactlyAtSleepAndCodesFrom200) {
       {"KeyWaitMovie", [](PayloadAssembler& a) { a.Op(kOpKeyWaitMovie); }, true},
       {"KeyWait", [](PayloadAssembler& a) { a.Op(kOpKeyWait); }, true},
       {"Select", [](PayloadAssembler& a) { a.Op(kOpSelect).U8(2).Text("a").Text("b"); }, true},
-      {"opcode 200 as Select", [](PayloadAssembler& a) { a.Op(kOpSelectPlain).U8(1).Text("a"); }, true},
+      {"opcode 200 as Select", [](PayloadAssembler& a) { a.Op(kOpSelectPlain).U8(1).Text("a"); },
+       true},
       {"message line", [](PayloadAssembler& a) { a.Op(kOpMessage).Text("m").I32(0); }, true},
       {"Program 7", [](PayloadAssembler& a) { a.Op(kOpProgram).I32(7).I32(0); }, true},
       {"VideoEnd outside a replay", [](PayloadAssembler& a) { a.Op(kOpVideoEnd); }, false},
-      {"CgMid stepped over", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(1).I32(512).Text("p"); }, false},
-      {"TextOut with a string flag", [](PayloadAssembler& a) { a.Op(kOpTextOut).I32(0).I32(0).I32(1).I32(1).U8('D').U16(3); },
+      {"CgMid stepped over", [](PayloadAssembler& a) { a.Op(kOpCgMid).U8(1).I32(512).Text("p"); },
        false},
-      {"TextOut with a text", [](PayloadAssembler& a) { a.Op(kOpTextOut).I32(0).I32(0).I32(1).I32(1).U8('E').Text("t"); },
+      {"TextOut with a string flag",
+       [](PayloadAssembler& a) { a.Op(kOpTextOut).I32(0).I32(0).I32(1).I32(1).U8('D').U16(3); },
        false},
-      {"CgDrawBlendPattern", [](PayloadAssembler& a) {
+      {"TextOut with a text",
+       [](PayloadAssembler& a) { a.Op(kOpTextOut).I32(0).I32(0).I32(1).I32(1).U8('E').Text("t"); },
+       false},
+      {"CgDrawBlendPattern",
+       [](PayloadAssembler& a) {
          a.Op(kOpCgDrawBlendPattern).I32(0);
          for (int i = 0; i < 8; ++i) a.Local(1);
-       }, false},
+       },
+       false},
   };
   for (const Case& c : cases) {
     FakeVmHost host;
@@ -79,7 +89,16 @@ TEST_F(ScenarioVMRun, FirstInstructionMessageEndsTheRunWithBothPositionsAt12) {
 TEST_F(ScenarioVMRun, SeekCaseStopsAfterTheChosenCaseAndRunsOnFromThere) {
   PayloadAssembler a;
   a.Op(kOpSelect).U8(3).Text("yes").Text("no").Text("later");
-  a.Op(kOpCase).U8(1).Op(kOpFlagSet).Local(1).I32(1).Op(kOpMessage).Text("line").I32(0).Op(kOpGoto).I32(80);
+  a.Op(kOpCase)
+      .U8(1)
+      .Op(kOpFlagSet)
+      .Local(1)
+      .I32(1)
+      .Op(kOpMessage)
+      .Text("line")
+      .I32(0)
+      .Op(kOpGoto)
+      .I32(80);
   a.Op(kOpCase).U8(2).Op(kOpFlagSet).Local(2).I32(2).Op(kOpGoto).I32(80);
   a.Op(kOpCase).U8(3).Op(kOpFlagSet).Local(3).I32(3).Op(kOpGoto).I32(80);
   ASSERT_EQ(a.Here(), 80);
@@ -87,13 +106,14 @@ TEST_F(ScenarioVMRun, SeekCaseStopsAfterTheChosenCaseAndRunsOnFromThere) {
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(vm_.last_opcode(), kOpSelect);
-  EXPECT_EQ(vm_host_.Calls("Choice"), (std::vector<std::string>{"Choices 3", "Choice 0 yes", "Choice 1 no",
-                                                                "Choice 2 later"}));
+  EXPECT_EQ(vm_host_.Calls("Choice"), (std::vector<std::string>{"Choices 3", "Choice 0 yes",
+                                                                "Choice 1 no", "Choice 2 later"}));
   EXPECT_EQ(vm_host_.record.play.position, 0);
   EXPECT_EQ(vm_host_.record.play.message_position, 12);
   vm_.SeekCase(2);
   EXPECT_EQ(Local(1), 0);
-  EXPECT_EQ(vm_host_.system.read_marks[0] & 1, 1) << "a message line passed by the seek is marked read";
+  EXPECT_EQ(vm_host_.system.read_marks[0] & 1, 1)
+      << "a message line passed by the seek is marked read";
   EXPECT_EQ(vm_host_.record.play.message_position, 36);
   EXPECT_EQ(vm_host_.Calls("Push").size(), 1u) << "only the Select's empty line";
   vm_.Run(STEP_MODE_RUN);
@@ -103,7 +123,9 @@ TEST_F(ScenarioVMRun, SeekCaseStopsAfterTheChosenCaseAndRunsOnFromThere) {
 }
 
 TEST_F(ScenarioVMRun, CompiledSelectSeeksItsCases) {
-  Load("Select\ncase yes\nFlagSet f1 1\nbreak\ncase no\nFlagSet f2 2\nbreak\nendselect\nFlagSet f4 4\n");
+  Load(
+      "Select\ncase yes\nFlagSet f1 1\nbreak\ncase no\nFlagSet f2 2\nbreak\nendselect\nFlagSet f4 "
+      "4\n");
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(vm_.last_opcode(), kOpSelect);
   vm_.SeekCase(2);
@@ -127,18 +149,22 @@ TEST_F(ScenarioVMRun, WhileSeekingOnlyTheMarkedInstructionsAct) {
        [](FakeVmHost& h) { return h.record.play.full_face_animation == 0; }, true},
       {"AnimeKutiOn", [](PayloadAssembler& a) { a.Op(kOpAnimeKutiOn); },
        [](FakeVmHost& h) { return h.system.mouth_animation_on == 1; }, true},
-      {"SkipStop", [](PayloadAssembler& a) { a.Op(kOpSkipStop); }, [](FakeVmHost& h) { return h.mode == 1; }, true},
-      {"KeyWait", [](PayloadAssembler& a) { a.Op(kOpKeyWait); }, [](FakeVmHost& h) { return h.mode == 12; }, true},
+      {"SkipStop", [](PayloadAssembler& a) { a.Op(kOpSkipStop); },
+       [](FakeVmHost& h) { return h.mode == 1; }, true},
+      {"KeyWait", [](PayloadAssembler& a) { a.Op(kOpKeyWait); },
+       [](FakeVmHost& h) { return h.mode == 12; }, true},
       {"MapLoad", [](PayloadAssembler& a) { a.Op(kOpMapLoad); },
        [](FakeVmHost& h) { return h.mode == 16; }, true},
       {"message line", [](PayloadAssembler& a) { a.Op(kOpMessage).Text("m").I32(7); },
-       [](FakeVmHost& h) { return (h.system.read_marks[7] & 1) == 1 && h.Calls("Push").empty(); }, true},
+       [](FakeVmHost& h) { return (h.system.read_marks[7] & 1) == 1 && h.Calls("Push").empty(); },
+       true},
       {"FlagSet", [](PayloadAssembler& a) { a.Op(kOpFlagSet).Local(3).I32(9); },
        [](FakeVmHost& h) { return h.record.play.local_flags[3] == 9; }, false},
       {"Gosub", [](PayloadAssembler& a) { a.Op(kOpGosub).I32(12); },
        [](FakeVmHost& h) { return h.record.play.call_depth != 0; }, false},
       // Taken, it would loop until the step limit; the position check shows it.
-      {"Goto", [](PayloadAssembler& a) { a.Op(kOpGoto).I32(12); }, [](FakeVmHost&) { return false; }, false},
+      {"Goto", [](PayloadAssembler& a) { a.Op(kOpGoto).I32(12); },
+       [](FakeVmHost&) { return false; }, false},
       {"MusicPlay", [](PayloadAssembler& a) { a.Op(kOpMusicPlay).U8(3); },
        [](FakeVmHost& h) { return !h.Calls("PlayBgm").empty(); }, false},
   };
@@ -155,7 +181,8 @@ TEST_F(ScenarioVMRun, WhileSeekingOnlyTheMarkedInstructionsAct) {
     LoadBytes(a);
     vm_.SeekCase(1);
     EXPECT_EQ(c.acted(host), c.should_act) << c.name;
-    EXPECT_EQ(vm_.InstructionPointer(), a.Here()) << c.name << ": the seek stops right after the case label";
+    EXPECT_EQ(vm_.InstructionPointer(), a.Here())
+        << c.name << ": the seek stops right after the case label";
   }
 }
 
@@ -191,7 +218,8 @@ TEST_F(ScenarioVMRun, DamagedPayloadsAreRefused) {
       {13, 0, 0, 0, 14, 0, 0, 0, 0, 0, 0, 0, 30, 0, 0},   // no final opcode 1
       {13, 0, 0, 0, 14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 'a'},  // text table without its NUL
   };
-  for (const auto& p : bad) EXPECT_EQ(vm_.LoadPayload(p.data(), static_cast<int>(p.size())), 0) << p.size();
+  for (const auto& p : bad)
+    EXPECT_EQ(vm_.LoadPayload(p.data(), static_cast<int>(p.size())), 0) << p.size();
   scratch_.Write("tv2_sce.dat", std::string(64, 'x'));
   EXPECT_EQ(vm_.LoadScenario("tv2_sce", 0), 0);
   EXPECT_EQ(vm_.load_outcome(), LoadOutcome::kCompiledDamaged);
@@ -272,9 +300,9 @@ TEST_F(ScenarioVMRun, ResolveTextReferenceNamesStringFlags) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"@s3", "three"},      {"@{hero}", "seven"}, {"@{HERO}", "seven"}, {"@{hero", "seven"},
-      {"@{s5}", "five"},     {"@{nobody}", "zero"}, {"@x3", "@x3"},      {"plain", "plain"},
-      {"@", "@"},            {"@s121", ""},        {"@s99999", ""},      {"", ""},
+      {"@s3", "three"},  {"@{hero}", "seven"},  {"@{HERO}", "seven"}, {"@{hero", "seven"},
+      {"@{s5}", "five"}, {"@{nobody}", "zero"}, {"@x3", "@x3"},       {"plain", "plain"},
+      {"@", "@"},        {"@s121", ""},         {"@s99999", ""},      {"", ""},
   };
   for (const Case& c : cases) EXPECT_STREQ(vm_.ResolveTextReference(c.text), c.expected) << c.text;
   EXPECT_STREQ(vm_.ResolveTextReference(nullptr), "");
@@ -282,7 +310,15 @@ TEST_F(ScenarioVMRun, ResolveTextReferenceNamesStringFlags) {
 
 TEST_F(ScenarioVMRun, CheckedFlagNumberAt800WritesTheLogLineAndNothingElse) {
   PayloadAssembler a;
-  a.Op(kOpFlagSet).Local(799).I32(4).Op(kOpFlagSet).Local(800).I32(5).Op(kOpFlagSet).Local(1).I32(6);
+  a.Op(kOpFlagSet)
+      .Local(799)
+      .I32(4)
+      .Op(kOpFlagSet)
+      .Local(800)
+      .I32(5)
+      .Op(kOpFlagSet)
+      .Local(1)
+      .I32(6);
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(Local(799), 4);
@@ -313,7 +349,8 @@ TEST_F(ScenarioVMRun, RunningScenarioWindowShowsTheInstructionsLineInField12) {
 
 TEST_F(ScenarioVMRun, AliasesRegisterBoundedAndLogTheirNames) {
   Load("FlagSet f1 1\n");
-  for (int i = 0; i < ALIAS_TABLE_SIZE + 1; ++i) vm_.AddAlias(("name" + std::to_string(i)).c_str(), "v");
+  for (int i = 0; i < ALIAS_TABLE_SIZE + 1; ++i)
+    vm_.AddAlias(("name" + std::to_string(i)).c_str(), "v");
   EXPECT_EQ(vm_.AliasCount(), ALIAS_TABLE_SIZE);
   EXPECT_STREQ(vm_.LookupAlias("name200"), "name200");
   EXPECT_STREQ(vm_.LookupAlias("NAME3"), "v");
@@ -370,8 +407,9 @@ TEST_F(ScenarioVMRun, LoadScenarioCompilesOrLoadsByType) {
     int result;
     bool compiled_now;
   } cases[] = {
-      {2, true, false, 0, true},  {2, false, true, 0, false}, {3, true, false, 1, true}, {3, false, true, 1, false},
-      {0, true, false, 0, false}, {0, true, true, 1, false},  {4, false, true, 1, false}, {6, true, true, 1, false},
+      {2, true, false, 0, true},  {2, false, true, 0, false}, {3, true, false, 1, true},
+      {3, false, true, 1, false}, {0, true, false, 0, false}, {0, true, true, 1, false},
+      {4, false, true, 1, false}, {6, true, true, 1, false},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(scratch_.Path("tv2_sce.dat"));
@@ -388,7 +426,8 @@ TEST_F(ScenarioVMRun, LoadScenarioCompilesOrLoadsByType) {
     ScenarioVM vm;
     vm.SetCompilerHost(&host_);
     vm.SetVmHost(&vm_host_);
-    EXPECT_EQ(vm.LoadScenario("tv2_sce", c.type), c.result) << c.type << c.source << c.compiled_before;
+    EXPECT_EQ(vm.LoadScenario("tv2_sce", c.type), c.result)
+        << c.type << c.source << c.compiled_before;
     EXPECT_NE(scratch_.Read("compile.log"), "old") << "compile.log is deleted first";
     if (c.result == 1) {
       vm.Restart();
@@ -407,7 +446,9 @@ TEST_F(ScenarioVMRun, SourceLinesPastTheLimitShowTheBoxOnce) {
   scratch_.Write("tv2_sce.txt", source);
   ASSERT_EQ(vm_.LoadScenario("tv2_sce", 5), 1);
   ASSERT_EQ(vm_host_.boxes.size(), 1u);
-  const std::string box = Utf8(u8"デバッグ用のシナリオを保持する領域の限界を超えました。\r\nプログラマに連絡ください。|SYSTEM");
+  const std::string box = Utf8(
+      u8"デバッグ用のシナリオを保持する領域の限界を超えました。\r\nプログラマに連絡ください。|"
+      u8"SYSTEM");
   EXPECT_EQ(vm_host_.boxes[0], box);
 }
 

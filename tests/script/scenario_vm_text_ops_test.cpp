@@ -30,8 +30,9 @@ TEST_F(ScenarioVMText, FreeTextIsDrawnByOneInstructionAndPresentedByAnother) {
   EXPECT_NE(RawPixel(vm_host_.screen, 102, 210), 0u);
   EXPECT_EQ(RawPixel(vm_host_.screen, 99, 210), 0u) << "the key colour is left out";
   vm_.Run(STEP_MODE_RUN);
-  EXPECT_EQ(vm_host_.Calls("Present"), (std::vector<std::string>{"Present 100,200-400,260", "Present 0,0-40,40",
-                                                                 "Present 1000,700-1024,768", "Present 20,30-120,70"}));
+  EXPECT_EQ(vm_host_.Calls("Present"),
+            (std::vector<std::string>{"Present 100,200-400,260", "Present 0,0-40,40",
+                                      "Present 1000,700-1024,768", "Present 20,30-120,70"}));
 }
 
 TEST_F(ScenarioVMText, TextOutTakesAStringFlagOrAResolvedTextAndTheDefaultRectangle) {
@@ -75,9 +76,17 @@ TEST_F(ScenarioVMText, TextDrawFlagPlacesTheRectangleByTwoFlags) {
 // case is sought.
 TEST_F(ScenarioVMText, FontInstructionsInRunAndSeekModes) {
   PayloadAssembler a;
-  a.Op(kOpFontSize).U8(30).Op(kOpFontSize).U8(0).Op(kOpFontChange).Text("face1").Op(kOpFontSetName).Text("face2");
+  a.Op(kOpFontSize)
+      .U8(30)
+      .Op(kOpFontSize)
+      .U8(0)
+      .Op(kOpFontChange)
+      .Text("face1")
+      .Op(kOpFontSetName)
+      .Text("face2");
   a.Op(kOpFontReset).Op(kOpCase).U8(1);
-  std::vector<std::string> want = {"FontSize 30", "FontSize 24", "FontFace face1", "FontAdd face2", "FontSize 24"};
+  std::vector<std::string> want = {"FontSize 30", "FontSize 24", "FontFace face1", "FontAdd face2",
+                                   "FontSize 24"};
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
   EXPECT_EQ(vm_host_.Calls("Font"), want);
@@ -125,7 +134,16 @@ TEST_F(ScenarioVMText, CutMoviesWaitForTheirStartAndLoopsGoOn) {
     vm_host_.movie_polls = 0;
     vm_host_.movie_starts_after_polls = c.starts_after;
     PayloadAssembler a;
-    a.Op(c.op).U16(2).U16(10).U16(20).U16(300).U16(200).Text("op.mpg").Op(kOpFlagSet).Local(1).I32(c.op);
+    a.Op(c.op)
+        .U16(2)
+        .U16(10)
+        .U16(20)
+        .U16(300)
+        .U16(200)
+        .Text("op.mpg")
+        .Op(kOpFlagSet)
+        .Local(1)
+        .I32(c.op);
     const uint32_t start = clock_->Now();
     RunBytes(a);
     EXPECT_EQ(clock_->Now() - start, c.waited) << c.call;
@@ -137,11 +155,18 @@ TEST_F(ScenarioVMText, CutMoviesWaitForTheirStartAndLoopsGoOn) {
 
 TEST_F(ScenarioVMText, MovieControlsAndReleaseWhileSeeking) {
   PayloadAssembler a;
-  a.Op(kOpPlayMovieRateSet).U16(4).I32(15).Op(kOpPlayMoviePause).U16(4).Op(kOpReleaseMovie).Op(kOpCase).U8(1);
+  a.Op(kOpPlayMovieRateSet)
+      .U16(4)
+      .I32(15)
+      .Op(kOpPlayMoviePause)
+      .U16(4)
+      .Op(kOpReleaseMovie)
+      .Op(kOpCase)
+      .U8(1);
   LoadBytes(a);
   vm_.Run(STEP_MODE_RUN);
-  EXPECT_EQ(vm_host_.Calls("Movie"),
-            (std::vector<std::string>{"MovieRate 4 15", "MoviePause", "MovieStop -1", "MovieClose"}));
+  EXPECT_EQ(vm_host_.Calls("Movie"), (std::vector<std::string>{"MovieRate 4 15", "MoviePause",
+                                                               "MovieStop -1", "MovieClose"}));
   vm_host_.calls.clear();
   vm_.Restart();
   vm_.SeekCase(1);
@@ -158,7 +183,9 @@ TEST_F(ScenarioVMText, MusicFadesInWholeSecondsAndSkipSilencesOnlyTheOneShotEffe
       {[](PayloadAssembler& a) { a.Op(kOpMusicStopFade).U16(2500); }, 1, {"FadeBgm 2"}},
       {[](PayloadAssembler& a) { a.Op(kOpSoundEffectPlay).Text("se01"); }, 6, {}},
       {[](PayloadAssembler& a) { a.Op(kOpSoundEffectPlay).Text("se01"); }, 1, {"Effect se01 0"}},
-      {[](PayloadAssembler& a) { a.Op(kOpSoundEffectPlayLoop).Text("se02"); }, 6, {"Effect se02 1"}},
+      {[](PayloadAssembler& a) { a.Op(kOpSoundEffectPlayLoop).Text("se02"); },
+       6,
+       {"Effect se02 1"}},
   };
   for (const Case& c : cases) {
     vm_host_.calls.clear();
@@ -179,7 +206,8 @@ TEST_F(ScenarioVMText, MessageLinesByKind) {
     uint8_t op;
     std::vector<std::string> calls;
   } cases[] = {
-      {kOpMessageVoiceSpeaker, {"StopMouth", "Push v01|spk|m", "BeginPage", "Voice v01", "Speaker spk"}},
+      {kOpMessageVoiceSpeaker,
+       {"StopMouth", "Push v01|spk|m", "BeginPage", "Voice v01", "Speaker spk"}},
       {kOpMessageSpeaker, {"StopMouth", "Push -|spk|m", "BeginPage", "StopVoice", "Speaker spk"}},
       {kOpMessageVoice, {"StopMouth", "Push v01|-|m", "BeginPage", "Voice v01"}},
       {kOpMessage, {"StopMouth", "Push -|-|m", "BeginPage", "StopVoice"}},
@@ -250,7 +278,8 @@ TEST_F(ScenarioVMText, ASelectOfMoreThanSixIsClampedAndFinishesThePage) {
     if (c.buttons) {
       EXPECT_EQ(vm_host_.Calls("Buttons")[0], c.buttons);
     }
-    EXPECT_EQ(RawPixel(vm_host_.screen, 3, 3), RawPixel(vm_.WorkSurface(), 3, 3)) << "the work surface is shown";
+    EXPECT_EQ(RawPixel(vm_host_.screen, 3, 3), RawPixel(vm_.WorkSurface(), 3, 3))
+        << "the work surface is shown";
     vm_.SeekCase(8);
     vm_.Run(STEP_MODE_RUN);
     EXPECT_EQ(Local(1), 8);

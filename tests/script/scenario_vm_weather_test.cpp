@@ -7,10 +7,11 @@ namespace {
 using ScenarioVMWeather = VmTest;
 
 TEST_F(ScenarioVMWeather, WeatherInstructionsReachTheHostAndTheRecord) {
-  Load("EffectEnvLoadAlpha mask_cloud\nEffectEnv 11\nFlagSet f1 1\nSleep 10\n"
-       "EffectEnvStopNoCreate\nFlagSet f2 1\nSleep 10\n"
-       "EFE 3\nSetMepachiTime 3000 1500 7\nFlagSet f3 1\nSleep 10\n"
-       "EffectEnvStop\nSleep 10\n");
+  Load(
+      "EffectEnvLoadAlpha mask_cloud\nEffectEnv 11\nFlagSet f1 1\nSleep 10\n"
+      "EffectEnvStopNoCreate\nFlagSet f2 1\nSleep 10\n"
+      "EFE 3\nSetMepachiTime 3000 1500 7\nFlagSet f3 1\nSleep 10\n"
+      "EffectEnvStop\nSleep 10\n");
   const struct Step {
     int flag;
     int32_t weather;

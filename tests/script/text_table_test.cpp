@@ -21,8 +21,10 @@ TEST(TextTable, SharesEqualTextsAndLaysThemOutAsThePayload) {
   EXPECT_STREQ(t.Text(3), "\x82\xa0\x82\xa2");
   EXPECT_EQ(t.View(1), "");
   // Texts of every length around the hash's eight-byte steps, past a rehash.
-  for (int n = 0; n < 3000; ++n) EXPECT_EQ(t.Intern(std::string(n % 40, 'x') + std::to_string(n)), 4 + n);
-  for (int n = 0; n < 3000; ++n) EXPECT_EQ(t.Find(std::string(n % 40, 'x') + std::to_string(n)), 4 + n);
+  for (int n = 0; n < 3000; ++n)
+    EXPECT_EQ(t.Intern(std::string(n % 40, 'x') + std::to_string(n)), 4 + n);
+  for (int n = 0; n < 3000; ++n)
+    EXPECT_EQ(t.Find(std::string(n % 40, 'x') + std::to_string(n)), 4 + n);
   t.Clear();
   EXPECT_EQ(t.Count(), 0);
   EXPECT_EQ(t.Find("a"), -1);

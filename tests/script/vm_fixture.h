@@ -32,8 +32,8 @@ inline void PaintSurface(Surface* s, const TestPictureColour& colour) {
       const uint32_t rgb = colour(x, y) & 0xFFFFFFu;
       const size_t at = static_cast<size_t>(y) * s->Pitch() + x;
       if (sixteen)
-        static_cast<uint16_t*>(p)[at] =
-            static_cast<uint16_t>(((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F));
+        static_cast<uint16_t*>(p)[at] = static_cast<uint16_t>(
+            ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F));
       else
         static_cast<uint32_t*>(p)[at] = rgb;
     }
@@ -75,8 +75,8 @@ class BoxTextRasterizer : public TextRasterizer {
           const int px = x + static_cast<int>(i) * 12 + col, py = y + 2 + row;
           if (px < 0 || py < 0 || px >= t.width || py >= t.height) continue;
           if (t.bits == 16)
-            static_cast<uint16_t*>(t.pixels)[py * t.pitch + px] =
-                static_cast<uint16_t>(((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F));
+            static_cast<uint16_t*>(t.pixels)[py * t.pitch + px] = static_cast<uint16_t>(
+                ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F));
           else
             static_cast<uint32_t*>(t.pixels)[py * t.pitch + px] = rgb;
         }
@@ -97,7 +97,9 @@ class FakeVmHost : public NullVmHost {
   }
 
   SaveRecord& CurrentRecord() override { return record; }
-  const SaveRecord* Slot(int index) override { return index >= 0 && index < kSlots ? &slots[index] : nullptr; }
+  const SaveRecord* Slot(int index) override {
+    return index >= 0 && index < kSlots ? &slots[index] : nullptr;
+  }
   SystemDataPayload& System() override { return system; }
   void SaveSystemData() override { ++system_saves; }
   void ClearCurrentRecord() override {
@@ -146,17 +148,22 @@ class FakeVmHost : public NullVmHost {
   void PlayEffectSound(const char* name, int second) override {
     Note(std::string("Effect ") + name + " " + std::to_string(second));
   }
-  void PlaySe(const char* name, uint32_t handle) override { Note(std::string("Se ") + name + " " + Hex(handle)); }
+  void PlaySe(const char* name, uint32_t handle) override {
+    Note(std::string("Se ") + name + " " + Hex(handle));
+  }
   void StopSe(uint32_t handle) override { Note("StopSe " + Hex(handle)); }
   void PlayVoice(const char* name, int) override { Note(std::string("Voice ") + name); }
   void StopVoice() override { Note("StopVoice"); }
-  void PushMessage(const char* voice, const char* speaker, const char* message, std::string* face) override {
+  void PushMessage(const char* voice, const char* speaker, const char* message,
+                   std::string* face) override {
     Note(std::string("Push ") + (voice ? voice : "-") + "|" + (speaker ? speaker : "-") + "|" +
          platform::ToUtf8(message));
     if (face && speaker) *face = speaker;
   }
   void OpenChoiceMenu(int count) override { Note("Choices " + std::to_string(count)); }
-  void SetChoice(int i, const char* text) override { Note("Choice " + std::to_string(i) + " " + platform::ToUtf8(text)); }
+  void SetChoice(int i, const char* text) override {
+    Note("Choice " + std::to_string(i) + " " + platform::ToUtf8(text));
+  }
   // ---- Pictures: off until EnablePictures; then a headless renderer of
   // either depth, a 1024 x 768 screen, pictures painted on request, and
   // transitions that cut the source onto the screen.
@@ -195,8 +202,8 @@ class FakeVmHost : public NullVmHost {
               : std::string("Present all"));
     if (screen) presented = PictureChecksum(screen);
   }
-  int PlayEffect(DrawSurface* source, int effect, const EffectParams* p, const SurfaceRect* source_rect,
-                 const SurfaceRect*) override {
+  int PlayEffect(DrawSurface* source, int effect, const EffectParams* p,
+                 const SurfaceRect* source_rect, const SurfaceRect*) override {
     std::string note = "Transition " + std::to_string(effect);
     if (p) {
       for (int32_t v : {p->p0, p->p1, p->p2, p->p3, p->p4, p->p5, p->p6}) {
@@ -226,7 +233,8 @@ class FakeVmHost : public NullVmHost {
     if (target) target->Fill(0x602020, &r);
   }
   void DrawMenuButtons(DrawSurface* target, int hovered, uint8_t t0, uint8_t t1) override {
-    Note("Buttons " + std::to_string(hovered) + " " + std::to_string(t0) + " " + std::to_string(t1));
+    Note("Buttons " + std::to_string(hovered) + " " + std::to_string(t0) + " " +
+         std::to_string(t1));
     const SurfaceRect r{723, 0, 1024, 40};
     if (target) target->Fill(0x205050, &r);
   }
@@ -244,7 +252,9 @@ class FakeVmHost : public NullVmHost {
   void RefreshWeather() override { ++weather_refreshes; }
   void UpdateBgmStream() override { ++music_services; }
   void InitMovie() override { Note("MovieInit"); }
-  int PlayMovie(const char* name, const int32_t* r, int slot) override { return MovieNote("Movie", name, r, slot); }
+  int PlayMovie(const char* name, const int32_t* r, int slot) override {
+    return MovieNote("Movie", name, r, slot);
+  }
   int PlayMovieRecorded(const char* name, const int32_t* r, int slot) override {
     return MovieNote("MovieRecorded", name, r, slot);
   }
@@ -275,7 +285,9 @@ class FakeVmHost : public NullVmHost {
   void SetMepachiTime(int32_t a, int32_t b, int32_t c) override {
     Note("BlinkTiming " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
   }
-  void OnFlagChanged(uint8_t tag, int n) override { Note(std::string("FlagChanged ") + char(tag) + std::to_string(n)); }
+  void OnFlagChanged(uint8_t tag, int n) override {
+    Note(std::string("FlagChanged ") + char(tag) + std::to_string(n));
+  }
   bool SceneWindowOpen() override { return scene_window; }
   void SetSceneWindowLine(int id, const char* text) override { lines[id - 1211] = text; }
 
@@ -316,8 +328,8 @@ class FakeVmHost : public NullVmHost {
  private:
   void Note(const std::string& s) { calls.push_back(s); }
   int MovieNote(const char* what, const char* name, const int32_t* r, int slot) {
-    Note(std::string(what) + " " + name + " " + std::to_string(r[0]) + "," + std::to_string(r[1]) + " " +
-         std::to_string(r[2]) + "x" + std::to_string(r[3]) + " slot " + std::to_string(slot));
+    Note(std::string(what) + " " + name + " " + std::to_string(r[0]) + "," + std::to_string(r[1]) +
+         " " + std::to_string(r[2]) + "x" + std::to_string(r[3]) + " slot " + std::to_string(slot));
     return 0;
   }
   static std::string Hex(uint32_t v) {

@@ -105,9 +105,11 @@ uint64_t g_sample_action = 0;  // 0 until the sample's restart
 int ReplayLine(char* line, size_t size, const char* what) {
   const uint64_t through = g_actions + 1;
   return std::snprintf(line, size,
-                       "demo_soak: %s at tick %" PRIu64 ", action %" PRIu64 "; replay with QUILVE_SOAK_SEED=%u "
+                       "demo_soak: %s at tick %" PRIu64 ", action %" PRIu64
+                       "; replay with QUILVE_SOAK_SEED=%u "
                        "QUILVE_SOAK_ACTIONS=%" PRIu64 " QUILVE_SOAK_SAMPLE_ACTION=%" PRIu64 "\n",
-                       what, g_ticks, g_actions, g_seed, through, g_sample_action ? g_sample_action : through);
+                       what, g_ticks, g_actions, g_seed, through,
+                       g_sample_action ? g_sample_action : through);
 }
 
 void PrintReplayLine(const char* what) {
@@ -215,8 +217,12 @@ class RandomPlayer {
     const int index = from[Below(static_cast<int>(from.size()))];
     const HitArea& a = g_input.area(index);
     const int x = a.x + Below(a.width), y = a.y + Below(a.height);
-    d_.MoveTo(x < 0 ? 0 : x >= kScreenWidth ? kScreenWidth - 1 : x,
-              y < 0 ? 0 : y >= kScreenHeight ? kScreenHeight - 1 : y);
+    d_.MoveTo(x < 0               ? 0
+              : x >= kScreenWidth ? kScreenWidth - 1
+                                  : x,
+              y < 0                ? 0
+              : y >= kScreenHeight ? kScreenHeight - 1
+                                   : y);
     return index;
   }
   void ClickArea() {
@@ -300,17 +306,21 @@ class RandomPlayer {
 };
 
 const RandomPlayer::Action RandomPlayer::kActions[] = {
-    {34, &RandomPlayer::ClickArea},  {6, &RandomPlayer::ClickAnywhere}, {16, &RandomPlayer::Return},
-    {3, &RandomPlayer::Escape},      {3, &RandomPlayer::RightClick},    {6, &RandomPlayer::Wheel},
-    {7, &RandomPlayer::AnyKey},      {3, &RandomPlayer::Drag},          {5, &RandomPlayer::HoldControl},
-    {8, &RandomPlayer::Hover},       {6, &RandomPlayer::Wait},          {1, &RandomPlayer::WindowEvent},
-    {1, &RandomPlayer::MiddleClick}, {2, &RandomPlayer::HoldKey},       {1, &RandomPlayer::ClickOutside},
+    {34, &RandomPlayer::ClickArea},   {6, &RandomPlayer::ClickAnywhere},
+    {16, &RandomPlayer::Return},      {3, &RandomPlayer::Escape},
+    {3, &RandomPlayer::RightClick},   {6, &RandomPlayer::Wheel},
+    {7, &RandomPlayer::AnyKey},       {3, &RandomPlayer::Drag},
+    {5, &RandomPlayer::HoldControl},  {8, &RandomPlayer::Hover},
+    {6, &RandomPlayer::Wait},         {1, &RandomPlayer::WindowEvent},
+    {1, &RandomPlayer::MiddleClick},  {2, &RandomPlayer::HoldKey},
+    {1, &RandomPlayer::ClickOutside},
 };
 
 // Keys the screens answer: Space, the arrows, the shortcut letters (F and W
 // switch to full screen and back), digits, and a few nothing answers.
-const int RandomPlayer::kKeys[] = {32,  37,  38,  39,  40,  'A', 'C', 'D', 'F', 'H', 'J', 'L', 'P', 'Q',
-                                   'R', 'S', 'V', 'W', 'Y', '1', '2', '3', '9', 8,   46,  112, 113};
+const int RandomPlayer::kKeys[] = {32,  37,  38,  39,  40,  'A', 'C', 'D', 'F',
+                                   'H', 'J', 'L', 'P', 'Q', 'R', 'S', 'V', 'W',
+                                   'Y', '1', '2', '3', '9', 8,   46,  112, 113};
 const int RandomPlayer::kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
 void RandomPlayer::Act() {
@@ -414,7 +424,8 @@ class Soak {
     if (scene == SCENE_LOGO) clock_->Advance(kLogoStepMs);
     Scene* screen = g_app.GetScene(scene);
     if (!screen && scene != SCENE_QUIT) Fault("scene " + std::to_string(scene) + " has no screen");
-    if (const auto* s = dynamic_cast<ScreenScene*>(screen)) figures_.phases.insert({scene, s->phase()});
+    if (const auto* s = dynamic_cast<ScreenScene*>(screen))
+      figures_.phases.insert({scene, s->phase()});
     if (scene == SCENE_GAME && screen) figures_.game_modes.insert(screen->GetMode());
     const bool choosing = g_choice_menu.IsOpen() != 0;
     figures_.choices += choosing && !choosing_;
@@ -439,8 +450,8 @@ class Soak {
     static const bool wanted = std::getenv("QUILVE_SOAK_TRACE") != nullptr;
     if (!wanted || Elapsed() < next_trace_) return;
     next_trace_ = Elapsed() + 2;
-    std::printf("demo_soak: %.0f s, run %d, scene %d, %zu bytes\n", Elapsed(), figures_.runs, g_app.current_scene(),
-                AllocatedBytes());
+    std::printf("demo_soak: %.0f s, run %d, scene %d, %zu bytes\n", Elapsed(), figures_.runs,
+                g_app.current_scene(), AllocatedBytes());
   }
 
   // What the tests do between two runs of the shell in one process. Every
@@ -458,7 +469,8 @@ class Soak {
     if (actions_ > 0 || seconds_ < kFullCoverageSeconds) return;
     for (int i = 0; i < SCENE_COUNT; ++i) {
       Scene* made = NewScene(i);
-      if (made && !figures_.scene_ticks.count(i)) Fault("scene " + std::to_string(i) + " was never reached");
+      if (made && !figures_.scene_ticks.count(i))
+        Fault("scene " + std::to_string(i) + " was never reached");
       delete made;
     }
   }
@@ -466,8 +478,8 @@ class Soak {
   void CheckFlat() {
     if (!kCountsAllocation || figures_.sample_time == 0 || !finished_) return;
     if (figures_.bytes_at_end > figures_.bytes_at_sample + kFlatMarginBytes)
-      Fault("allocated bytes after start-up grew from " + std::to_string(figures_.bytes_at_sample) + " to " +
-            std::to_string(figures_.bytes_at_end));
+      Fault("allocated bytes after start-up grew from " + std::to_string(figures_.bytes_at_sample) +
+            " to " + std::to_string(figures_.bytes_at_end));
   }
 
   double seconds_;
@@ -484,10 +496,12 @@ class Soak {
 };
 
 void PrintFigures(const Figures& f) {
-  std::printf("demo_soak: seed %u, %.0f s, %" PRIu64 " ticks, %" PRIu64 " actions, %d runs of the shell, %d quits\n",
+  std::printf("demo_soak: seed %u, %.0f s, %" PRIu64 " ticks, %" PRIu64
+              " actions, %d runs of the shell, %d quits\n",
               g_seed, f.wall_seconds, g_ticks, g_actions, f.runs, f.quits);
-  std::printf("demo_soak: replay with QUILVE_SOAK_SEED=%u QUILVE_SOAK_ACTIONS=%" PRIu64 " QUILVE_SOAK_SAMPLE_ACTION=%" PRIu64
-              "\n", g_seed, g_actions, g_sample_action ? g_sample_action : g_actions);
+  std::printf("demo_soak: replay with QUILVE_SOAK_SEED=%u QUILVE_SOAK_ACTIONS=%" PRIu64
+              " QUILVE_SOAK_SAMPLE_ACTION=%" PRIu64 "\n",
+              g_seed, g_actions, g_sample_action ? g_sample_action : g_actions);
   std::printf("demo_soak: scenes visited (ticks):");
   for (const auto& [scene, ticks] : f.scene_ticks) std::printf(" %d (%" PRIu64 ")", scene, ticks);
   std::printf("\ndemo_soak: screen phases:");
@@ -505,10 +519,12 @@ void PrintFigures(const Figures& f) {
   for (int mode : f.game_modes) std::printf(" %d", mode);
   std::printf("; the choice menu opened %d times\n", f.choices);
   if (kCountsAllocation) {
-    std::printf("demo_soak: allocated bytes after start-up: first %zu, at %.0f s %zu, at the end %zu (margin %zu)\n",
-                f.bytes_after_start, f.sample_time, f.bytes_at_sample, f.bytes_at_end, kFlatMarginBytes);
-    std::printf("demo_soak: most allocated while playing: %zu before the sample, %zu after\n", f.peak_before,
-                f.peak_after);
+    std::printf(
+        "demo_soak: allocated bytes after start-up: first %zu, at %.0f s %zu, at the end %zu "
+        "(margin %zu)\n",
+        f.bytes_after_start, f.sample_time, f.bytes_at_sample, f.bytes_at_end, kFlatMarginBytes);
+    std::printf("demo_soak: most allocated while playing: %zu before the sample, %zu after\n",
+                f.peak_before, f.peak_after);
   } else {
     std::printf("demo_soak: allocated bytes not counted in this build\n");
   }
@@ -526,7 +542,8 @@ int main(int argc, char** argv) {
   setenv("QUILVE_HEADLESS", "1", 0);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const double seconds = EnvSeconds("QUILVE_SOAK_SECONDS", argc == 5 ? std::strtod(argv[4], nullptr) : 15);
+  const double seconds =
+      EnvSeconds("QUILVE_SOAK_SECONDS", argc == 5 ? std::strtod(argv[4], nullptr) : 15);
   const uint64_t actions = EnvCount("QUILVE_SOAK_ACTIONS");
   const uint64_t sample_action = actions > 0 && EnvCount("QUILVE_SOAK_SAMPLE_ACTION") == 0
                                      ? actions / 2
@@ -534,10 +551,12 @@ int main(int argc, char** argv) {
   signal(SIGALRM, Hung);
   g_seed = SeedFromEnvironment();
   if (actions > 0)
-    std::printf("demo_soak: seed %u for %" PRIu64 " actions, the sample before action %" PRIu64 "\n", g_seed, actions,
-                sample_action);
+    std::printf("demo_soak: seed %u for %" PRIu64 " actions, the sample before action %" PRIu64
+                "\n",
+                g_seed, actions, sample_action);
   else
-    std::printf("demo_soak: seed %u for %.0f s (replay with QUILVE_SOAK_SEED=%u)\n", g_seed, seconds, g_seed);
+    std::printf("demo_soak: seed %u for %.0f s (replay with QUILVE_SOAK_SEED=%u)\n", g_seed,
+                seconds, g_seed);
   std::fflush(stdout);
 #ifdef QUILVE_SOAK_ASAN
   __sanitizer_set_death_callback(Died);
@@ -565,7 +584,8 @@ int main(int argc, char** argv) {
   platform::headless::Install();
 
   PrintFigures(soak.figures());
-  for (const std::string& fault : soak.figures().faults) std::printf("demo_soak: FAULT: %s\n", fault.c_str());
+  for (const std::string& fault : soak.figures().faults)
+    std::printf("demo_soak: FAULT: %s\n", fault.c_str());
   if (!soak.figures().faults.empty()) return 1;
   std::printf("demo_soak: passed\n");
   return 0;

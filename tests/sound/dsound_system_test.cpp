@@ -19,7 +19,10 @@ std::string ShortWav(const std::string& dir, const char* name, int frames, int16
 TEST(DSoundSystem, CopiesFromOneToTen) {
   SoundRig rig;
   const std::string wav = ShortWav(TempDir("copies"), "a.wav", 100);
-  struct Case { int copies; bool made; } cases[] = {{0, false}, {-1, false}, {1, true}, {10, true}, {11, false}};
+  struct Case {
+    int copies;
+    bool made;
+  } cases[] = {{0, false}, {-1, false}, {1, true}, {10, true}, {11, false}};
   for (const auto& c : cases) {
     const int index = rig.ds.CreateSound(wav.c_str(), c.copies);
     EXPECT_EQ(index >= 0, c.made) << c.copies;
@@ -34,13 +37,15 @@ TEST(DSoundSystem, FillingMoreOftenThanCopiesReusesTheOldest) {
   const int index = rig.ds.CreateSound(wav.c_str(), 3);
   ASSERT_GE(index, FIRST_FREE_CHANNEL);
   const uint32_t want[] = {0, 1, 2, 0};
-  for (uint32_t copy : want) EXPECT_EQ(rig.ds.PrepareBuffer(index), static_cast<SoundHandle>(index) << 16 | copy);
+  for (uint32_t copy : want)
+    EXPECT_EQ(rig.ds.PrepareBuffer(index), static_cast<SoundHandle>(index) << 16 | copy);
 }
 
 TEST(DSoundSystem, FreeChannelsStartAtTwentySeven) {
   SoundRig rig;
   const std::string missing = TempDir("free") + "/none.eog";
-  for (int i = 0; i < 73; ++i) EXPECT_EQ(rig.ds.CreateStream(missing.c_str()), FIRST_FREE_CHANNEL + i);
+  for (int i = 0; i < 73; ++i)
+    EXPECT_EQ(rig.ds.CreateStream(missing.c_str()), FIRST_FREE_CHANNEL + i);
   EXPECT_EQ(rig.ds.CreateStream(missing.c_str()), -1);
   EXPECT_EQ(rig.ds.CreateSound(missing.c_str(), 1), -1);
 }
@@ -51,7 +56,9 @@ TEST(DSoundSystem, ClampsVolumePanAndFrequency) {
   ASSERT_EQ(rig.ds.LoadSound(CHANNEL_EFFECT_A, wav.c_str()), 1);
   platform::AudioMixer& m = rig.ds.device()->Mixer();
   const int id = rig.ds.ChannelAt(3)->CopyId(0);
-  struct Case { int volume, want; } volumes[] = {{500, 0}, {-20000, -10000}, {-3000, -3000}};
+  struct Case {
+    int volume, want;
+  } volumes[] = {{500, 0}, {-20000, -10000}, {-3000, -3000}};
   for (const auto& c : volumes) {
     rig.ds.SetVolume(CHANNEL_EFFECT_A, c.volume);
     EXPECT_EQ(rig.ds.GetVolume(CHANNEL_EFFECT_A), c.want) << c.volume;
@@ -97,7 +104,11 @@ TEST(DSoundSystem, InitTwiceChangesNothingAndBeforeInitAllIsSilent) {
 }
 
 TEST(DSoundSystem, InitFailuresShowTheirBoxAndLeaveSoundOff) {
-  struct Case { platform::WindowHandle window; int use_3d, count, channels; const char* box; } cases[] = {
+  struct Case {
+    platform::WindowHandle window;
+    int use_3d, count, channels;
+    const char* box;
+  } cases[] = {
       {0x7FFF, 0, 100, 2, "DS CooperativeLevl Set FALSE"},  // no such window
       {0, 0, 100, 3, "PRIMARY BUFFER CREATE FAILED!"},
       {0, 0, 0, 2, "MEMORY GET FAILED"},
@@ -158,11 +169,18 @@ TEST(DSoundSystem, AOneShotEndsAndAFadeOutStopsABufferAtOnce) {
 TEST(DSoundSystem, SampleLevels) {
   SoundRig rig;
   const std::vector<uint8_t> pcm = {0x00, 0x40, 0xFF, 0x7F, 0x80, 0x00, 0x00, 0x80};
-  ASSERT_EQ(rig.ds.LoadSound(CHANNEL_VOICE, WriteFile(TempDir("level"), "a.wav", Wav(2, 44100, 16, pcm)).c_str()), 1);
-  struct Case { uint32_t offset; double level; } cases[] = {
-      {0, -0.5}, {2, -32767.0 / 32768.0}, {4, -0.00390625}, {6, 1.0}, {7, 0.0}, {8, 0.0}, {100000, 0.0},
+  ASSERT_EQ(rig.ds.LoadSound(CHANNEL_VOICE,
+                             WriteFile(TempDir("level"), "a.wav", Wav(2, 44100, 16, pcm)).c_str()),
+            1);
+  struct Case {
+    uint32_t offset;
+    double level;
+  } cases[] = {
+      {0, -0.5}, {2, -32767.0 / 32768.0}, {4, -0.00390625}, {6, 1.0}, {7, 0.0},
+      {8, 0.0},  {100000, 0.0},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(rig.ds.GetSampleLevel(CHANNEL_VOICE, c.offset), c.level) << c.offset;
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(rig.ds.GetSampleLevel(CHANNEL_VOICE, c.offset), c.level) << c.offset;
 }
 
 TEST(DSoundSystem, BlankSoundIsHalfASecondOfSilence) {

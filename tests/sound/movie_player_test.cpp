@@ -19,7 +19,9 @@ namespace {
 
 using namespace platform;
 
-intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
+intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+  return DefWindowProc(w, m, wp, lp);
+}
 
 constexpr int32_t kRect[4] = {100, 50, 200, 150};
 
@@ -133,16 +135,22 @@ TEST_F(MoviePlayerTest, AFailedReplacementOfABusySlotLeavesNothingPlaying) {
 TEST_F(MoviePlayerTest, SlotsOutsideTheTenAndBadVolumesAreRefused) {
   UseFakes();
   player_.Init(window_);
-  for (int slot : {-1, 10, 1000}) EXPECT_EQ(player_.PlayInRect(clip_.c_str(), kRect, slot), MOVIE_E_INVALIDARG) << slot;
+  for (int slot : {-1, 10, 1000})
+    EXPECT_EQ(player_.PlayInRect(clip_.c_str(), kRect, slot), MOVIE_E_INVALIDARG) << slot;
   EXPECT_EQ(player_.PlayInRect(clip_.c_str(), nullptr, 1), MOVIE_E_INVALIDARG);
   EXPECT_EQ(player_.Pause(10), MOVIE_E_INVALIDARG);
   player_.Stop(10);
   player_.SetRate(1.0, -3);
   ASSERT_EQ(player_.PlayInRect(clip_.c_str(), kRect, 2), MOVIE_S_OK);
   log_.calls.clear();
-  struct Case { int32_t volume; int slot; int result; } cases[] = {
-      {1, -1, 0}, {-10001, -1, 0}, {-10000, -1, 1}, {-500, 2, 1}, {-500, 10, 0}, {-500, 7, 1}};
-  for (const auto& c : cases) EXPECT_EQ(player_.SetVolume(c.volume, c.slot), c.result) << c.volume << " " << c.slot;
+  struct Case {
+    int32_t volume;
+    int slot;
+    int result;
+  } cases[] = {{1, -1, 0},   {-10001, -1, 0}, {-10000, -1, 1},
+               {-500, 2, 1}, {-500, 10, 0},   {-500, 7, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(player_.SetVolume(c.volume, c.slot), c.result) << c.volume << " " << c.slot;
   // Only the opened slot heard anything.
   EXPECT_EQ(log_.calls, (std::vector<std::string>{"Volume -10000", "Volume -500"}));
 }
@@ -191,7 +199,8 @@ TEST_F(MoviePlayerTest, TheGeneratedClipPlaysInItsRectangleAndEnds) {
   EXPECT_EQ(PumpAndPoll(100), 1);
   int w = 0, h = 0;
   const uint32_t* image = WindowImage(window_, &w, &h);
-  const uint32_t bar0 = image[static_cast<size_t>(kRect[1] + kRect[3] / 3) * w + kRect[0] + kRect[2] / 16];
+  const uint32_t bar0 =
+      image[static_cast<size_t>(kRect[1] + kRect[3] / 3) * w + kRect[0] + kRect[2] / 16];
   EXPECT_TRUE(movie_test::Near(bar0, kTestClipBars[0])) << std::hex << bar0;
   EXPECT_EQ(image[static_cast<size_t>(kRect[1]) * w + kRect[0] - 1], 0u);
   EXPECT_EQ(PumpAndPoll(movie_test::kClipMs), 0);

@@ -35,17 +35,27 @@ TEST(SoundDataWav, RiffWalkCases) {
   } cases[] = {
       {"plain", Riff({{"fmt ", fmt}, {"data", pcm}}), 1, 400},
       {"fact chunk between", Riff({{"fmt ", fmt}, {"fact", {4, 0, 0, 0}}, {"data", pcm}}), 1, 400},
-      {"odd chunk with pad byte", Riff({{"fmt ", fmt}, {"LIST", {1, 2, 3, 0}, 3}, {"data", pcm}}), 1, 400},
-      {"JUNK holding 'dat' then data", Riff({{"fmt ", fmt}, {"JUNK", {'d', 'a', 't', 'd'}}, {"data", pcm}}), 1, 400},
-      {"longer fmt body", Riff({{"fmt ", [&] { auto f = fmt; f.push_back(0); f.push_back(0); return f; }()},
-                                {"data", pcm}}),
+      {"odd chunk with pad byte", Riff({{"fmt ", fmt}, {"LIST", {1, 2, 3, 0}, 3}, {"data", pcm}}),
+       1, 400},
+      {"JUNK holding 'dat' then data",
+       Riff({{"fmt ", fmt}, {"JUNK", {'d', 'a', 't', 'd'}}, {"data", pcm}}), 1, 400},
+      {"longer fmt body",
+       Riff({{"fmt ",
+              [&] {
+                auto f = fmt;
+                f.push_back(0);
+                f.push_back(0);
+                return f;
+              }()},
+             {"data", pcm}}),
        1, 400},
       {"data size beyond the file is cut", Riff({{"fmt ", fmt}, {"data", pcm, 100000}}), 1, 400},
       {"no data chunk loads empty", Riff({{"fmt ", fmt}}), 1, 0},
-      {"fmt under 16 bytes", Riff({{"fmt ", std::vector<uint8_t>(fmt.begin(), fmt.begin() + 14)}, {"data", pcm}}),
-       0, 0},
+      {"fmt under 16 bytes",
+       Riff({{"fmt ", std::vector<uint8_t>(fmt.begin(), fmt.begin() + 14)}, {"data", pcm}}), 0, 0},
       {"not PCM", Riff({{"fmt ", FmtBody(3, 2, 44100, 176400, 4, 16)}, {"data", pcm}}), 0, 0},
-      {"zero bytes per second", Riff({{"fmt ", FmtBody(1, 2, 44100, 0, 4, 16)}, {"data", pcm}}), 0, 0},
+      {"zero bytes per second", Riff({{"fmt ", FmtBody(1, 2, 44100, 0, 4, 16)}, {"data", pcm}}), 0,
+       0},
       {"zero channels", Riff({{"fmt ", FmtBody(1, 0, 44100, 176400, 4, 16)}, {"data", pcm}}), 0, 0},
       {"data before fmt", Riff({{"data", pcm}, {"fmt ", fmt}}), 0, 0},
       {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, 0, 0},
@@ -72,7 +82,8 @@ TEST(SoundDataWav, RiffWalkCases) {
 
 TEST(SoundDataWav, AnOddByteRateKeepsTheDurationInRange) {
   // 2.2 MB at one byte per second would be 2.2e9 ms, past the int range.
-  const auto file = Riff({{"fmt ", FmtBody(1, 1, 8000, 1, 1, 8)}, {"data", std::vector<uint8_t>(2200000, 0x80)}});
+  const auto file =
+      Riff({{"fmt ", FmtBody(1, 1, 8000, 1, 1, 8)}, {"data", std::vector<uint8_t>(2200000, 0x80)}});
   const std::string path = WriteFile(TempDir("rate"), "slow.wav", file);
   SoundBuffer whole;
   whole.Load(path.c_str(), 1);
@@ -160,8 +171,10 @@ TEST_F(SoundDataOgg, RefusesWhatIsNotAnEogFile) {
   for (const auto& c : cases) {
     SoundData d;
     const int r = d.LoadOgg(WriteFile(dir_, "bad.eog", c.file).c_str());
-    if (c.result == -1) EXPECT_NE(r, 1) << c.what;
-    else EXPECT_EQ(r, c.result) << c.what;
+    if (c.result == -1)
+      EXPECT_NE(r, 1) << c.what;
+    else
+      EXPECT_EQ(r, c.result) << c.what;
     EXPECT_EQ(d.GetDataBytes(), 0u) << c.what;
   }
 }

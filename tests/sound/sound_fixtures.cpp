@@ -18,7 +18,8 @@ std::vector<int16_t> Tone(int frames, int channels, int rate) {
     const double hz = 220.0 + 660.0 * i / std::max(frames, 1);
     phase += 2 * M_PI * hz / rate;
     for (int c = 0; c < channels; ++c)
-      out[static_cast<size_t>(i) * channels + c] = static_cast<int16_t>(12000 * std::sin(phase + c * 0.5));
+      out[static_cast<size_t>(i) * channels + c] =
+          static_cast<int16_t>(12000 * std::sin(phase + c * 0.5));
   }
   return out;
 }
@@ -43,7 +44,8 @@ std::vector<uint8_t> Riff(const std::vector<Chunk>& chunks) {
   std::vector<uint8_t> body = {'W', 'A', 'V', 'E'};
   for (const auto& c : chunks) {
     body.insert(body.end(), c.id.begin(), c.id.end());
-    PutU32(&body, c.size < 0 ? static_cast<uint32_t>(c.body.size()) : static_cast<uint32_t>(c.size));
+    PutU32(&body,
+           c.size < 0 ? static_cast<uint32_t>(c.body.size()) : static_cast<uint32_t>(c.size));
     body.insert(body.end(), c.body.begin(), c.body.end());
   }
   std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
@@ -68,7 +70,8 @@ std::vector<uint8_t> Wav(int channels, int rate, int bits, const std::vector<uin
   return Riff({{"fmt ", FmtBody(1, channels, rate, align * rate, align, bits)}, {"data", pcm}});
 }
 
-std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& samples, int channels, int rate, bool headers_only) {
+std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& samples, int channels, int rate,
+                               bool headers_only) {
   std::vector<uint8_t> out;
   vorbis_info vi;
   vorbis_info_init(&vi);
@@ -138,13 +141,15 @@ std::string TempDir(const std::string& name) {
   std::string test = "no_test";
   if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
     test = std::string(info->test_suite_name()) + "." + info->name();
-  const std::filesystem::path dir = std::filesystem::path(QUILVE_BUILD_DIR) / "sound_test" / test / name;
+  const std::filesystem::path dir =
+      std::filesystem::path(QUILVE_BUILD_DIR) / "sound_test" / test / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
 }
 
-std::string WriteFile(const std::string& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+std::string WriteFile(const std::string& dir, const std::string& name,
+                      const std::vector<uint8_t>& bytes) {
   const std::string path = dir + "/" + name;
   std::ofstream f(path, std::ios::binary);
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -30,6 +30,7 @@ std::vector<uint8_t> Pzw(const std::vector<uint8_t>& ogg, uint32_t declared);
 
 // A fresh folder under the build directory for one test's files.
 std::string TempDir(const std::string& name);
-std::string WriteFile(const std::string& dir, const std::string& name, const std::vector<uint8_t>& bytes);
+std::string WriteFile(const std::string& dir, const std::string& name,
+                      const std::vector<uint8_t>& bytes);
 
 }  // namespace sound_test

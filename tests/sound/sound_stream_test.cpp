@@ -38,10 +38,12 @@ long FirstMismatch(const std::vector<int16_t>& got, const std::vector<int16_t>& 
 
 class SoundStreamTest : public ::testing::Test {
  protected:
-  std::string Ogg(const char* name, double seconds, int channels = 2, int rate = 44100, bool pzw = true) {
+  std::string Ogg(const char* name, double seconds, int channels = 2, int rate = 44100,
+                  bool pzw = true) {
     const int frames = static_cast<int>(seconds * rate);
     const auto ogg = EncodeOgg(Tone(frames, channels, rate), channels, rate);
-    return WriteFile(dir_, name, pzw ? Pzw(ogg, static_cast<uint32_t>(frames * channels * 2)) : ogg);
+    return WriteFile(dir_, name,
+                     pzw ? Pzw(ogg, static_cast<uint32_t>(frames * channels * 2)) : ogg);
   }
   std::string WavFile(const char* name, double seconds, int rate = 44100) {
     const int frames = static_cast<int>(seconds * rate);
@@ -65,9 +67,15 @@ TEST_F(SoundStreamTest, StreamedOggEqualsTheWholeDecode) {
 }
 
 TEST_F(SoundStreamTest, ShortTracksPlayOnceOrLoopWithoutHanging) {
-  struct Case { const char* name; bool ogg; bool loop; } cases[] = {
-      {"short_once.eog", true, false}, {"short_loop.eog", true, true},
-      {"short_once.wav", false, false}, {"short_loop.wav", false, true},
+  struct Case {
+    const char* name;
+    bool ogg;
+    bool loop;
+  } cases[] = {
+      {"short_once.eog", true, false},
+      {"short_loop.eog", true, true},
+      {"short_once.wav", false, false},
+      {"short_loop.wav", false, true},
   };
   for (const auto& c : cases) {
     SoundRig rig;
@@ -80,8 +88,10 @@ TEST_F(SoundStreamTest, ShortTracksPlayOnceOrLoopWithoutHanging) {
       want.assign(t.begin(), t.end());
     }
     const SoundHandle h = rig.Stream(path.c_str());
-    if (c.loop) rig.ds.PlayLoop(h, 0);
-    else rig.ds.Play(h);
+    if (c.loop)
+      rig.ds.PlayLoop(h, 0);
+    else
+      rig.ds.Play(h);
     std::vector<int16_t> got;
     const int steps = rig.PumpWhilePlaying(h, 9000, &got);
     if (c.loop) {
@@ -90,7 +100,8 @@ TEST_F(SoundStreamTest, ShortTracksPlayOnceOrLoopWithoutHanging) {
       EXPECT_EQ(FirstMismatch(got, want, true), -1) << c.name;
     } else {
       EXPECT_EQ(rig.ds.IsPlaying(h), 0) << c.name;
-      EXPECT_EQ(FirstMismatch(got, want, false), -1) << c.name;  // then silence, not the start again
+      EXPECT_EQ(FirstMismatch(got, want, false), -1)
+          << c.name;  // then silence, not the start again
       // Stopped at the 18th refill counted from the fill that wrote the end.
       EXPECT_NEAR(steps * SoundRig::kStepMs, 17 * 250, 70) << c.name;
     }
@@ -138,8 +149,10 @@ TEST_F(SoundStreamTest, FloorVolumeStopsAndRewinds) {
   for (bool loop : {true, false}) {
     SoundRig rig;
     const SoundHandle h = rig.Stream(WavFile("floor.wav", 6.0).c_str());
-    if (loop) rig.ds.PlayLoop(h, 0);
-    else rig.ds.Play(h);
+    if (loop)
+      rig.ds.PlayLoop(h, 0);
+    else
+      rig.ds.Play(h);
     for (int i = 0; i < 30; ++i) rig.Step(h);
     rig.ds.SetVolume(h, -10000);
     rig.Step(h);
@@ -147,8 +160,10 @@ TEST_F(SoundStreamTest, FloorVolumeStopsAndRewinds) {
     auto* s = static_cast<SoundStream*>(rig.ds.ChannelAt(static_cast<int>(h >> 16)));
     uint32_t cursor = 1;
     rig.ds.device()->Mixer().GetCurrentPosition(s->CopyId(0), &cursor);
-    if (loop) EXPECT_EQ(cursor, 0u);  // rewound, ready to play from the start
-    else EXPECT_GT(cursor, 0u);
+    if (loop)
+      EXPECT_EQ(cursor, 0u);  // rewound, ready to play from the start
+    else
+      EXPECT_GT(cursor, 0u);
   }
 }
 
@@ -158,7 +173,11 @@ TEST_F(SoundStreamTest, FadeOutFollowsTheCosineOnTheClock) {
   rig_.clock->Set(0);  // a fade that starts at clock 0 still runs
   rig_.ds.FadeOut(h, 3);
   EXPECT_EQ(rig_.ds.GetFadeState(h), FADE_OUT);
-  struct Point { uint32_t at_ms; int volume; bool playing; } points[] = {
+  struct Point {
+    uint32_t at_ms;
+    int volume;
+    bool playing;
+  } points[] = {
       {33 * 30, static_cast<int>(std::cos(30 * 0.01745f) * 10000.0 - 10000.0), true},
       {33 * 60, static_cast<int>(std::cos(60 * 0.01745f) * 10000.0 - 10000.0), true},
       {33 * 88, -9648, true},
@@ -208,9 +227,13 @@ TEST_F(SoundStreamTest, StopStartsTheQueuedTrackOnce) {
 }
 
 TEST_F(SoundStreamTest, LoopStartInMilliseconds) {
-  struct Case { int rate; int ms; int bytes; } cases[] = {
-      {44100, 1000, 176400}, {48000, 1000, 0}, {22050, 1000, 88200}, {11025, 1000, 44100},
-      {44100, -5, 0}, {44100, 99999, 0},  // not below the data size
+  struct Case {
+    int rate;
+    int ms;
+    int bytes;
+  } cases[] = {
+      {44100, 1000, 176400}, {48000, 1000, 0}, {22050, 1000, 88200},
+      {11025, 1000, 44100},  {44100, -5, 0},   {44100, 99999, 0},  // not below the data size
   };
   for (const auto& c : cases) {
     SoundRig rig;
@@ -225,8 +248,10 @@ TEST_F(SoundStreamTest, LoopFromAPointPlaysTheTailAgain) {
     SoundRig rig;
     const std::string path = ogg ? Ogg("lp.eog", 1.0) : WavFile("lp.wav", 1.0);
     std::vector<int16_t> track;
-    if (ogg) track = Decoded(path);
-    else track = Tone(44100, 2, 44100);
+    if (ogg)
+      track = Decoded(path);
+    else
+      track = Tone(44100, 2, 44100);
     const SoundHandle h = rig.Stream(path.c_str());
     rig.ds.PlayLoopFrom(h, 500);
     std::vector<int16_t> got;
@@ -281,7 +306,8 @@ TEST_F(SoundStreamTest, PauseKeepsTheCursor) {
 }
 
 TEST_F(SoundStreamTest, AFileThatIsNoSoundNeverPlays) {
-  const SoundHandle h = rig_.Stream(WriteFile(dir_, "junk.eog", std::vector<uint8_t>(5000, 0x41)).c_str());
+  const SoundHandle h =
+      rig_.Stream(WriteFile(dir_, "junk.eog", std::vector<uint8_t>(5000, 0x41)).c_str());
   rig_.ds.PlayLoop(h, 0);
   rig_.Step(h);
   EXPECT_EQ(rig_.ds.IsPlaying(h), 0);
@@ -303,7 +329,8 @@ uint32_t RingBytes(SoundRig& rig) {
 // from memory (80 bytes: 32 MiB/s and 300 data bytes claimed, 24 there).
 TEST_F(SoundStreamTest, AnInflatedRateAndAShortLoopFillAFourSecondRing) {
   std::vector<int16_t> want;
-  for (int i = 0; i < 12; ++i) want.push_back(static_cast<int16_t>(1000 * (i + 1) * (i % 2 ? -1 : 1)));
+  for (int i = 0; i < 12; ++i)
+    want.push_back(static_cast<int16_t>(1000 * (i + 1) * (i % 2 ? -1 : 1)));
   const auto file = Riff({{"fmt ", FmtBody(1, 2, 44100, 32 << 20, 4, 16)},
                           {"junk", std::vector<uint8_t>(4, 0)},
                           {"data", Bytes(want), 300}});
@@ -311,8 +338,10 @@ TEST_F(SoundStreamTest, AnInflatedRateAndAShortLoopFillAFourSecondRing) {
   for (const bool loop : {true, false}) {
     SoundRig rig;
     const SoundHandle h = rig.Stream(WriteFile(dir_, "inflated.wav", file).c_str());
-    if (loop) rig.ds.PlayLoop(h, 0);
-    else rig.ds.Play(h);
+    if (loop)
+      rig.ds.PlayLoop(h, 0);
+    else
+      rig.ds.Play(h);
     EXPECT_EQ(RingBytes(rig), 4u * 44100 * 4) << loop;
     std::vector<int16_t> got;
     for (int i = 0; i < 80; ++i) rig.Step(h, &got);  // 4.8 s: past one ring
@@ -323,7 +352,10 @@ TEST_F(SoundStreamTest, AnInflatedRateAndAShortLoopFillAFourSecondRing) {
 TEST_F(SoundStreamTest, HeadersThatNoRingFitsNeverPlay) {
   // The ring is sized from the header's bytes per second (at most what the
   // format plays), which need not match the rest of the format.
-  struct Case { const char* what; int channels, rate, avg, align, bits; } cases[] = {
+  struct Case {
+    const char* what;
+    int channels, rate, avg, align, bits;
+  } cases[] = {
       {"a ring of nothing", 2, 44100, 1, 4, 16},
       {"three channels", 3, 44100, 264600, 6, 16},
       {"24-bit samples", 2, 44100, 264600, 6, 24},

@@ -90,7 +90,10 @@ TEST(Font, DefaultsFillOnlyTheGivenRecord) {
 }
 
 TEST(Font, SetSizeAndSetSizeWH) {
-  struct Case { int h; int height, width; } cases[] = {
+  struct Case {
+    int h;
+    int height, width;
+  } cases[] = {
       {1, 1, 8}, {0, 16, 8}, {-3, 16, 8}, {15, 15, 7}, {2, 2, 1},
   };
   for (const auto& c : cases) {
@@ -128,11 +131,13 @@ TEST(Font, SetFaceKeepsWholeCharactersWithin31Bytes) {
   const std::string kept_fifteen = fifteen_and_one;
   fifteen_and_one += a;
   for (int i = 0; i < 16; ++i) a_and_sixteen += a;
-  struct Case { std::string name, kept; } cases[] = {
+  struct Case {
+    std::string name, kept;
+  } cases[] = {
       {"Short", "Short"},
       {std::string(40, 'x'), std::string(31, 'x')},
-      {fifteen_and_one, kept_fifteen},                 // 32 bytes: the last character goes whole
-      {a_and_sixteen, a_and_sixteen.substr(0, 31)},    // 33 bytes: 31 of them are whole characters
+      {fifteen_and_one, kept_fifteen},               // 32 bytes: the last character goes whole
+      {a_and_sixteen, a_and_sixteen.substr(0, 31)},  // 33 bytes: 31 of them are whole characters
   };
   for (const auto& c : cases) {
     Font font;

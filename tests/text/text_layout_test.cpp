@@ -14,7 +14,9 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-std::string Sj(const char8_t* utf8) { return platform::ToCp932(reinterpret_cast<const char*>(utf8)); }
+std::string Sj(const char8_t* utf8) {
+  return platform::ToCp932(reinterpret_cast<const char*>(utf8));
+}
 
 struct Seg {
   std::string text;  // CP932
@@ -24,8 +26,8 @@ struct Seg {
 };
 
 std::ostream& operator<<(std::ostream& os, const Seg& s) {
-  return os << "{\"" << platform::ToUtf8(s.text) << "\", " << s.x << ", " << s.y << ", 0x" << std::hex << s.colour
-            << std::dec << "}";
+  return os << "{\"" << platform::ToUtf8(s.text) << "\", " << s.x << ", " << s.y << ", 0x"
+            << std::hex << s.colour << std::dec << "}";
 }
 
 // A layout on a 320 x 240 surface; the base style has bold off so each
@@ -71,11 +73,30 @@ TEST(TextLayout, SegmentsOfTexts) {
     int right;
     std::vector<std::pair<const char8_t*, std::vector<int>>> segs;  // text, {x, y[, colour]}
   } cases[] = {
-      {"hang: limit is margin - 2w", u8"あいうえ", kHang, 100, {{u8"あいう", {0, 0}}, {u8"え", {0, 24}}}},
-      {"hang: kinsoku hangs and ends the line", u8"あいう。え", kHang, 100, {{u8"あいう。", {0, 0}}, {u8"え", {0, 24}}}},
-      {"no hang: strictly below the margin", u8"あいうえお", kNone, 100, {{u8"あいうえ", {0, 0}}, {u8"お", {0, 24}}}},
-      {"no hang: kinsoku does not hang", u8"あいうえ。", kNone, 100, {{u8"あいうえ", {0, 0}}, {u8"。", {0, 24}}}},
-      {"tag mid-line continues at the pen", u8"abc@ABdef", kNone, 200,
+      {"hang: limit is margin - 2w",
+       u8"あいうえ",
+       kHang,
+       100,
+       {{u8"あいう", {0, 0}}, {u8"え", {0, 24}}}},
+      {"hang: kinsoku hangs and ends the line",
+       u8"あいう。え",
+       kHang,
+       100,
+       {{u8"あいう。", {0, 0}}, {u8"え", {0, 24}}}},
+      {"no hang: strictly below the margin",
+       u8"あいうえお",
+       kNone,
+       100,
+       {{u8"あいうえ", {0, 0}}, {u8"お", {0, 24}}}},
+      {"no hang: kinsoku does not hang",
+       u8"あいうえ。",
+       kNone,
+       100,
+       {{u8"あいうえ", {0, 0}}, {u8"。", {0, 24}}}},
+      {"tag mid-line continues at the pen",
+       u8"abc@ABdef",
+       kNone,
+       200,
        {{u8"abc", {0, 0}}, {u8"def", {31, 0}}, {u8"def", {30, 0}}}},
       {"@AE turns the attributes off", u8"@AB@AS@AExyz", kNone, 200, {{u8"xyz", {0, 0}}}},
       {"@N first leaves an empty line", u8"@Nxyz", kNone, 200, {{u8"xyz", {0, 24}}}},
@@ -83,27 +104,62 @@ TEST(TextLayout, SegmentsOfTexts) {
       {"@Na is @NA", u8"@Nabc", kNone, 200, {}},
       {"@LH20x reads 200", u8"@LH20xa@Nb", kNone, 200, {{u8"a", {0, 0}}, {u8"b", {0, 204}}}},
       {"@C sets the text colour", u8"@C0000FFab", kNone, 200, {{u8"ab", {0, 0, 0xFF0000}}}},
-      {"@CS sets the shadow colour", u8"@AS@CS00FF00x", kNone, 200, {{u8"x", {1, 1, 0x00FF00}}, {u8"x", {0, 0}}}},
-      {"lower-case tags", u8"@as@cs00ff00@c0000ffx", kNone, 200, {{u8"x", {1, 1, 0x00FF00}}, {u8"x", {0, 0, 0xFF0000}}}},
-      {"word wrap: don't-stop is one word", u8"ab don't-stop", kWrap, 120, {{u8"ab ", {0, 0}}, {u8"don't-stop", {0, 24}}}},
-      {"word wrap: hang limit", u8"hello world", kHang | kWrap, 100, {{u8"hello ", {0, 0}}, {u8"world", {0, 24}}}},
-      {"over-long word goes character by character", u8"abcdefghij", kWrap, 50,
+      {"@CS sets the shadow colour",
+       u8"@AS@CS00FF00x",
+       kNone,
+       200,
+       {{u8"x", {1, 1, 0x00FF00}}, {u8"x", {0, 0}}}},
+      {"lower-case tags",
+       u8"@as@cs00ff00@c0000ffx",
+       kNone,
+       200,
+       {{u8"x", {1, 1, 0x00FF00}}, {u8"x", {0, 0, 0xFF0000}}}},
+      {"word wrap: don't-stop is one word",
+       u8"ab don't-stop",
+       kWrap,
+       120,
+       {{u8"ab ", {0, 0}}, {u8"don't-stop", {0, 24}}}},
+      {"word wrap: hang limit",
+       u8"hello world",
+       kHang | kWrap,
+       100,
+       {{u8"hello ", {0, 0}}, {u8"world", {0, 24}}}},
+      {"over-long word goes character by character",
+       u8"abcdefghij",
+       kWrap,
+       50,
        {{u8"abcd", {0, 0}}, {u8"efgh", {0, 24}}, {u8"ij", {0, 48}}}},
-      {"double-byte wider than the room", u8"あい", kNone, 15, {{u8"あ", {0, 0}}, {u8"い", {0, 24}}}},
+      {"double-byte wider than the room",
+       u8"あい",
+       kNone,
+       15,
+       {{u8"あ", {0, 0}}, {u8"い", {0, 24}}}},
       {"right margin below 2w wraps", u8"ab", kHang, 15, {{u8"a", {0, 0}}, {u8"b", {0, 24}}}},
       {"unknown tag draws its letter", u8"@Xab", kNone, 200, {{u8"Xab", {0, 0}}}},
       {"@A with another letter", u8"@Aqx", kNone, 200, {{u8"Aqx", {0, 0}}}},
       {"@P with another letter eats both", u8"@Pzab", kNone, 200, {{u8"ab", {0, 0}}}},
-      {"@NA adds spacing once", u8"a@NA010b@Nx", kNone, 200, {{u8"a", {0, 0}}, {u8"b", {0, 34}}, {u8"x", {0, 58}}}},
+      {"@NA adds spacing once",
+       u8"a@NA010b@Nx",
+       kNone,
+       200,
+       {{u8"a", {0, 0}}, {u8"b", {0, 34}}, {u8"x", {0, 58}}}},
       {"@NH adds half the height", u8"a@NHb", kNone, 200, {{u8"a", {0, 0}}, {u8"b", {0, 34}}}},
       {"@NC breaks the line", u8"a@NCb", kNone, 200, {{u8"a", {0, 0}}, {u8"b", {0, 24}}}},
       {"trail byte 0x40 is no tag", u8"a　b", kNone, 200, {{u8"a　b", {0, 0}}}},
       {"tag cut off by the end", u8"ab@C12", kNone, 200, {{u8"ab", {0, 0}}}},
       {"definition cut off by the end", u8"ab@ZS0", kNone, 200, {{u8"ab", {0, 0}}}},
       {"@LC is a column from the edge", u8"@ML010@LC003x", kNone, 200, {{u8"x", {30, 0}}}},
-      {"@ML applies from the next line", u8"@ML020a@Nb", kNone, 200, {{u8"a", {0, 0}}, {u8"b", {20, 24}}}},
+      {"@ML applies from the next line",
+       u8"@ML020a@Nb",
+       kNone,
+       200,
+       {{u8"a", {0, 0}}, {u8"b", {20, 24}}}},
       {"@PD and @PR move the pen", u8"@PD010@PR005x", kNone, 200, {{u8"x", {5, 10}}}},
-      {"@PU and @PL move it back", u8"@PR020a@PL005@PU004b", kNone, 200, {{u8"a", {20, 0}}, {u8"b", {25, -4}}}},
+      {"@PU and @PL move it back",
+       u8"@PR020a@PL005@PU004b",
+       kNone,
+       200,
+       {{u8"a", {20, 0}}, {u8"b", {25, -4}}}},
       {"@R returns to the base style", u8"@AB@C0000FF@Rx", kNone, 200, {{u8"x", {0, 0}}}},
       {"@S sets height and width", u8"@S030xy", kNone, 200, {{u8"xy", {0, -10}}}},
       {"@MR narrows the line", u8"@MR030abcd", kNone, 200, {{u8"ab", {0, 0}}, {u8"cd", {0, 24}}}},
@@ -111,7 +167,8 @@ TEST(TextLayout, SegmentsOfTexts) {
   for (const auto& c : cases) {
     Rig rig(c.flags, c.right);
     std::vector<Seg> expected;
-    for (const auto& [text, v] : c.segs) expected.push_back({Sj(text), v[0], v[1], v.size() > 2 ? uint32_t(v[2]) : kWhite});
+    for (const auto& [text, v] : c.segs)
+      expected.push_back({Sj(text), v[0], v[1], v.size() > 2 ? uint32_t(v[2]) : kWhite});
     EXPECT_EQ(rig.Render(Sj(c.text)), expected) << c.name;
   }
 }
@@ -123,7 +180,8 @@ TEST(TextLayout, TagsChangeTheCurrentStyle) {
     int expected;
   } cases[] = {
       {"@LH20x", [](const TextStyle& s) -> int { return s.line_height; }, 200},
-      {"@LH2", [](const TextStyle& s) -> int { return s.line_height; }, 200},  // missing digits count 0
+      {"@LH2", [](const TextStyle& s) -> int { return s.line_height; },
+       200},  // missing digits count 0
       {"@LD007", [](const TextStyle& s) -> int { return s.line_gap; }, 7},
       {"@ML010", [](const TextStyle& s) -> int { return s.left_margin; }, 10},
       {"@MR050", [](const TextStyle& s) -> int { return s.right_margin; }, 50},
@@ -132,11 +190,16 @@ TEST(TextLayout, TagsChangeTheCurrentStyle) {
       {"@SH030", [](const TextStyle& s) -> int { return s.font.log_font.height; }, 30},
       {"@SW012", [](const TextStyle& s) -> int { return s.font.log_font.width; }, 12},
       {"@S025", [](const TextStyle& s) -> int { return s.font.log_font.width; }, 12},
-      {"@C0000FF", [](const TextStyle& s) -> int { return static_cast<int>(s.font.text_colour); }, 0xFF0000},
-      {"@CS00FF00", [](const TextStyle& s) -> int { return static_cast<int>(s.font.shadow_colour); }, 0x00FF00},
-      {"@C12", [](const TextStyle& s) -> int { return static_cast<int>(s.font.text_colour); }, 0x000012},
-      {"@CaBcDeF", [](const TextStyle& s) -> int { return static_cast<int>(s.font.text_colour); }, 0xEFCDAB},
-      {"@CxyzxyZ", [](const TextStyle& s) -> int { return static_cast<int>(s.font.text_colour); }, 0},
+      {"@C0000FF", [](const TextStyle& s) -> int { return static_cast<int>(s.font.text_colour); },
+       0xFF0000},
+      {"@CS00FF00",
+       [](const TextStyle& s) -> int { return static_cast<int>(s.font.shadow_colour); }, 0x00FF00},
+      {"@C12", [](const TextStyle& s) -> int { return static_cast<int>(s.font.text_colour); },
+       0x000012},
+      {"@CaBcDeF", [](const TextStyle& s) -> int { return static_cast<int>(s.font.text_colour); },
+       0xEFCDAB},
+      {"@CxyzxyZ", [](const TextStyle& s) -> int { return static_cast<int>(s.font.text_colour); },
+       0},
       {"@AB", [](const TextStyle& s) -> int { return s.font.bold; }, 1},
       {"@AB@ABe", [](const TextStyle& s) -> int { return s.font.bold; }, 0},
       {"@AI", [](const TextStyle& s) -> int { return s.font.log_font.italic; }, 1},
@@ -225,7 +288,8 @@ TEST(TextLayout, SetKinsoku) {
 
 TEST(TextLayout, CustomKinsokuHangs) {
   Rig rig(LAYOUT_FLAG_HANG, 100);
-  const std::string e = Sj(u8"え"), text = Sj(u8"あいうえお"), first = Sj(u8"あいうえ"), second = Sj(u8"お");
+  const std::string e = Sj(u8"え"), text = Sj(u8"あいうえお"), first = Sj(u8"あいうえ"),
+                    second = Sj(u8"お");
   ASSERT_EQ(rig.layout.SetKinsoku(e.c_str()), 0);
   EXPECT_EQ(rig.Render(text), (std::vector<Seg>{{first, 0, 0, kWhite}, {second, 0, 24, kWhite}}));
 }
@@ -289,7 +353,8 @@ TEST(TextLayout, TypingDrawsOneCharacterPerCall) {
     EXPECT_EQ(rig.layout.TypeNextChar(), 0);
     for (const auto& c : rig.rec.calls) typed.push_back({c.text, c.x, c.y, c.colour});
   }
-  EXPECT_EQ(typed, (std::vector<Seg>{{"a", 0, 0, kWhite}, {i_kana, 10, 0, kWhite}, {"x", 0, 24, kWhite}}));
+  EXPECT_EQ(typed,
+            (std::vector<Seg>{{"a", 0, 0, kWhite}, {i_kana, 10, 0, kWhite}, {"x", 0, 24, kWhite}}));
   EXPECT_EQ(rig.layout.TypingDone(), 1);
   rig.layout.AppendText("d");
   EXPECT_EQ(rig.layout.TypingDone(), 0);

@@ -78,7 +78,8 @@ TEST_F(FontsTest, FontTypeCases) {
       {"low bytes: 257 is 1, 256 is 0", 32, "x 257 256 0", def, 1, 24},
       {"the largest size", 32, "x 0 255 0", def, 0, 255},
       {"damaged bytes", 32, std::string("\xFF\x00\x81\"\x82", 5), def, 0, 24},
-      {"a huge file is ignored", 32, "\"" + other + "\" 1 30 0 " + std::string(70000, ' '), def, 0, 24},
+      {"a huge file is ignored", 32, "\"" + other + "\" 1 30 0 " + std::string(70000, ' '), def, 0,
+       24},
   };
   for (const auto& c : cases) {
     TextRig rig(c.bits);

@@ -65,9 +65,9 @@ TEST(DrawGlyphString, CoverageBecomesOpaqueGreyAndZeroLeavesThePixel) {
     int x, y;
     uint32_t v;
   } expect[] = {
-      {3, 1, kBack}, {4, 1, 0xFF030303}, {5, 1, 0xFFFFFFFF},  // m = 0, 1, 64
-      {3, 2, 0xFF7F7F7F}, {4, 2, 0xFFFFFFFF}, {5, 2, kBack},  // m = 32, 64, 0
-      {2, 1, kBack}, {6, 1, kBack}, {4, 0, kBack}, {4, 3, kBack},
+      {3, 1, kBack},      {4, 1, 0xFF030303}, {5, 1, 0xFFFFFFFF},  // m = 0, 1, 64
+      {3, 2, 0xFF7F7F7F}, {4, 2, 0xFFFFFFFF}, {5, 2, kBack},       // m = 32, 64, 0
+      {2, 1, kBack},      {6, 1, kBack},      {4, 0, kBack},      {4, 3, kBack},
   };
   for (const auto& p : expect) EXPECT_EQ(c.At(p.x, p.y), p.v) << p.x << "," << p.y;
 }
@@ -79,10 +79,10 @@ TEST(DrawGlyphString, PixelsOutsideTheSurfaceAreNotWritten) {
     int x, y;
     std::vector<std::pair<int, int>> written;
   } cases[] = {
-      {-4, 2, {{0, 3}}},         // only the last column of row 0 lands inside
-      {6, 2, {{9, 3}}},          // row 0's first two columns: x 8 (m 0) and 9 (m 1)
-      {1, -2, {{3, 0}, {4, 0}}}, // row 1 only
-      {1, 3, {}},                // below the surface
+      {-4, 2, {{0, 3}}},          // only the last column of row 0 lands inside
+      {6, 2, {{9, 3}}},           // row 0's first two columns: x 8 (m 0) and 9 (m 1)
+      {1, -2, {{3, 0}, {4, 0}}},  // row 1 only
+      {1, 3, {}},                 // below the surface
   };
   for (const auto& k : cases) {
     Canvas c(rig);
@@ -131,8 +131,9 @@ TEST_F(PageTest, AWaitMarkPausesAfterItsGlyphAndThePageEndShowsTheCursor) {
   rig.Layout(Sj(u8"あいう@kwえお"));
   rig.host.calls.clear();
   EXPECT_EQ(rig.DrawPage(), 5);
-  EXPECT_EQ(Events(), (std::vector<std::string>{"panel 0", "mode 13", "cursor 106,640", "restart cursor", "mode 14",
-                                                "cursor 130,640", "show cursor"}));
+  EXPECT_EQ(Events(),
+            (std::vector<std::string>{"panel 0", "mode 13", "cursor 106,640", "restart cursor",
+                                      "mode 14", "cursor 130,640", "show cursor"}));
   EXPECT_EQ(rig.host.Calls("wait").size(), 5u);
   EXPECT_EQ(rig.text.glyph_cursor(), nullptr);
   EXPECT_EQ(rig.text.DrawQueuedGlyphs(nullptr, 0), 0);  // complete
@@ -197,10 +198,10 @@ TEST(PageAntiAliased, GlyphsAreColourMasksWithTheirShadowOnePixelOff) {
   const auto* px = static_cast<uint32_t*>(screen->Lock());
   auto at = [&](int x, int y) { return px[y * screen->Pitch() + x]; };
   // A full-coverage blend gives each channel one below the colour.
-  EXPECT_EQ(at(10 + 12, 650), 0x0000FEu);             // あ in blue
-  EXPECT_EQ(at(10 + 24 + 12, 650), 0x00FE00u);        // い in green, after a refill
-  EXPECT_EQ(at(10 + 24 + 23, 650), 0x434343u);        // the shadow column right of い
-  EXPECT_EQ(at(10 + 12, 636 + 4 + 24), 0x434343u);    // the shadow row below
+  EXPECT_EQ(at(10 + 12, 650), 0x0000FEu);           // あ in blue
+  EXPECT_EQ(at(10 + 24 + 12, 650), 0x00FE00u);      // い in green, after a refill
+  EXPECT_EQ(at(10 + 24 + 23, 650), 0x434343u);      // the shadow column right of い
+  EXPECT_EQ(at(10 + 12, 636 + 4 + 24), 0x434343u);  // the shadow row below
   EXPECT_TRUE(glyphs.calls.empty());
 }
 

@@ -22,10 +22,12 @@ void WritePpm(DrawSurface* s, const SurfaceRect& r, const std::string& name) {
       uint8_t rgb[3];
       if (wide) {
         const uint32_t p = static_cast<uint32_t*>(s->Lock())[y * s->Pitch() + x];
-        rgb[0] = static_cast<uint8_t>(p >> 16), rgb[1] = static_cast<uint8_t>(p >> 8), rgb[2] = static_cast<uint8_t>(p);
+        rgb[0] = static_cast<uint8_t>(p >> 16), rgb[1] = static_cast<uint8_t>(p >> 8),
+        rgb[2] = static_cast<uint8_t>(p);
       } else {
         const uint16_t p = static_cast<uint16_t*>(s->Lock())[y * s->Pitch() + x];
-        rgb[0] = static_cast<uint8_t>((p >> 10 & 31) << 3), rgb[1] = static_cast<uint8_t>((p >> 5 & 31) << 3),
+        rgb[0] = static_cast<uint8_t>((p >> 10 & 31) << 3),
+        rgb[1] = static_cast<uint8_t>((p >> 5 & 31) << 3),
         rgb[2] = static_cast<uint8_t>((p & 31) << 3);
       }
       std::fwrite(rgb, 1, 3, f);
@@ -60,10 +62,11 @@ TEST_P(GoldenPage, OnePageWithSpeakerColourAndWaitMark) {
   DrawSurface* screen = rig.host.screen;
   screen->Fill(0x403020, nullptr);
   const std::string speaker = u8"ミカ"_sj;
-  const std::string text = u8"今日は朝から雨が降っていた。@cc80C0FF窓の外を@kw眺めながら、"_sj
-                           "Rain at 24 px, "
-                           u8"私は昨日の出来事を思い出していた。「また明日」と笑って手を振った姿が浮かぶ。@n"_sj
-                           u8"@wh18小さな字と@r元の大きさ。"_sj;
+  const std::string text =
+      u8"今日は朝から雨が降っていた。@cc80C0FF窓の外を@kw眺めながら、"_sj
+      "Rain at 24 px, "
+      u8"私は昨日の出来事を思い出していた。「また明日」と笑って手を振った姿が浮かぶ。@n"_sj
+      u8"@wh18小さな字と@r元の大きさ。"_sj;
   rig.text.PushMessage(nullptr, speaker.c_str(), text.c_str(), nullptr);
   ASSERT_EQ(rig.text.RenderHistoryLine(0), 1);
   rig.DrawPage();

@@ -106,12 +106,12 @@ TEST_F(HistoryTest, ExpansionOfReferences) {
       {"Hi @{hero}!", "Hi Mika!", 0},
       {"@{nobody}.", ".", 1},
       {"@{label}.", ".", 1},
-      {"@{flag}.", ".", 1},       // a missing alias never names flag 0
+      {"@{flag}.", ".", 1},              // a missing alias never names flag 0
       {"@f900 @g-01 @s200", "0 0 ", 0},  // out of range
-      {"@s3", "Mika", 0},         // digits cut by the end of the text
+      {"@s3", "Mika", 0},                // digits cut by the end of the text
       {"@{open", "@{open", 0},
       {Sj(u8"ァs001"), Sj(u8"ァs001"), 0},  // the trail byte 0x40 is no "@"
-      {"@mab@kw", "@mab@kw", 0},        // layout codes pass through
+      {"@mab@kw", "@mab@kw", 0},            // layout codes pass through
   };
   for (const auto& c : cases) {
     rig.host.boxes.clear();
@@ -147,7 +147,7 @@ TEST_F(HistoryTest, ExpansionIsBoundedWithoutSplittingACharacter) {
 TEST_F(HistoryTest, RenderHistoryLineRefusesEmptyAndOutOfRangeEntries) {
   EXPECT_EQ(rig.text.RenderHistoryLine(51), -1);
   EXPECT_EQ(rig.text.RenderHistoryLine(-1), -1);
-  EXPECT_EQ(rig.text.RenderHistoryLine(0), -1);  // nothing pushed
+  EXPECT_EQ(rig.text.RenderHistoryLine(0), -1);    // nothing pushed
   rig.text.PushMessage(nullptr, "", "", nullptr);  // what a choice pushes
   EXPECT_EQ(rig.text.RenderHistoryLine(0), -1);
   EXPECT_EQ(rig.text.last_index(), 0);

@@ -15,7 +15,8 @@ using Positions = std::vector<std::pair<int, int>>;
 
 Positions From(const std::vector<QueuedGlyph>& glyphs, size_t first) {
   Positions out;
-  for (size_t i = first; i < glyphs.size(); ++i) out.emplace_back(glyphs[i].dest_x, glyphs[i].dest_y);
+  for (size_t i = first; i < glyphs.size(); ++i)
+    out.emplace_back(glyphs[i].dest_x, glyphs[i].dest_y);
   return out;
 }
 
@@ -46,21 +47,49 @@ TEST_F(LayoutTest, PositionsOfGlyphs) {
       {"@h advances size / 2", a + "@h" + i, nullptr, 0, {{0, 4}, {0, 16}}, 2},
       {"@p advances a third, truncated", a + "@p" + i, nullptr, 0, {{0, 4}, {0, 12}}, 2},
       {"a width break advances size + 2", Repeat(a, 37), nullptr, 35, {{840, 4}, {0, 30}}, 37},
-      {"a word-wrap break advances size; the space stays", Repeat("a", 70) + " bb", nullptr, 70,
-       {{840, 4}, {0, 28}, {12, 28}}, 73},
-      {"two hanging characters stay, a third moves on", Repeat(a, 36) + Sj(u8"。」。い"), nullptr, 36,
-       {{864, 4}, {888, 4}, {0, 30}, {24, 30}}, 40},
+      {"a word-wrap break advances size; the space stays",
+       Repeat("a", 70) + " bb",
+       nullptr,
+       70,
+       {{840, 4}, {0, 28}, {12, 28}},
+       73},
+      {"two hanging characters stay, a third moves on",
+       Repeat(a, 36) + Sj(u8"。」。い"),
+       nullptr,
+       36,
+       {{864, 4}, {888, 4}, {0, 30}, {24, 30}},
+       40},
       {"a letter after a non-code @ is text", "@xy", nullptr, 0, {{0, 4}, {12, 4}}, 2},
       {"@wh12 sits 12 lower than the base size", "@wh12" + a, nullptr, 0, {{0, 16}}, 1},
       {"@wh36 sits 9 higher", "@wh36" + a, nullptr, 0, {{0, -5}}, 1},
-      {"a word wider than a line is placed and continued", Repeat("a", 73), nullptr, 71, {{852, 4}, {0, 30}}, 73},
+      {"a word wider than a line is placed and continued",
+       Repeat("a", 73),
+       nullptr,
+       71,
+       {{852, 4}, {0, 30}},
+       73},
       {"a lead byte before the end is dropped", a + "\x82", nullptr, 0, {{0, 4}}, 1},
-      {"0xFD is a single-byte character", "\xFD" "ab", nullptr, 0, {{0, 4}, {12, 4}, {24, 4}}, 3},
+      {"0xFD is a single-byte character",
+       "\xFD"
+       "ab",
+       nullptr,
+       0,
+       {{0, 4}, {12, 4}, {24, 4}},
+       3},
       {"the text goes under the speaker", a, "A", 0, {{0, 4}, {0, 28}}, 2},
-      {"a width break under a speaker indents by the width of the bracket", Repeat(a, 37), "A", 36,
-       {{840, 28}, {24, 54}}, 38},
+      {"a width break under a speaker indents by the width of the bracket",
+       Repeat(a, 37),
+       "A",
+       36,
+       {{840, 28}, {24, 54}},
+       38},
       {"@n under a speaker indents", a + "@n" + i, "A", 1, {{0, 28}, {24, 53}}, 3},
-      {"@h keeps the indent", Repeat(a, 37) + "@h" + i, "A", 36, {{840, 28}, {24, 54}, {24, 66}}, 39},
+      {"@h keeps the indent",
+       Repeat(a, 37) + "@h" + i,
+       "A",
+       36,
+       {{840, 28}, {24, 54}, {24, 66}},
+       39},
   };
   for (const auto& c : cases) {
     const auto g = rig.Layout(c.text, c.speaker);
@@ -103,7 +132,8 @@ TEST_F(LayoutTest, ColoursWaitMarksIntervalsAndReset) {
 }
 
 TEST_F(LayoutTest, CodesCutByTheEndOfTheTextStopThere) {
-  for (const char* text : {"@ms12", "@cc00", "@cs", "@wh", "@wh0", "@kw", "@l", "@s1", "@", "@c", "@k"}) {
+  for (const char* text :
+       {"@ms12", "@cc00", "@cs", "@wh", "@wh0", "@kw", "@l", "@s1", "@", "@c", "@k"}) {
     const auto g = rig.Layout(std::string("x") + text);
     const size_t letters = std::string(text) == "@c" || std::string(text) == "@k" ? 2 : 1;
     EXPECT_EQ(g.size(), letters) << text;
@@ -165,12 +195,13 @@ TEST_F(LayoutTest, KeyedRunsDrawShadowThenFaceAndOldEntriesInFixedColours) {
     return v;
   };
   EXPECT_EQ(outs(), (std::vector<Out>{{1, 1, 0x444444},
-                                       {0, 0, 0xFFFFFF},
-                                       {13, 1, 0x665544},
-                                       {14, 1, 0x665544},
-                                       {12, 0, 0x332211},
-                                       {13, 0, 0x332211}}));
-  for (const auto& c : glyphs.calls) EXPECT_EQ(c.font.weight, 400);  // the keyed path double-strikes
+                                      {0, 0, 0xFFFFFF},
+                                      {13, 1, 0x665544},
+                                      {14, 1, 0x665544},
+                                      {12, 0, 0x332211},
+                                      {13, 0, 0x332211}}));
+  for (const auto& c : glyphs.calls)
+    EXPECT_EQ(c.font.weight, 400);  // the keyed path double-strikes
   rig.SetEntry("x");
   rig.text.PushMessage(nullptr, nullptr, "y", nullptr);
   glyphs.calls.clear();

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kVoiceRed = 0x0000FF;   // COLORREF
+constexpr uint32_t kVoiceRed = 0x0000FF;  // COLORREF
 constexpr uint32_t kPlainGreen = 0x00FF00;
 constexpr uint32_t kLitYellow = 0x00FFFF;
 
@@ -72,10 +72,10 @@ TEST_F(LogTest, InitRegistersTheHitAreasAndCountsTheEntries) {
   EXPECT_EQ(rig.text.log_scroll(), 0);
   EXPECT_EQ(rig.host.calls, (std::vector<std::string>{
                                 "disable areas", "area 0 942,122 40x22", "area 1 942,148 40x112",
-                                "area 2 942,264 40x112", "area 3 942,438 40x112", "area 4 942,554 40x112",
-                                "area 5 942,670 40x22", "area 7 20,581 16x16", "area 8 20,436 16x16",
-                                "area 9 20,291 16x16", "area 10 20,146 16x16", "area 11 829,715 176x35",
-                                "mask 0"}));
+                                "area 2 942,264 40x112", "area 3 942,438 40x112",
+                                "area 4 942,554 40x112", "area 5 942,670 40x22",
+                                "area 7 20,581 16x16", "area 8 20,436 16x16", "area 9 20,291 16x16",
+                                "area 10 20,146 16x16", "area 11 829,715 176x35", "mask 0"}));
 }
 
 TEST_F(LogTest, StepsAndTheLastPageStopWhereTheOldestPageFillsTheRows) {
@@ -107,8 +107,8 @@ TEST_F(LogTest, TheDragFollowsTheDrawnTrack) {
   struct Case {
     int entries, x, y, scroll;
   } cases[] = {
-      {10, 950, 148, 6}, {10, 950, 0, 6},    {10, 950, 665, 0},  {10, 950, 700, 0},
-      {10, 950, 407, 3}, {10, 942, 300, 4},  {10, 981, 300, 4},  {10, 941, 300, -1},
+      {10, 950, 148, 6},  {10, 950, 0, 6},    {10, 950, 665, 0}, {10, 950, 700, 0},
+      {10, 950, 407, 3},  {10, 942, 300, 4},  {10, 981, 300, 4}, {10, 941, 300, -1},
       {10, 982, 300, -1}, {10, 740, 300, -1}, {4, 950, 148, -1}, {2, 950, 148, -1},
   };
   for (const auto& c : cases) {
@@ -116,7 +116,8 @@ TEST_F(LogTest, TheDragFollowsTheDrawnTrack) {
     rig.host.cursor_x = c.x;
     rig.host.cursor_y = c.y;
     rig.text.DragLogScrollbar();
-    EXPECT_EQ(rig.text.log_scroll(), c.scroll < 0 ? 0 : c.scroll) << c.entries << " " << c.x << "," << c.y;
+    EXPECT_EQ(rig.text.log_scroll(), c.scroll < 0 ? 0 : c.scroll)
+        << c.entries << " " << c.x << "," << c.y;
   }
 }
 
@@ -125,8 +126,9 @@ TEST_F(LogTest, VoiceKeysPlayTheirRowsEntry) {
     int entries, scroll, key;
     std::vector<std::string> played;
   } cases[] = {
-      {10, 5, 9, {"voice v7"}}, {10, 5, 7, {"voice v5"}}, {10, 5, 8, {"voice v6"}},
-      {10, 5, 10, {"voice v8"}}, {10, 5, 3, {"voice v5"}}, {5, 1, 10, {"voice v4"}},
+      {10, 5, 9, {"voice v7"}}, {10, 5, 7, {"voice v5"}},
+      {10, 5, 8, {"voice v6"}}, {10, 5, 10, {"voice v8"}},
+      {10, 5, 3, {"voice v5"}}, {5, 1, 10, {"voice v4"}},
       {3, 0, 10, {}},
   };
   for (const auto& c : cases) {
@@ -141,10 +143,10 @@ TEST_F(LogTest, VoiceKeysPlayTheirRowsEntry) {
 TEST_F(LogTest, TheFrameShowsVoiceButtonsOnlyForVoicedEntries) {
   Fill(3, {true, true, false});
   rig.text.DrawLogFrame(nullptr, 7);
-  EXPECT_EQ(Screen(28, 589), 0xFE0000u);  // row 0 lit: the full mask
-  EXPECT_EQ(Screen(28, 444), 0x7F0000u);  // row 1 plain: half
-  EXPECT_EQ(Screen(28, 299), 0u);         // row 2 has no voice
-  EXPECT_EQ(Screen(28, 154), 0u);         // row 3 holds no entry
+  EXPECT_EQ(Screen(28, 589), 0xFE0000u);   // row 0 lit: the full mask
+  EXPECT_EQ(Screen(28, 444), 0x7F0000u);   // row 1 plain: half
+  EXPECT_EQ(Screen(28, 299), 0u);          // row 2 has no voice
+  EXPECT_EQ(Screen(28, 154), 0u);          // row 3 holds no entry
   EXPECT_EQ(Screen(960, 300), 0x00FE00u);  // track segments plain
   EXPECT_EQ(Screen(900, 730), 0x00FE00u);  // return plain
 

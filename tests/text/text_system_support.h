@@ -20,7 +20,9 @@
 #include "text/text_system.h"
 #include "text_test_support.h"
 
-inline std::string Sj(const char8_t* utf8) { return platform::ToCp932(reinterpret_cast<const char*>(utf8)); }
+inline std::string Sj(const char8_t* utf8) {
+  return platform::ToCp932(reinterpret_cast<const char*>(utf8));
+}
 
 // Records the calls whose order is the behaviour (scene, cursor, voice, hit
 // areas, boxes) and answers the rest from its fields.
@@ -74,7 +76,9 @@ struct RecordingTextHost final : TextHost {
   void WriteAliasLog() override { ++alias_logs; }
   const char* SystemMessage(int i) override { return i == 7 ? system_message_7.c_str() : ""; }
   void SetSaveComment(const char* text) override { comment = text; }
-  void DrawBottomPanel(DrawSurface*, int style) override { calls.push_back("panel " + std::to_string(style)); }
+  void DrawBottomPanel(DrawSurface*, int style) override {
+    calls.push_back("panel " + std::to_string(style));
+  }
   void SetSceneMode(int mode) override { calls.push_back("mode " + std::to_string(mode)); }
   void SetWaitOverride(int ms) override { calls.push_back("wait " + std::to_string(ms)); }
   DrawSurface* Screen() override { return screen; }
@@ -86,8 +90,8 @@ struct RecordingTextHost final : TextHost {
   void PlayVoice(const char* name) override { calls.push_back(std::string("voice ") + name); }
   void DisableHitAreas() override { calls.push_back("disable areas"); }
   void SetHitArea(int index, int x, int y, int w, int h) override {
-    calls.push_back("area " + std::to_string(index) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
-                    std::to_string(w) + "x" + std::to_string(h));
+    calls.push_back("area " + std::to_string(index) + " " + std::to_string(x) + "," +
+                    std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h));
   }
   void SetHitMask(int on) override { calls.push_back("mask " + std::to_string(on)); }
   bool CursorClientPos(int* x, int* y) override {
@@ -135,7 +139,8 @@ class FixedGlyphs : public RecordingRasterizer {
       glyph_.origin_y = Ascent(font);
       glyph_.coverage.assign(static_cast<size_t>(glyph_.pitch) * glyph_.height, 0);
       for (int y = 0; y < glyph_.height; ++y)
-        for (int x = 0; x < glyph_.width; ++x) glyph_.coverage[static_cast<size_t>(y) * glyph_.pitch + x] = coverage;
+        for (int x = 0; x < glyph_.width; ++x)
+          glyph_.coverage[static_cast<size_t>(y) * glyph_.pitch + x] = coverage;
     } else {
       glyph_.coverage.assign(4, 0);
     }
@@ -161,8 +166,10 @@ class FixedGlyphs : public RecordingRasterizer {
 struct TextRig {
   explicit TextRig(int bits = 32, int full_colour = 0) {
     platform::headless::SetDesktop({1920, 1080, bits, 60});
-    if (bits == 16) renderer = std::make_unique<Renderer16>();
-    else renderer = std::make_unique<Renderer32>();
+    if (bits == 16)
+      renderer = std::make_unique<Renderer16>();
+    else
+      renderer = std::make_unique<Renderer32>();
     RendererDesc desc{kRendererDescSize, 0, 0, 1024, 768, bits, 0};
     EXPECT_EQ(renderer->Init(&desc), 0);
     host.renderer = renderer.get();
@@ -192,7 +199,8 @@ struct TextRig {
   }
 
   // Entry 0 holds the text as given (no expansion), with an optional speaker.
-  void SetEntry(const std::string& line, const char* speaker = nullptr, const char* voice = nullptr) {
+  void SetEntry(const std::string& line, const char* speaker = nullptr,
+                const char* voice = nullptr) {
     text.PushMessage(nullptr, nullptr, "", nullptr);
     text.ReplaceNewestEntry(voice, speaker, line.c_str());
   }

@@ -22,8 +22,8 @@ struct TextOutCall {
 class RecordingRasterizer : public TextRasterizer {
  public:
   RecordingRasterizer() : scope_(this) {}
-  void TextOut(DeviceContext*, const LogFont& font, uint32_t colorref, int x, int y, const char* text,
-               size_t n) override {
+  void TextOut(DeviceContext*, const LogFont& font, uint32_t colorref, int x, int y,
+               const char* text, size_t n) override {
     calls.push_back({std::string(text, n), x, y, colorref, font});
   }
   std::vector<TextOutCall> calls;

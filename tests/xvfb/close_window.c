@@ -14,7 +14,8 @@ static int TitleContains(Display* d, Window w, const char* part) {
   unsigned long count, after;
   unsigned char* data = NULL;
   int found = 0;
-  if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+  if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after,
+                         &data) == Success &&
       data) {
     found = strstr((const char*)data, part) != NULL;
     XFree(data);

@@ -38,8 +38,8 @@ int CheckWindow(int x, int y, int flag, int value, const std::string& path) {
   flags.global[flag] = value;
   FlagDebugWindow window;
   window.SetHost(&flags);
-  const platform::WindowHandle dialog =
-      platform::CreateDialog(FlagDebugDialog(), FlagDebugDlgProc, 0, reinterpret_cast<intptr_t>(&window));
+  const platform::WindowHandle dialog = platform::CreateDialog(
+      FlagDebugDialog(), FlagDebugDlgProc, 0, reinterpret_cast<intptr_t>(&window));
   window.Init(dialog);
   window.Refresh();
   window.ToggleHeight();
@@ -56,7 +56,8 @@ int CheckWindow(int x, int y, int flag, int value, const std::string& path) {
     return 1;
   }
   if (x < 0 || y < 0 || x + w > shot.width || y + h > shot.height) {
-    std::printf("the window at %d,%d is not wholly on the %dx%d screen\n", x, y, shot.width, shot.height);
+    std::printf("the window at %d,%d is not wholly on the %dx%d screen\n", x, y, shot.width,
+                shot.height);
     return 1;
   }
   // The other global flags hold what the game's system data holds; the
@@ -64,14 +65,16 @@ int CheckWindow(int x, int y, int flag, int value, const std::string& path) {
   const auto differing = [&](const platform::Rect& r) {
     int bad = 0;
     for (int j = r.top; j < r.bottom; ++j)
-      for (int i = r.left; i < r.right; ++i) bad += shot.At(x + i, y + j) != (expected[j * w + i] & 0xFFFFFF);
+      for (int i = r.left; i < r.right; ++i)
+        bad += shot.At(x + i, y + j) != (expected[j * w + i] & 0xFFFFFF);
     return bad;
   };
   platform::Rect field;
   platform::DlgItemRect(dialog, FlagGlobalValueId(flag), &field);
   const int field_bad = differing(field);
   const int local_bad = differing(platform::Rect{0, 0, w, h / 2});
-  std::printf("FLAG WINDOW: %d pixels differ in the field of g%d, %d in the local half\n", field_bad, flag, local_bad);
+  std::printf("FLAG WINDOW: %d pixels differ in the field of g%d, %d in the local half\n",
+              field_bad, flag, local_bad);
   const int bad = field_bad + local_bad;
   platform::ShutdownWindowSystem();
   return bad == 0 ? 0 : 1;
@@ -90,8 +93,11 @@ int PrintGlobalFlag(const std::string& folder, int flag) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "window" && argc == 7)
-    return CheckWindow(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6]);
+    return CheckWindow(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                       std::atoi(argv[5]), argv[6]);
   if (command == "global-flag" && argc == 4) return PrintGlobalFlag(argv[2], std::atoi(argv[3]));
-  std::fprintf(stderr, "usage: debug_window_check window <x> <y> <flag> <value> <shot> | global-flag <folder> <flag>\n");
+  std::fprintf(stderr,
+               "usage: debug_window_check window <x> <y> <flag> <value> <shot> | global-flag "
+               "<folder> <flag>\n");
   return 2;
 }

@@ -1,9 +1,9 @@
 // demo_frames.cpp: the frames a player of the demo game sees first, made
 // headless on the fake clock through the real start-up: the title once the
 // logo and warning have passed, the title with new game under the mouse, and
-// the first page after clicking it and the next after one more click. The real-window check compares
-// screenshots of the real program with them.
-// Usage: demo_frames <demo game folder> <folder for the frames>
+// the first page after clicking it and the next after one more click. The real-window check
+// compares screenshots of the real program with them. Usage: demo_frames <demo game folder> <folder
+// for the frames>
 #include <unistd.h>
 
 #include <cstdio>

@@ -23,15 +23,17 @@
 namespace {
 
 using namespace platform;
-using xvfb_check::PumpFor;
 using screenshot::Shot;
+using xvfb_check::PumpFor;
 
 constexpr int kW = kClientWidth;
 constexpr int kH = kClientHeight;
 constexpr uint32_t kBackground = 0x00405060;
 constexpr Rect kMovie{200, 100, 200 + 512, 100 + 384};
 
-intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
+intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+  return DefWindowProc(w, m, wp, lp);
+}
 
 bool Near(uint32_t a, uint32_t b) {
   for (int shift : {0, 8, 16}) {
@@ -52,7 +54,8 @@ bool WindowOnScreen(const Shot& shot, std::vector<uint32_t>* image) {
         continue;
       image->resize(static_cast<size_t>(kW) * kH);
       for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) (*image)[static_cast<size_t>(y) * kW + x] = shot.At(ox + x, oy + y);
+        for (int x = 0; x < kW; ++x)
+          (*image)[static_cast<size_t>(y) * kW + x] = shot.At(ox + x, oy + y);
       std::printf("window at %d,%d\n", ox, oy);
       return true;
     }
@@ -74,7 +77,8 @@ int WrongPixels(const uint32_t* image) {
   }
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      const bool inside = x >= kMovie.left && x < kMovie.right && y >= kMovie.top && y < kMovie.bottom;
+      const bool inside =
+          x >= kMovie.left && x < kMovie.right && y >= kMovie.top && y < kMovie.bottom;
       wrong += !inside && image[static_cast<size_t>(y) * kW + x] != kBackground;
     }
   return wrong;
@@ -107,7 +111,8 @@ int main(int argc, char** argv) {
     std::printf("the clip does not open\n");
     return 1;
   }
-  movie->Place(window, kMovie.left, kMovie.top, kMovie.right - kMovie.left, kMovie.bottom - kMovie.top);
+  movie->Place(window, kMovie.left, kMovie.top, kMovie.right - kMovie.left,
+               kMovie.bottom - kMovie.top);
   movie->Run();
   PumpFor(400);
   movie->Pause();
@@ -116,8 +121,10 @@ int main(int argc, char** argv) {
   Shot shot;
   std::vector<uint32_t> image;
   const std::string path = folder + "/movie_frame.ppm";
-  if (!screenshot::Take("", path, &shot) || !WindowOnScreen(shot, &image) || WrongPixels(image.data()) != 0) {
-    std::printf("the screen does not show the clip in its rectangle; screenshot in %s\n", path.c_str());
+  if (!screenshot::Take("", path, &shot) || !WindowOnScreen(shot, &image) ||
+      WrongPixels(image.data()) != 0) {
+    std::printf("the screen does not show the clip in its rectangle; screenshot in %s\n",
+                path.c_str());
     ++failures;
   }
 

@@ -26,7 +26,9 @@ class NewGameStart final : public Scene {
   }
 };
 
-Scene* MakeScene(int index) { return index == SCENE_LOGO ? new (std::nothrow) NewGameStart : NewScene(index); }
+Scene* MakeScene(int index) {
+  return index == SCENE_LOGO ? new (std::nothrow) NewGameStart : NewScene(index);
+}
 
 }  // namespace
 

@@ -22,10 +22,13 @@ constexpr int kW = kClientWidth;
 constexpr int kH = kClientHeight;
 constexpr Rect kXrgbRect{200, 100, 600, 400};
 
-intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefWindowProc(w, m, wp, lp); }
+intptr_t Proc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+  return DefWindowProc(w, m, wp, lp);
+}
 
 uint16_t Rgb555At(int x, int y) {
-  return static_cast<uint16_t>((((x / 32) & 31) << 10) | (((y / 24) & 31) << 5) | (((x + y) / 56) & 31));
+  return static_cast<uint16_t>((((x / 32) & 31) << 10) | (((y / 24) & 31) << 5) |
+                               (((x + y) / 56) & 31));
 }
 
 uint32_t XrgbAt(int x, int y) {
@@ -36,7 +39,8 @@ uint32_t XrgbAt(int x, int y) {
 uint32_t FirstPicture(int x, int y) { return Rgb555ToXrgb(Rgb555At(x, y)); }
 
 uint32_t SecondPicture(int x, int y) {
-  const bool inside = x >= kXrgbRect.left && x < kXrgbRect.right && y >= kXrgbRect.top && y < kXrgbRect.bottom;
+  const bool inside =
+      x >= kXrgbRect.left && x < kXrgbRect.right && y >= kXrgbRect.top && y < kXrgbRect.bottom;
   return inside ? XrgbAt(x, y) : FirstPicture(x, y);
 }
 
@@ -68,7 +72,8 @@ int main(int argc, char** argv) {
   Present(window, rgb555.data(), kW, kH, kW + 8, 16, nullptr);
   PumpFor(300);
   const std::string first = folder + "/present_rgb555.ppm";
-  if (!screenshot::Take("", first, &shot) || screenshot::Mismatches(shot, kW, kH, FirstPicture) != 0) {
+  if (!screenshot::Take("", first, &shot) ||
+      screenshot::Mismatches(shot, kW, kH, FirstPicture) != 0) {
     std::printf("RGB555 picture wrong; screenshot in %s\n", first.c_str());
     ++failures;
   }
@@ -76,7 +81,8 @@ int main(int argc, char** argv) {
   Present(window, xrgb.data(), kW, kH, kW, 32, &kXrgbRect);
   PumpFor(300);
   const std::string second = folder + "/present_xrgb.ppm";
-  if (!screenshot::Take("", second, &shot) || screenshot::Mismatches(shot, kW, kH, SecondPicture) != 0) {
+  if (!screenshot::Take("", second, &shot) ||
+      screenshot::Mismatches(shot, kW, kH, SecondPicture) != 0) {
     std::printf("XRGB rectangle wrong; screenshot in %s\n", second.c_str());
     ++failures;
   }

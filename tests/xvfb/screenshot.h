@@ -36,7 +36,8 @@ inline bool Take(const std::string& display, const std::string& path, Shot* shot
   in.get();
   if (magic != "P6" || maxval != 255 || shot->width <= 0 || shot->height <= 0) return false;
   shot->rgb.resize(static_cast<size_t>(shot->width) * shot->height * 3);
-  in.read(reinterpret_cast<char*>(shot->rgb.data()), static_cast<std::streamsize>(shot->rgb.size()));
+  in.read(reinterpret_cast<char*>(shot->rgb.data()),
+          static_cast<std::streamsize>(shot->rgb.size()));
   return static_cast<bool>(in);
 }
 
@@ -55,7 +56,8 @@ inline int Mismatches(const Shot& shot, int width, int height, const Expected& e
   for (int oy = 0; oy + height <= shot.height && best > 0; ++oy) {
     for (int ox = 0; ox + width <= shot.width && best > 0; ++ox) {
       bool match = true;
-      for (const auto& p : probes) match = match && shot.At(ox + p[0], oy + p[1]) == expected(p[0], p[1]);
+      for (const auto& p : probes)
+        match = match && shot.At(ox + p[0], oy + p[1]) == expected(p[0], p[1]);
       if (!match) continue;
       int bad = 0;
       for (int y = 0; y < height; ++y)

@@ -6,7 +6,8 @@
 namespace {
 
 bool MakeMovie(const std::string& game_folder) {
-  return platform::EncodeTestClip((game_folder + "movie/demo.mkv").c_str(), platform::TestClipSpec{});
+  return platform::EncodeTestClip((game_folder + "movie/demo.mkv").c_str(),
+                                  platform::TestClipSpec{});
 }
 
 const DemoAssetRegistrar kMovie{{"movie/demo.mkv", MakeMovie}};

@@ -21,16 +21,19 @@ using demo_synth::Note;
 constexpr float kQuality = 0.3f;
 
 // A chord bar: a bass note, a pad chord and an eighth-note piano arpeggio.
-void AddBar(std::vector<Note>* notes, double beat, int root, std::initializer_list<int> chord, bool arpeggio) {
+void AddBar(std::vector<Note>* notes, double beat, int root, std::initializer_list<int> chord,
+            bool arpeggio) {
   notes->push_back({beat, 4, root - 12, 0.7, Instrument::kBass});
   for (const int n : chord) notes->push_back({beat, 4, n, 0.18, Instrument::kPad});
   if (!arpeggio) return;
   const std::vector<int> up(chord);
-  for (int i = 0; i < 8; ++i) notes->push_back({beat + 0.5 * i, 0.5, up[i % up.size()] + (i >= 4 ? 12 : 0), 0.35, Instrument::kPiano});
+  for (int i = 0; i < 8; ++i)
+    notes->push_back(
+        {beat + 0.5 * i, 0.5, up[i % up.size()] + (i >= 4 ? 12 : 0), 0.35, Instrument::kPiano});
 }
 
-void AddMelody(std::vector<Note>* notes, double beat, std::initializer_list<std::pair<int, double>> line,
-               Instrument instrument) {
+void AddMelody(std::vector<Note>* notes, double beat,
+               std::initializer_list<std::pair<int, double>> line, Instrument instrument) {
   for (const auto& [midi, length] : line) {
     if (midi > 0) notes->push_back({beat, length, midi, 0.55, instrument});
     beat += length;
@@ -54,8 +57,19 @@ std::vector<int16_t> TitleTuneLater() {
   AddBar(&n, 4, 55, {59, 62, 67}, true);
   AddBar(&n, 8, 57, {60, 64, 69}, true);
   AddBar(&n, 12, 53, {60, 65, 69}, true);
-  AddMelody(&n, 0, {{76, 1.5}, {74, 0.5}, {72, 2}, {74, 1.5}, {79, 0.5}, {79, 2}, {81, 1}, {79, 1}, {76, 2},
-                    {77, 1.5}, {76, 0.5}, {72, 2}},
+  AddMelody(&n, 0,
+            {{76, 1.5},
+             {74, 0.5},
+             {72, 2},
+             {74, 1.5},
+             {79, 0.5},
+             {79, 2},
+             {81, 1},
+             {79, 1},
+             {76, 2},
+             {77, 1.5},
+             {76, 0.5},
+             {72, 2}},
             Instrument::kBell);
   return demo_synth::Tune(n, 16, 92);
 }
@@ -64,12 +78,13 @@ std::vector<int16_t> TitleTuneLater() {
 std::vector<int16_t> StoryTune() {
   std::vector<Note> n;
   const int roots[] = {53, 55, 52, 57, 53, 55, 60, 60};
-  const std::initializer_list<int> chords[] = {{57, 60, 65}, {59, 62, 67}, {55, 59, 64}, {57, 60, 64},
-                                                {57, 60, 65}, {59, 62, 67}, {60, 64, 67}, {60, 64, 67}};
+  const std::initializer_list<int> chords[] = {{57, 60, 65}, {59, 62, 67}, {55, 59, 64},
+                                               {57, 60, 64}, {57, 60, 65}, {59, 62, 67},
+                                               {60, 64, 67}, {60, 64, 67}};
   for (int bar = 0; bar < 8; ++bar) AddBar(&n, 4.0 * bar, roots[bar], chords[bar], bar % 2 == 0);
-  AddMelody(&n, 0, {{72, 1}, {74, 1}, {76, 2}, {74, 1}, {72, 1}, {71, 2}, {67, 1}, {71, 1}, {74, 2},
-                    {72, 2}, {69, 2}, {72, 1}, {74, 1}, {76, 2}, {79, 2}, {77, 1}, {76, 1}, {74, 2},
-                    {72, 4}, {0, 4}},
+  AddMelody(&n, 0, {{72, 1}, {74, 1}, {76, 2}, {74, 1}, {72, 1}, {71, 2}, {67, 1},
+                    {71, 1}, {74, 2}, {72, 2}, {69, 2}, {72, 1}, {74, 1}, {76, 2},
+                    {79, 2}, {77, 1}, {76, 1}, {74, 2}, {72, 4}, {0, 4}},
             Instrument::kPiano);
   return demo_synth::Tune(n, 32, 100);
 }
@@ -81,7 +96,8 @@ std::vector<int16_t> NightTune() {
   AddBar(&n, 4, 46, {50, 53, 58}, false);
   AddBar(&n, 8, 55, {55, 58, 62}, false);
   AddBar(&n, 12, 57, {57, 61, 64}, false);
-  AddMelody(&n, 0, {{0, 1}, {69, 2}, {0, 1}, {70, 2}, {69, 1}, {65, 1}, {0, 1}, {67, 2}, {70, 1}, {69, 4}},
+  AddMelody(&n, 0,
+            {{0, 1}, {69, 2}, {0, 1}, {70, 2}, {69, 1}, {65, 1}, {0, 1}, {67, 2}, {70, 1}, {69, 4}},
             Instrument::kBell);
   return demo_synth::Tune(n, 16, 70);
 }
@@ -92,7 +108,7 @@ struct Voice {
   int syllables;
 };
 constexpr Voice kVoices[] = {
-    {"wyui001a", 250, 9},  {"wyui002a", 260, 12}, {"wyui003a", 245, 7}, {"wyui004a", 270, 10},
+    {"wyui001a", 250, 9},  {"wyui002a", 260, 12}, {"wyui003a", 245, 7},  {"wyui004a", 270, 10},
     {"wkai001b", 140, 10}, {"wkai002b", 135, 8},  {"wkai003b", 150, 11},
 };
 
@@ -126,15 +142,18 @@ bool MakeSoundPack(const std::string& game_folder) {
 }
 
 bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return !bytes.empty() &&
-         platform::WriteFileAtomic(path.c_str(), bytes.data(), bytes.size()) == platform::AtomicWriteResult::kOk;
+  return !bytes.empty() && platform::WriteFileAtomic(path.c_str(), bytes.data(), bytes.size()) ==
+                               platform::AtomicWriteResult::kOk;
 }
 
 bool MakeMusic(const std::string& game_folder) {
   const struct {
     const char* file;
     std::vector<int16_t> (*tune)();
-  } tracks[] = {{"15.eog", TitleTune}, {"16.eog", TitleTuneLater}, {"17.eog", StoryTune}, {"18.eog", NightTune}};
+  } tracks[] = {{"15.eog", TitleTune},
+                {"16.eog", TitleTuneLater},
+                {"17.eog", StoryTune},
+                {"18.eog", NightTune}};
   for (const auto& t : tracks)
     if (!WriteWhole(game_folder + "bgm/" + t.file, Encode(t.tune()))) return false;
   return true;

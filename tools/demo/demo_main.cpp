@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
   for (const char* name : kSources) {
     std::string utf8, cp932;
     if (!ReadWhole(source + name, &utf8) || !platform::Utf8ToCp932(utf8, &cp932)) {
-      std::fprintf(stderr, "quilve-demo: cannot read %s%s as UTF-8 with a CP932 form\n", source.c_str(), name);
+      std::fprintf(stderr, "quilve-demo: cannot read %s%s as UTF-8 with a CP932 form\n",
+                   source.c_str(), name);
       return 1;
     }
     if (platform::WriteFileAtomic((game + name).c_str(), cp932.data(), cp932.size()) !=
@@ -119,14 +120,18 @@ int main(int argc, char** argv) {
   // The define records first: the game loads them before the scenario.
   auto define = std::make_unique<DefineTable>();
   define->SetScenarioVM(vm.get());
-  if (define->SourceTokenizer().LoadFromMemory(define_text.data(), static_cast<int>(define_text.size())) != 0 ||
+  if (define->SourceTokenizer().LoadFromMemory(define_text.data(),
+                                               static_cast<int>(define_text.size())) != 0 ||
       define->Compile() != 1) {
-    std::fprintf(stderr, "quilve-demo: the demo define text did not compile (see %s/compile.log)\n", argv[2]);
+    std::fprintf(stderr, "quilve-demo: the demo define text did not compile (see %s/compile.log)\n",
+                 argv[2]);
     return 1;
   }
-  if (vm->SourceTokenizer().LoadFromMemory(scenario.data(), static_cast<int>(scenario.size())) != 0 ||
+  if (vm->SourceTokenizer().LoadFromMemory(scenario.data(), static_cast<int>(scenario.size())) !=
+          0 ||
       vm->Compile() != 1) {
-    std::fprintf(stderr, "quilve-demo: the demo scenario did not compile (see %s/compile.log)\n", argv[2]);
+    std::fprintf(stderr, "quilve-demo: the demo scenario did not compile (see %s/compile.log)\n",
+                 argv[2]);
     return 1;
   }
   platform::ShutdownWindowSystem();

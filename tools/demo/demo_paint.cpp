@@ -24,7 +24,8 @@ void VerticalBlend(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t from
   for (int y = y0; y < y1; ++y) {
     const double t = static_cast<double>(y - y0) / (y1 - y0);
     auto mix = [&](int shift) {
-      return static_cast<int>(channel(from, shift) + (channel(to, shift) - channel(from, shift)) * t);
+      return static_cast<int>(channel(from, shift) +
+                              (channel(to, shift) - channel(from, shift)) * t);
     };
     Fill(s, x0, y, x1, y + 1, Rgb(mix(0), mix(8), mix(16)));
   }
@@ -40,7 +41,8 @@ void Gradient(DrawSurface* s, int x0, int y0, int x1, int y1, uint32_t top, uint
   for (int y = y0; y < y1; ++y) {
     uint32_t c = 0;
     for (int shift = 0; shift < 24; shift += 8) {
-      const int a = static_cast<int>((top >> shift) & 0xFF), b = static_cast<int>((bottom >> shift) & 0xFF);
+      const int a = static_cast<int>((top >> shift) & 0xFF),
+                b = static_cast<int>((bottom >> shift) & 0xFF);
       c |= static_cast<uint32_t>(a + (b - a) * (y - y0) / (h > 1 ? h - 1 : 1)) << shift;
     }
     Fill(s, x0, y, x1, y + 1, c);

@@ -16,11 +16,12 @@ double Frequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 double Envelope(Instrument in, double t, double length) {
   switch (in) {
     case Instrument::kPiano:
-      return std::min(1.0, t / 0.01) * std::exp(-3.0 * t) * (t < length ? 1.0 : std::exp(-12.0 * (t - length)));
-    case Instrument::kBell:
-      return std::min(1.0, t / 0.005) * std::exp(-2.0 * t);
+      return std::min(1.0, t / 0.01) * std::exp(-3.0 * t) *
+             (t < length ? 1.0 : std::exp(-12.0 * (t - length)));
+    case Instrument::kBell: return std::min(1.0, t / 0.005) * std::exp(-2.0 * t);
     case Instrument::kBass:
-      return std::min(1.0, t / 0.02) * (t < length ? 1.0 : std::exp(-20.0 * (t - length))) * std::exp(-0.8 * t);
+      return std::min(1.0, t / 0.02) * (t < length ? 1.0 : std::exp(-20.0 * (t - length))) *
+             std::exp(-0.8 * t);
     case Instrument::kPad:
       return std::min(1.0, t / 0.4) * (t < length ? 1.0 : std::exp(-4.0 * (t - length)));
   }
@@ -33,8 +34,7 @@ double Wave(Instrument in, double phase) {
       return std::sin(phase) + 0.35 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase);
     case Instrument::kBell:
       return std::sin(phase) + 0.5 * std::sin(2.76 * phase) + 0.25 * std::sin(5.4 * phase);
-    case Instrument::kBass:
-      return std::sin(phase) + 0.2 * std::sin(2 * phase);
+    case Instrument::kBass: return std::sin(phase) + 0.2 * std::sin(2 * phase);
     case Instrument::kPad:
       return std::sin(phase) + 0.3 * std::sin(phase * 1.003) + 0.15 * std::sin(3 * phase);
   }
@@ -42,13 +42,16 @@ double Wave(Instrument in, double phase) {
 }
 
 // How long an instrument rings after its note ends.
-double Tail(Instrument in) { return in == Instrument::kPad ? 1.2 : in == Instrument::kBell ? 2.0 : 0.6; }
+double Tail(Instrument in) {
+  return in == Instrument::kPad ? 1.2 : in == Instrument::kBell ? 2.0 : 0.6;
+}
 
 std::vector<int16_t> ToPcm(const std::vector<double>& mix, double peak_wanted) {
   double peak = 1e-9;
   for (double v : mix) peak = std::max(peak, std::fabs(v));
   std::vector<int16_t> out(mix.size());
-  for (size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<int16_t>(std::lround(mix[i] / peak * peak_wanted));
+  for (size_t i = 0; i < mix.size(); ++i)
+    out[i] = static_cast<int16_t>(std::lround(mix[i] / peak * peak_wanted));
   return out;
 }
 
@@ -87,7 +90,8 @@ std::vector<int16_t> Tune(const std::vector<Note>& notes, double beats, double b
     const double step = 2 * kPi * Frequency(n.midi) / kRate;
     for (size_t i = 0; i < span; ++i) {
       const double t = static_cast<double>(i) / kRate;
-      mix[(start + i) % total] += n.loudness * Envelope(n.instrument, t, length) * Wave(n.instrument, step * i);
+      mix[(start + i) % total] +=
+          n.loudness * Envelope(n.instrument, t, length) * Wave(n.instrument, step * i);
     }
   }
   return ToPcm(mix, 20000);
@@ -108,7 +112,8 @@ std::vector<int16_t> Babble(double pitch_hz, int syllables, uint32_t seed) {
     r1.Tune(kF1[v], 90);
     r2.Tune(kF2[v], 120);
     // The line falls towards its end, as speech does.
-    const double pitch = pitch_hz * (1.1 - 0.25 * s / std::max(1, syllables - 1)) * (0.95 + 0.1 * (NextRandom(&x) % 8) / 8);
+    const double pitch = pitch_hz * (1.1 - 0.25 * s / std::max(1, syllables - 1)) *
+                         (0.95 + 0.1 * (NextRandom(&x) % 8) / 8);
     for (size_t i = 0; i < per; ++i) {
       const double t = static_cast<double>(i) / per;
       phase += pitch / kRate;
@@ -125,20 +130,23 @@ std::vector<int16_t> Click() {
   std::vector<double> mix(kRate / 16);
   for (size_t i = 0; i < mix.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
-    mix[i] = std::exp(-60 * t) * (std::sin(2 * kPi * 1760 * t) + 0.4 * std::sin(2 * kPi * 3520 * t));
+    mix[i] =
+        std::exp(-60 * t) * (std::sin(2 * kPi * 1760 * t) + 0.4 * std::sin(2 * kPi * 3520 * t));
   }
   return ToPcm(mix, 12000);
 }
 
 std::vector<int16_t> Chime() {
-  std::vector<Note> notes = {{0, 0.5, 84, 1.0, Instrument::kBell}, {0.5, 0.5, 79, 0.8, Instrument::kBell},
+  std::vector<Note> notes = {{0, 0.5, 84, 1.0, Instrument::kBell},
+                             {0.5, 0.5, 79, 0.8, Instrument::kBell},
                              {1.0, 1.0, 76, 0.7, Instrument::kBell}};
   std::vector<double> mix(static_cast<size_t>(3.0 * kRate), 0.0);
   for (const Note& n : notes) {
     const size_t start = static_cast<size_t>(n.beat * 0.5 * kRate);
     const double step = 2 * kPi * Frequency(n.midi) / kRate;
     for (size_t i = 0; start + i < mix.size(); ++i)
-      mix[start + i] += n.loudness * Envelope(n.instrument, static_cast<double>(i) / kRate, 0) * Wave(n.instrument, step * i);
+      mix[start + i] += n.loudness * Envelope(n.instrument, static_cast<double>(i) / kRate, 0) *
+                        Wave(n.instrument, step * i);
   }
   return ToPcm(mix, 16000);
 }
@@ -150,7 +158,7 @@ std::vector<int16_t> Rain(double seconds) {
   for (double& v : mix) {
     const double white = NextRandom(&x) / 16384.0 - 1.0;
     low += 0.2 * (white - low);
-    v = white - low;  // the hiss above a low rumble
+    v = white - low;                          // the hiss above a low rumble
     if (NextRandom(&x) % 900 == 0) v += 3.0;  // a drop
   }
   return ToPcm(mix, 5000);

@@ -89,7 +89,8 @@ class Encoder {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, int rate, float quality) {
+std::vector<uint8_t> EncodeOggVorbis(const std::vector<int16_t>& samples, int channels, int rate,
+                                     float quality) {
   Encoder encoder;
   if (channels < 1 || !encoder.Start(channels, rate, quality)) return {};
   const int frames = static_cast<int>(samples.size() / static_cast<size_t>(channels));

@@ -48,13 +48,13 @@ void DrawEaves(DrawSurface* s) {
 void DrawSpeaker(DrawSurface* s) {
   s->Fill(0, nullptr);
   Ellipse(s, 150, 130, 80, 95, 0x0090B0E0);  // face
-  Fill(s, 60, 240, 240, 500, 0x00705040);     // body
+  Fill(s, 60, 240, 240, 500, 0x00705040);    // body
   Ellipse(s, 450, 130, 80, 95, kWhite);
   Fill(s, 360, 240, 540, 500, kWhite);
-  Fill(s, 0, 500, 20, 510, 0x00303080);       // mouth shut
-  Fill(s, 0, 510, 20, 520, 0x00202060);       // mouth open
-  Fill(s, 20, 500, 60, 510, 0x00202020);      // eyes open
-  Fill(s, 20, 515, 60, 517, 0x00202020);      // eyes shut
+  Fill(s, 0, 500, 20, 510, 0x00303080);   // mouth shut
+  Fill(s, 0, 510, 20, 520, 0x00202060);   // mouth open
+  Fill(s, 20, 500, 60, 510, 0x00202020);  // eyes open
+  Fill(s, 20, 515, 60, 517, 0x00202020);  // eyes shut
 }
 
 // The lamp: frame f glows brighter, then dims again. Its frames lie below row
@@ -83,7 +83,7 @@ const DemoSheetRegistrar kSheets{
     {"p_rosel", 336, 48, DrawLargePetals},
     {"ef_eaves", 1024, 768, DrawEaves},
     {"ch_yui", 600, 520, DrawSpeaker},
-    {"bg_lamp", 1024, 768 + kLampFrames * kLampHeight, DrawLampRoom},
+    {"bg_lamp", 1024, 768 + kLampFrames* kLampHeight, DrawLampRoom},
 };
 
 }  // namespace

@@ -9,7 +9,7 @@ using namespace demo_colour;
 
 namespace {
 
-constexpr uint32_t kBoxFill = 0x00503820;    // COLORREF: a deep blue
+constexpr uint32_t kBoxFill = 0x00503820;  // COLORREF: a deep blue
 constexpr uint32_t kBoxBorder = 0x00E0C8A8;
 constexpr uint32_t kButton = 0x00806048;
 constexpr uint32_t kButtonLit = 0x0040B0F0;  // amber
@@ -46,9 +46,9 @@ void DrawMsgBox(DrawSurface* s) {
   // The question rows on the frame's colour, drawn whole.
   constexpr const char* kRows[] = {
       u8"すべてのデータを初期化しますか？"_sj, u8"設定を初期状態に戻しますか？"_sj,
-      u8"この音量で決定しますか？"_sj,          u8"このデータに上書きしますか？"_sj,
-      u8"このデータを削除しますか？"_sj,        u8"すべてのセーブデータを削除しますか？"_sj,
-      u8"回想画面に戻りますか？"_sj,            u8"タイトルに戻りますか？"_sj,
+      u8"この音量で決定しますか？"_sj,         u8"このデータに上書きしますか？"_sj,
+      u8"このデータを削除しますか？"_sj,       u8"すべてのセーブデータを削除しますか？"_sj,
+      u8"回想画面に戻りますか？"_sj,           u8"タイトルに戻りますか？"_sj,
       u8"ゲームを終了しますか？"_sj,
   };
   int y = 340;
@@ -82,6 +82,7 @@ void DrawSelect(DrawSurface* s) {
   BarMask(s, 180);
 }
 
-const DemoSheetRegistrar kSheets{{"p_MsgBox", 1328, 934, DrawMsgBox}, {"p_select", 1024, 240, DrawSelect}};
+const DemoSheetRegistrar kSheets{{"p_MsgBox", 1328, 934, DrawMsgBox},
+                                 {"p_select", 1024, 240, DrawSelect}};
 
 }  // namespace

@@ -16,8 +16,9 @@ namespace {
 
 enum Event { kSeaDay, kSeaEvening, kSeaNight, kHillSun, kHillRain, kLampStreet };
 
-constexpr const char* kEventTitles[] = {u8"海辺（昼）"_sj, u8"海辺（夕方）"_sj, u8"海辺（夜）"_sj,
-                                        u8"丘の木（晴れ）"_sj, u8"丘の木（雨）"_sj, u8"灯りの通り"_sj};
+constexpr const char* kEventTitles[] = {u8"海辺（昼）"_sj,   u8"海辺（夕方）"_sj,
+                                        u8"海辺（夜）"_sj,   u8"丘の木（晴れ）"_sj,
+                                        u8"丘の木（雨）"_sj, u8"灯りの通り"_sj};
 
 // Coordinates of the full 1024 x 768 picture scaled into a box.
 struct Box2 {
@@ -29,8 +30,10 @@ struct Box2 {
 };
 
 void PaintSea(DrawSurface* s, const Box2& b, Event e) {
-  const uint32_t sky[][2] = {{0x00F0C080, 0x00F8E8C0}, {0x004060C0, 0x0080B0F0}, {0x00401008, 0x00603020}};
-  const uint32_t sea[][2] = {{0x00C08030, 0x00804010}, {0x00605080, 0x00302040}, {0x00301808, 0x00100804}};
+  const uint32_t sky[][2] = {
+      {0x00F0C080, 0x00F8E8C0}, {0x004060C0, 0x0080B0F0}, {0x00401008, 0x00603020}};
+  const uint32_t sea[][2] = {
+      {0x00C08030, 0x00804010}, {0x00605080, 0x00302040}, {0x00301808, 0x00100804}};
   const int k = e - kSeaDay;
   Gradient(s, b.x0, b.y0, b.x0 + b.w, b.Y(420), sky[k][0], sky[k][1]);
   Gradient(s, b.x0, b.Y(420), b.x0 + b.w, b.y0 + b.h, sea[k][0], sea[k][1]);
@@ -38,21 +41,22 @@ void PaintSea(DrawSurface* s, const Box2& b, Event e) {
   Ellipse(s, b.X(720), b.Y(e == kSeaEvening ? 390 : 160), b.W(60), b.H(60), light);
   Gradient(s, b.x0, b.Y(420), b.x0 + b.w, b.Y(440), sea[k][0], sea[k][0]);
   for (int i = 0; i < 12; ++i)  // waves
-    Fill(s, b.X(80 * i + (i % 2) * 30), b.Y(480 + 22 * (i % 5)), b.X(80 * i + 60), b.Y(483 + 22 * (i % 5)),
-         e == kSeaNight ? 0x00604030 : 0x00F0E0D0);
+    Fill(s, b.X(80 * i + (i % 2) * 30), b.Y(480 + 22 * (i % 5)), b.X(80 * i + 60),
+         b.Y(483 + 22 * (i % 5)), e == kSeaNight ? 0x00604030 : 0x00F0E0D0);
   Gradient(s, b.x0, b.Y(640), b.x0 + b.w, b.y0 + b.h, 0x0060A0C0, 0x004080A0);  // sand
 }
 
 void PaintHill(DrawSurface* s, const Box2& b, Event e) {
   const bool rain = e == kHillRain;
-  Gradient(s, b.x0, b.y0, b.x0 + b.w, b.y0 + b.h, rain ? 0x00807070 : 0x00F0D090, rain ? 0x00A09090 : 0x00FFF0D0);
+  Gradient(s, b.x0, b.y0, b.x0 + b.w, b.y0 + b.h, rain ? 0x00807070 : 0x00F0D090,
+           rain ? 0x00A09090 : 0x00FFF0D0);
   Ellipse(s, b.X(512), b.Y(900), b.W(800), b.H(420), rain ? 0x00306030 : 0x0040A040);
   Fill(s, b.X(600), b.Y(260), b.X(630), b.Y(500), 0x00204060);  // trunk
   Ellipse(s, b.X(615), b.Y(240), b.W(140), b.H(110), rain ? 0x00205020 : 0x00308030);
   if (rain)
     for (int i = 0; i < 60; ++i)
-      Fill(s, b.X((i * 173) % 1024), b.Y((i * 97) % 700), b.X((i * 173) % 1024) + 1, b.Y((i * 97) % 700 + 40),
-           0x00E0D0D0);
+      Fill(s, b.X((i * 173) % 1024), b.Y((i * 97) % 700), b.X((i * 173) % 1024) + 1,
+           b.Y((i * 97) % 700 + 40), 0x00E0D0D0);
   else
     Ellipse(s, b.X(180), b.Y(140), b.W(70), b.H(70), 0x0080F0FF);
 }
@@ -158,10 +162,10 @@ void DrawGallerySheet(DrawSurface* s) {
 }
 
 const DemoSheetRegistrar kSheets{
-    {"p_cg", 1024, 1087, DrawGallerySheet},        {"p_cgtn01", 864, 488, DrawThumbnails},
-    {"ev01a", 1024, 768, DrawEvent<kSeaDay>},      {"ev01b", 1024, 768, DrawEvent<kSeaEvening>},
-    {"ev01c", 1024, 768, DrawEvent<kSeaNight>},    {"ev02a", 1024, 768, DrawEvent<kHillSun>},
-    {"ev02b", 1024, 768, DrawEvent<kHillRain>},    {"ev03a", 1024, 768, DrawEvent<kLampStreet>},
+    {"p_cg", 1024, 1087, DrawGallerySheet},     {"p_cgtn01", 864, 488, DrawThumbnails},
+    {"ev01a", 1024, 768, DrawEvent<kSeaDay>},   {"ev01b", 1024, 768, DrawEvent<kSeaEvening>},
+    {"ev01c", 1024, 768, DrawEvent<kSeaNight>}, {"ev02a", 1024, 768, DrawEvent<kHillSun>},
+    {"ev02b", 1024, 768, DrawEvent<kHillRain>}, {"ev03a", 1024, 768, DrawEvent<kLampStreet>},
 };
 
 }  // namespace

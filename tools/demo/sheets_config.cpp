@@ -21,14 +21,14 @@ struct RowButton {
 };
 
 const RowButton kRowButtons[] = {
-    {40, 187, 768, u8"ウィンドウ"_sj},    {160, 187, 802, u8"フルスクリーン"_sj},
-    {40, 262, 836, u8"あり"_sj},          {160, 262, 870, u8"なし"_sj},
-    {40, 382, 904, u8"する"_sj},          {160, 382, 938, u8"しない"_sj},
-    {40, 456, 972, u8"続ける"_sj},        {160, 456, 1006, u8"止める"_sj},
-    {40, 577, 1040, u8"遅い"_sj},         {160, 577, 1074, u8"普通"_sj},
-    {280, 577, 1108, u8"速い"_sj},        {400, 577, 1142, u8"瞬間"_sj},
-    {40, 652, 1176, u8"遅い"_sj},         {160, 652, 1210, u8"普通"_sj},
-    {280, 652, 1244, u8"速い"_sj},        {400, 652, 1278, u8"最速"_sj},
+    {40, 187, 768, u8"ウィンドウ"_sj}, {160, 187, 802, u8"フルスクリーン"_sj},
+    {40, 262, 836, u8"あり"_sj},       {160, 262, 870, u8"なし"_sj},
+    {40, 382, 904, u8"する"_sj},       {160, 382, 938, u8"しない"_sj},
+    {40, 456, 972, u8"続ける"_sj},     {160, 456, 1006, u8"止める"_sj},
+    {40, 577, 1040, u8"遅い"_sj},      {160, 577, 1074, u8"普通"_sj},
+    {280, 577, 1108, u8"速い"_sj},     {400, 577, 1142, u8"瞬間"_sj},
+    {40, 652, 1176, u8"遅い"_sj},      {160, 652, 1210, u8"普通"_sj},
+    {280, 652, 1244, u8"速い"_sj},     {400, 652, 1278, u8"最速"_sj},
 };
 
 struct RowTitle {
@@ -36,8 +36,9 @@ struct RowTitle {
   const char* text;
 };
 const RowTitle kRowTitles[] = {
-    {157, u8"画面モード"_sj},       {232, u8"画面効果"_sj},         {352, u8"未読の文章もスキップ"_sj},
-    {426, u8"選択肢の後もスキップ"_sj}, {547, u8"文字の表示速度"_sj}, {622, u8"オートモードの速さ"_sj},
+    {157, u8"画面モード"_sj},           {232, u8"画面効果"_sj},
+    {352, u8"未読の文章もスキップ"_sj}, {426, u8"選択肢の後もスキップ"_sj},
+    {547, u8"文字の表示速度"_sj},       {622, u8"オートモードの速さ"_sj},
 };
 
 // The plain buttons: page position and size, lit picture's corner, label.
@@ -54,7 +55,8 @@ const PlainButton kPlainButtons[] = {
     {947, 334, 40, 40, 808, 808, u8"▼"_sj},
 };
 
-void Button(DrawSurface* s, int x, int y, int w, int h, uint32_t fill, uint32_t ink, const char* label) {
+void Button(DrawSurface* s, int x, int y, int w, int h, uint32_t fill, uint32_t ink,
+            const char* label) {
   Box(s, x, y, x + w, y + h, fill, kLight);
   CentredLabel(s, x, y, x + w, y + h, h >= 40 && w > 40 ? 20 : (w > 40 ? 15 : 22), ink, label);
 }
@@ -84,7 +86,8 @@ void DrawConfigSheet(DrawSurface* s) {
     Button(s, 544, b.sheet_y, 112, 34, kAmber, kNavy, b.label);
     Button(s, 656, b.sheet_y, 112, 34, kSelected, kWhite, b.label);
   }
-  for (const PlainButton& b : kPlainButtons) Button(s, b.lit_x, b.lit_y, b.w, b.h, kAmber, kNavy, b.label);
+  for (const PlainButton& b : kPlainButtons)
+    Button(s, b.lit_x, b.lit_y, b.w, b.h, kAmber, kNavy, b.label);
   // The lit font row lies over the name: its mask lets half of the name through.
   Fill(s, 0, 918, 352, 942, kAmber);
   Fill(s, 0, 942, 352, 966, 0x00707070);

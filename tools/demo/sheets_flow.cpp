@@ -22,7 +22,8 @@ struct Chapter {
   const char* preview_text;
 };
 constexpr Chapter kChapters[] = {
-    {20, 513, 176, u8"一　雨の部屋"_sj, u8"第一章　雨の部屋"_sj, u8"試験用の部屋で二人が出会う。窓の外は雨。"_sj},
+    {20, 513, 176, u8"一　雨の部屋"_sj, u8"第一章　雨の部屋"_sj,
+     u8"試験用の部屋で二人が出会う。窓の外は雨。"_sj},
     {21, 513, 236, u8"二　ランプ"_sj, u8"第二章　ランプ"_sj, u8"奥のランプがときどき瞬く。"_sj},
     {22, 513, 296, u8"三　雪の夜"_sj, u8"第三章　雪の夜"_sj, u8"雨が雪に変わる。"_sj},
     {23, 513, 356, u8"四　花びら"_sj, u8"第四章　花びら"_sj, u8"軒の向こうを花びらが舞う。"_sj},
@@ -41,7 +42,8 @@ constexpr int kBranchX = 300, kBranchY = 430;  // the node of flag 173
 // A 13-pixel disc by its row widths; the branch node is a diamond.
 constexpr int kDiscRows[13] = {5, 9, 11, 11, 13, 13, 13, 13, 13, 11, 11, 9, 5};
 void Disc(DrawSurface* s, int x, int y, uint32_t colour) {
-  for (int r = 0; r < 13; ++r) Fill(s, x + (13 - kDiscRows[r]) / 2, y + r, x + (13 + kDiscRows[r]) / 2, y + r + 1, colour);
+  for (int r = 0; r < 13; ++r)
+    Fill(s, x + (13 - kDiscRows[r]) / 2, y + r, x + (13 + kDiscRows[r]) / 2, y + r + 1, colour);
 }
 void Diamond(DrawSurface* s, int x, int y, uint32_t colour) {
   for (int r = 0; r < 13; ++r) {

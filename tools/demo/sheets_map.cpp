@@ -22,23 +22,33 @@ struct AreaLook {
   int label_size;
 };
 constexpr AreaLook kAreaLooks[kAreaCount] = {
-    {u8"商店街"_sj, 26}, {u8"学園"_sj, 26}, {u8"停"_sj, 14},   {u8"神社"_sj, 18},
-    {u8"図書館"_sj, 18}, {u8"公園"_sj, 18}, {u8"駅"_sj, 16},   {u8"病院"_sj, 18},
+    {u8"商店街"_sj, 26}, {u8"学園"_sj, 26},   {u8"停"_sj, 14},   {u8"神社"_sj, 18},
+    {u8"図書館"_sj, 18}, {u8"公園"_sj, 18},   {u8"駅"_sj, 16},   {u8"病院"_sj, 18},
     {u8"喫茶店"_sj, 18}, {u8"丘の上"_sj, 22}, {u8"海岸"_sj, 22},
 };
 constexpr const char* kPlaceNames[kAreaCount + 1] = {
-    u8"行き先を選んでください"_sj, u8"商店街"_sj, u8"学園"_sj,   u8"バス停"_sj,
-    u8"神社"_sj,                   u8"図書館"_sj, u8"公園"_sj,   u8"駅前"_sj,
-    u8"病院"_sj,                   u8"喫茶店"_sj, u8"丘の上"_sj, u8"海岸"_sj,
+    u8"行き先を選んでください"_sj,
+    u8"商店街"_sj,
+    u8"学園"_sj,
+    u8"バス停"_sj,
+    u8"神社"_sj,
+    u8"図書館"_sj,
+    u8"公園"_sj,
+    u8"駅前"_sj,
+    u8"病院"_sj,
+    u8"喫茶店"_sj,
+    u8"丘の上"_sj,
+    u8"海岸"_sj,
 };
 constexpr const char* kMarkerNames[kMarkerCount] = {
-    u8"ユイ"_sj, u8"カイ"_sj, u8"ミオ"_sj, u8"ソラ"_sj, u8"リク"_sj, u8"ハナ"_sj,     u8"ケン"_sj, u8"出来事"_sj,
-    u8"アオ"_sj, u8"ナギ"_sj, u8"トモ"_sj, u8"レン"_sj, u8"ヒナ"_sj, u8"！"_sj, u8"？"_sj,
+    u8"ユイ"_sj, u8"カイ"_sj, u8"ミオ"_sj,   u8"ソラ"_sj, u8"リク"_sj,
+    u8"ハナ"_sj, u8"ケン"_sj, u8"出来事"_sj, u8"アオ"_sj, u8"ナギ"_sj,
+    u8"トモ"_sj, u8"レン"_sj, u8"ヒナ"_sj,   u8"！"_sj,   u8"？"_sj,
 };
 constexpr uint32_t kMarkerColours[kMarkerCount] = {
-    Rgb(220, 80, 90),  Rgb(70, 110, 220), Rgb(200, 120, 40), Rgb(60, 160, 200), Rgb(90, 160, 70),
-    Rgb(220, 110, 170), Rgb(120, 90, 60), Rgb(200, 60, 200), Rgb(60, 140, 140), Rgb(150, 150, 60),
-    Rgb(180, 80, 40),  Rgb(90, 90, 180), Rgb(230, 150, 60), Rgb(230, 60, 60),  Rgb(60, 100, 230),
+    Rgb(220, 80, 90),   Rgb(70, 110, 220), Rgb(200, 120, 40), Rgb(60, 160, 200), Rgb(90, 160, 70),
+    Rgb(220, 110, 170), Rgb(120, 90, 60),  Rgb(200, 60, 200), Rgb(60, 140, 140), Rgb(150, 150, 60),
+    Rgb(180, 80, 40),   Rgb(90, 90, 180),  Rgb(230, 150, 60), Rgb(230, 60, 60),  Rgb(60, 100, 230),
 };
 
 struct TimeLook {
@@ -53,14 +63,14 @@ constexpr TimeLook kTimes[] = {
 };
 
 constexpr const char* kMenuLetters[7] = {u8"保"_sj, u8"読"_sj, u8"流"_sj, u8"記"_sj,
-                                          u8"設"_sj, u8"音"_sj, u8"題"_sj};
+                                         u8"設"_sj, u8"音"_sj, u8"題"_sj};
 
 void AreaEllipse(DrawSurface* s, int x, int y, int w, int h, uint32_t colour) {
   Ellipse(s, x + w / 2, y + h / 2, w / 2 - 1, h / 2 - 1, colour);
 }
 
-void DrawButton(DrawSurface* s, int x, int y, int w, int h, uint32_t fill, uint32_t text, const char* label,
-                int size) {
+void DrawButton(DrawSurface* s, int x, int y, int w, int h, uint32_t fill, uint32_t text,
+                const char* label, int size) {
   Box(s, x, y, x + w, y + h, fill, kWhite);
   CentredLabel(s, x, y, x + w, y + h, size, text, label);
 }
@@ -69,7 +79,8 @@ void DrawButton(DrawSurface* s, int x, int y, int w, int h, uint32_t fill, uint3
 void DrawPicture(DrawSurface* s, const TimeLook& t) {
   Fill(s, 0, 0, 1024, 768, t.ground);
   Fill(s, 0, 0, 1024, 40, kNavy);  // behind the status bar and the menu buttons
-  for (int j = 0; j < 7; ++j) DrawButton(s, 723 + 42 * j, 4, 32, 32, kSteel, kWhite, kMenuLetters[j], 18);
+  for (int j = 0; j < 7; ++j)
+    DrawButton(s, 723 + 42 * j, 4, 32, 32, kSteel, kWhite, kMenuLetters[j], 18);
   // Roads between the places.
   Fill(s, 0, 300, 1024, 318, t.road);
   Fill(s, 300, 40, 318, 509, t.road);
@@ -81,16 +92,17 @@ void DrawPicture(DrawSurface* s, const TimeLook& t) {
   }
   for (int a = 0; a < kAreaCount; ++a) {
     const Area& r = kAreas[a];
-    CentredLabel(s, r.x, r.y + r.height - kAreaLooks[a].label_size - 8, r.x + r.width, r.y + r.height - 4,
-                 kAreaLooks[a].label_size, t.text, kAreaLooks[a].name);
+    CentredLabel(s, r.x, r.y + r.height - kAreaLooks[a].label_size - 8, r.x + r.width,
+                 r.y + r.height - 4, kAreaLooks[a].label_size, t.text, kAreaLooks[a].name);
   }
   Label(s, 20, 52, 28, t.text, t.title);
   DrawButton(s, kHelpButtonX, kLeaveButtonY, kWideButtonWidth, kWideButtonHeight, kNavy, kWhite,
              u8"今日は出かけない"_sj, 16);
-  DrawButton(s, kHelpButtonX, kHelpButtonY, kWideButtonWidth, kWideButtonHeight, kNavy, kWhite, u8"地図の使い方"_sj,
-             16);
+  DrawButton(s, kHelpButtonX, kHelpButtonY, kWideButtonWidth, kWideButtonHeight, kNavy, kWhite,
+             u8"地図の使い方"_sj, 16);
   // Below the map band the place name stands at the left, the way home at the right.
-  DrawButton(s, kSecondExitX, kSecondExitY, kSecondExitSize, kSecondExitSize, kSteel, kWhite, u8"家へ"_sj, 22);
+  DrawButton(s, kSecondExitX, kSecondExitY, kSecondExitSize, kSecondExitSize, kSteel, kWhite,
+             u8"家へ"_sj, 22);
   Fill(s, 0, 616, 1024, 768, 0x00201008);  // under the message window
 }
 
@@ -105,14 +117,15 @@ void DrawParts(DrawSurface* s) {
   const char* lit_labels[] = {u8"地図の使い方"_sj, u8"今日は出かけない"_sj, u8"家へ"_sj};
   for (int i = 0; i < 3; ++i) {
     const Button& b = kButtons[i];
-    DrawButton(s, b.lit.x0, b.lit.y0, b.lit.x1 - b.lit.x0, b.lit.y1 - b.lit.y0, kAmber, kWhite, lit_labels[i],
-               i == 2 ? 22 : 16);
+    DrawButton(s, b.lit.x0, b.lit.y0, b.lit.x1 - b.lit.x0, b.lit.y1 - b.lit.y0, kAmber, kWhite,
+               lit_labels[i], i == 2 ? 22 : 16);
   }
   for (int n = 0; n <= kAreaCount; ++n) {
     const int y = kPlaceStripY + kPlaceStripPitch * n;
     Fill(s, 0, y, kPlaceStripWidth, y + kPlaceStripPitch, kNavy);
     Fill(s, 6, y + 20, kPlaceStripWidth - 6, y + 76, kSteel);
-    CentredLabel(s, 6, y + 20, kPlaceStripWidth - 6, y + 76, n == 0 ? 22 : 32, kWhite, kPlaceNames[n]);
+    CentredLabel(s, 6, y + 20, kPlaceStripWidth - 6, y + 76, n == 0 ? 22 : 32, kWhite,
+                 kPlaceNames[n]);
   }
   for (int m = 0; m < kMarkerCount; ++m) {
     const Marker& k = kMarkers[m];
@@ -122,7 +135,11 @@ void DrawParts(DrawSurface* s) {
       Fill(s, x, k.row, x + w, k.row + h, lit ? kWhite : kMarkerColours[m]);
       Fill(s, x + 3, k.row + 3, x + w - 3, k.row + head - 3, kMarkerColours[m]);
       if (lit) Fill(s, x + 3, k.row + 3, x + w - 3, k.row + 8, Rgb(255, 255, 200));
-      CentredLabel(s, x, k.row, x + w, k.row + head, w >= 80 ? 18 : w >= 48 ? 16 : 22, kWhite, kMarkerNames[m]);
+      CentredLabel(s, x, k.row, x + w, k.row + head,
+                   w >= 80   ? 18
+                   : w >= 48 ? 16
+                             : 22,
+                   kWhite, kMarkerNames[m]);
     }
     // The pin: a box with a point below it.
     const int mx = kMarkerPictureX + 2 * w;
@@ -132,8 +149,8 @@ void DrawParts(DrawSurface* s) {
       Fill(s, mx + w / 2 - half, k.row + head + r, mx + w / 2 + half, k.row + head + r + 1, kWhite);
       Fill(s, kMarkerPictureX + w / 2 - half, k.row + head + r, kMarkerPictureX + w / 2 + half,
            k.row + head + r + 1, kMarkerColours[m]);
-      Fill(s, kMarkerPictureX + w + w / 2 - half, k.row + head + r, kMarkerPictureX + w + w / 2 + half,
-           k.row + head + r + 1, kWhite);
+      Fill(s, kMarkerPictureX + w + w / 2 - half, k.row + head + r,
+           kMarkerPictureX + w + w / 2 + half, k.row + head + r + 1, kWhite);
     }
   }
   // The help overlay and its mask: a floating panel.
@@ -142,7 +159,8 @@ void DrawParts(DrawSurface* s) {
   Box(s, 40, oy + 8, 984, oy + 176, 0x00402010, kWhite);
   Label(s, 70, oy + 22, 26, kAmber, u8"地図の使い方"_sj);
   Label(s, 70, oy + 64, 20, kWhite, u8"・目印をクリックすると、その場所へ出かけます。"_sj);
-  Label(s, 70, oy + 96, 20, kWhite, u8"・何もしないまま三十秒たつと、今日は出かけずに終わります。"_sj);
+  Label(s, 70, oy + 96, 20, kWhite,
+        u8"・何もしないまま三十秒たつと、今日は出かけずに終わります。"_sj);
   Label(s, 70, oy + 128, 20, kWhite, u8"・スペースキーか右クリックでこの説明を閉じます。"_sj);
   Fill(s, 40, kHelpOverlayMaskY + 8, 984, kHelpOverlayMaskY + 176, kWhite);
 }
@@ -159,10 +177,13 @@ struct HelpText {
   const char* marker_again;
 };
 constexpr HelpText kHelp[15] = {
-    {u8"目印をクリックして、今日の行き先を選びましょう。"_sj, u8"ユイに会いに行く。"_sj, u8"ユイにまた会いに行く。"_sj},
-    {u8"商店街：にぎやかな通り。人が集まる。"_sj, u8"カイに会いに行く。"_sj, u8"カイとまた話す。"_sj},
+    {u8"目印をクリックして、今日の行き先を選びましょう。"_sj, u8"ユイに会いに行く。"_sj,
+     u8"ユイにまた会いに行く。"_sj},
+    {u8"商店街：にぎやかな通り。人が集まる。"_sj, u8"カイに会いに行く。"_sj,
+     u8"カイとまた話す。"_sj},
     {u8"学園：広い校庭のある学校。"_sj, u8"ミオを探しに行く。"_sj, u8"ミオをまた探す。"_sj},
-    {u8"バス停：町の外へ向かうバスが止まる。"_sj, u8"ソラの様子を見に行く。"_sj, u8"ソラをまた訪ねる。"_sj},
+    {u8"バス停：町の外へ向かうバスが止まる。"_sj, u8"ソラの様子を見に行く。"_sj,
+     u8"ソラをまた訪ねる。"_sj},
     {u8"神社：静かな森の中の社。"_sj, u8"リクと待ち合わせる。"_sj, u8"リクとまた会う。"_sj},
     {u8"図書館：古い本がたくさんある。"_sj, u8"アオの話を聞きに行く。"_sj, u8"アオにまた聞く。"_sj},
     {u8"公園：噴水のある小さな公園。"_sj, u8"ハナと散歩する。"_sj, u8"ハナとまた歩く。"_sj},
@@ -171,12 +192,14 @@ constexpr HelpText kHelp[15] = {
     {u8"喫茶店：ランプの灯る喫茶店。"_sj, u8"トモとお茶を飲む。"_sj, u8"トモとまたお茶を飲む。"_sj},
     {u8"丘の上：町が一望できる。"_sj, u8"レンに本を返しに行く。"_sj, u8"レンにまた会う。"_sj},
     {u8"海岸：波の音が聞こえる砂浜。"_sj, u8"ヒナと海を見に行く。"_sj, u8"ヒナとまた海へ。"_sj},
-    {u8"今日はどこにも出かけずに過ごします。"_sj, u8"町で何かが起きている。"_sj, u8"あの出来事の続き。"_sj},
+    {u8"今日はどこにも出かけずに過ごします。"_sj, u8"町で何かが起きている。"_sj,
+     u8"あの出来事の続き。"_sj},
     {u8"地図の使い方を表示します。"_sj, u8"気になる知らせがある。"_sj, u8"    知らせの続き。"_sj},
     {u8"寄り道をせずに家へ帰ります。"_sj, u8"誰かが呼んでいる。"_sj, u8"    また呼ばれている。"_sj},
 };
-constexpr const char* kStateLabels[9] = {u8"一度目"_sj, u8"二度目"_sj, u8"三度目"_sj, u8"四度目"_sj, u8"五度目"_sj,
-                                         u8"六度目"_sj, u8"七度目"_sj, u8"八度目"_sj, u8"九度目"_sj};
+constexpr const char* kStateLabels[9] = {u8"一度目"_sj, u8"二度目"_sj, u8"三度目"_sj,
+                                         u8"四度目"_sj, u8"五度目"_sj, u8"六度目"_sj,
+                                         u8"七度目"_sj, u8"八度目"_sj, u8"九度目"_sj};
 
 // Strips of 688 x 96 in the message window's colours; the state labels lie
 // at the left of column 2's last rows, so those rows write further right.
@@ -195,7 +218,8 @@ void DrawHelpSheet(DrawSurface* s) {
   for (int v = 1; v <= 9; ++v) {
     const int y = kLabelY + kLabelHeight * (v - 1);
     Box(s, kLabelX, y, kLabelX + kLabelWidth, y + kLabelHeight, kAmber, kWhite);
-    CentredLabel(s, kLabelX, y, kLabelX + kLabelWidth, y + kLabelHeight, 18, kNavy, kStateLabels[v - 1]);
+    CentredLabel(s, kLabelX, y, kLabelX + kLabelWidth, y + kLabelHeight, 18, kNavy,
+                 kStateLabels[v - 1]);
   }
 }
 
@@ -209,9 +233,12 @@ void DrawHitMask(DrawSurface* s) {
 }
 
 const DemoSheetRegistrar kSheets{
-    {"map_morning", 1024, 3225, DrawMapSheet<0>},  {"map_evening", 1024, 3225, DrawMapSheet<1>},
-    {"map_night", 1024, 3225, DrawMapSheet<2>},    {"map_midnight", 1024, 3225, DrawMapSheet<3>},
-    {"map_help", 3 * kHelpStripWidth, 1536, DrawHelpSheet}, {"p_map_area", 1024, 768, DrawHitMask},
+    {"map_morning", 1024, 3225, DrawMapSheet<0>},
+    {"map_evening", 1024, 3225, DrawMapSheet<1>},
+    {"map_night", 1024, 3225, DrawMapSheet<2>},
+    {"map_midnight", 1024, 3225, DrawMapSheet<3>},
+    {"map_help", 3 * kHelpStripWidth, 1536, DrawHelpSheet},
+    {"p_map_area", 1024, 768, DrawHitMask},
 };
 
 }  // namespace

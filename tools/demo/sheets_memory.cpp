@@ -33,7 +33,7 @@ void DrawMemorySheet(DrawSurface* s) {
   Label(s, 40, 20, 36, kWhite, u8"回想"_sj);
   Label(s, 40, 64, 16, kLight, u8"ページ"_sj);
   for (int p = 0; p < 9; ++p) Tab(s, 233 + 58 * p, 24, p, kNavy, kSteel, kLight);
-  Box(s, 44, 121, 980, 537, kPanel, kSteel);  // the entries
+  Box(s, 44, 121, 980, 537, kPanel, kSteel);      // the entries
   Box(s, 54, 546, 966, 678, kTextPanel, kSteel);  // the hovered scene's text
   Label(s, 54, 690, 16, kLight, u8"場面をクリックすると、その場面をもう一度見られます。"_sj);
   Label(s, 54, 712, 16, kLight, u8"ページは PageUp / PageDown かホイールでもめくれます。"_sj);
@@ -44,7 +44,7 @@ void DrawMemorySheet(DrawSurface* s) {
   Box(s, 176, 768, 352, 803, kAmber, kWhite);
   CentredLabel(s, 176, 768, 352, 803, 20, kWhite, u8"戻る"_sj);
   for (int p = 0; p < 9; ++p) {
-    Tab(s, 448, 768 + 35 * p, p, kGreen, kWhite, kNavy);  // the current page
+    Tab(s, 448, 768 + 35 * p, p, kGreen, kWhite, kNavy);   // the current page
     Tab(s, 400, 768 + 35 * p, p, kAmber, kWhite, kWhite);  // under the mouse
   }
   Box(s, 496, 843, 712, 965, 0x00404040, kAmber);
@@ -68,11 +68,13 @@ void DrawThumbnail(DrawSurface* s, int page, int i) {
   for (int row = 0; row < 122; row += 4) {
     const uint32_t v = static_cast<uint32_t>(60 + row * 100 / 122);
     const uint32_t hue = static_cast<uint32_t>(n * 37 % 80);
-    Fill(s, x, y + row, x + 216, y + row + 4, ((v / 2 + hue) << 16) | ((v / 2) << 8) | (v / 3 + hue / 2));
+    Fill(s, x, y + row, x + 216, y + row + 4,
+         ((v / 2 + hue) << 16) | ((v / 2) << 8) | (v / 3 + hue / 2));
   }
   Fill(s, x + 30, y + 70, x + 186, y + 110, 0x00203040);  // a floor
   Fill(s, x + 140, y + 24, x + 180, y + 70, 0x0060C0F0);  // a lamp
-  const std::string label = std::string(kScenePrefix) + std::to_string(n / 10) + std::to_string(n % 10);
+  const std::string label =
+      std::string(kScenePrefix) + std::to_string(n / 10) + std::to_string(n % 10);
   Label(s, x + 12, y + 10, 20, kWhite, label.c_str());
 }
 
@@ -83,11 +85,11 @@ void DrawThumbnailPage(DrawSurface* s) {
 }
 
 const DemoSheetRegistrar kSheets{
-    {"p_memory", 1024, 1088, DrawMemorySheet},      {"p_metn01", 864, 366, DrawThumbnailPage<0>},
-    {"p_metn02", 864, 366, DrawThumbnailPage<1>},   {"p_metn03", 864, 366, DrawThumbnailPage<2>},
-    {"p_metn04", 864, 366, DrawThumbnailPage<3>},   {"p_metn05", 864, 366, DrawThumbnailPage<4>},
-    {"p_metn06", 864, 366, DrawThumbnailPage<5>},   {"p_metn07", 864, 366, DrawThumbnailPage<6>},
-    {"p_metn08", 864, 366, DrawThumbnailPage<7>},   {"p_metn09", 864, 366, DrawThumbnailPage<8>},
+    {"p_memory", 1024, 1088, DrawMemorySheet},    {"p_metn01", 864, 366, DrawThumbnailPage<0>},
+    {"p_metn02", 864, 366, DrawThumbnailPage<1>}, {"p_metn03", 864, 366, DrawThumbnailPage<2>},
+    {"p_metn04", 864, 366, DrawThumbnailPage<3>}, {"p_metn05", 864, 366, DrawThumbnailPage<4>},
+    {"p_metn06", 864, 366, DrawThumbnailPage<5>}, {"p_metn07", 864, 366, DrawThumbnailPage<6>},
+    {"p_metn08", 864, 366, DrawThumbnailPage<7>}, {"p_metn09", 864, 366, DrawThumbnailPage<8>},
 };
 
 }  // namespace

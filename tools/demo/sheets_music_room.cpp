@@ -12,10 +12,16 @@ using namespace demo_colour;
 namespace {
 
 constexpr const char* kTracks[20] = {
-    u8"はじまりの朝"_sj, u8"海辺の道"_sj,     u8"放課後"_sj,       u8"雨の日"_sj,     u8"ランプの部屋"_sj,
-    u8"夕暮れ"_sj,       u8"星の降る夜"_sj,   u8"追憶"_sj,         u8"小さな約束"_sj, u8"風の丘"_sj,
-    u8"雪の便り"_sj,     u8"花びらの舞"_sj,   u8"迷い道"_sj,       u8"静かな午後"_sj, u8"タイトル"_sj,
-    u8"タイトル（すべての絵を見て）"_sj, u8"別れ"_sj, u8"再会"_sj, u8"エンディング"_sj, u8"スタッフロール"_sj,
+    u8"はじまりの朝"_sj, u8"海辺の道"_sj,
+    u8"放課後"_sj,       u8"雨の日"_sj,
+    u8"ランプの部屋"_sj, u8"夕暮れ"_sj,
+    u8"星の降る夜"_sj,   u8"追憶"_sj,
+    u8"小さな約束"_sj,   u8"風の丘"_sj,
+    u8"雪の便り"_sj,     u8"花びらの舞"_sj,
+    u8"迷い道"_sj,       u8"静かな午後"_sj,
+    u8"タイトル"_sj,     u8"タイトル（すべての絵を見て）"_sj,
+    u8"別れ"_sj,         u8"再会"_sj,
+    u8"エンディング"_sj, u8"スタッフロール"_sj,
 };
 
 // One row, 880 x 28, at (x, y): its number, its title and a look of its own.
@@ -28,7 +34,8 @@ void DrawRow(DrawSurface* s, int x, int y, int i, uint32_t fill, uint32_t text, 
   if (mark) Label(s, x + 760, y + 5, 18, text, mark);
 }
 
-void Button(DrawSurface* s, int x, int y, int w, int h, uint32_t fill, uint32_t text, const char* label) {
+void Button(DrawSurface* s, int x, int y, int w, int h, uint32_t fill, uint32_t text,
+            const char* label) {
   Box(s, x, y, x + w, y + h, fill, kLight);
   CentredLabel(s, x, y, x + w, y + h, 18, text, label);
 }
@@ -55,6 +62,7 @@ void DrawRows(DrawSurface* s) {
   }
 }
 
-const DemoSheetRegistrar kSheets{{"p_music", 1024, 843, DrawPage}, {"p_music2", 2640, 560, DrawRows}};
+const DemoSheetRegistrar kSheets{{"p_music", 1024, 843, DrawPage},
+                                 {"p_music2", 2640, 560, DrawRows}};
 
 }  // namespace

@@ -20,14 +20,17 @@ constexpr uint32_t kInk = 0x00302820;
 constexpr uint32_t kGold = 0x0030C0F0;
 constexpr uint32_t kRed = 0x002020D0;
 
-constexpr const char* kNames[] = {u8"ユイ"_sj, u8"ユイちゃん"_sj, u8"ユイさん"_sj, u8"ユイ先輩"_sj, u8"ユイ様"_sj};
+constexpr const char* kNames[] = {u8"ユイ"_sj, u8"ユイちゃん"_sj, u8"ユイさん"_sj, u8"ユイ先輩"_sj,
+                                  u8"ユイ様"_sj};
 constexpr int kNameWidths[] = {88, 136, 120, 106, 106};
-constexpr const char* kIconMarks[] = {u8"海"_sj, u8"空"_sj, u8"山"_sj, u8"森"_sj, u8"雨"_sj, u8"雪"_sj,
-                                      u8"花"_sj, u8"月"_sj, u8"星"_sj, u8"火"_sj, u8"水"_sj, u8"風"_sj,
-                                      u8"光"_sj, u8"影"_sj, u8"夢"_sj, u8"歌"_sj, u8"絵"_sj, u8"本"_sj,
-                                      u8"鍵"_sj, u8"扉"_sj, u8"道"_sj, u8"橋"_sj, u8"船"_sj, u8"灯"_sj};
-constexpr const char* kWeekdays[] = {u8"日"_sj, u8"月"_sj, u8"火"_sj, u8"水"_sj, u8"木"_sj, u8"金"_sj, u8"土"_sj};
-constexpr const char* kTimesOfDay[] = {u8"朝"_sj, u8"昼"_sj, u8"夕方"_sj, u8"夜"_sj, u8"深夜"_sj, u8"早朝"_sj};
+constexpr const char* kIconMarks[] = {
+    u8"海"_sj, u8"空"_sj, u8"山"_sj, u8"森"_sj, u8"雨"_sj, u8"雪"_sj, u8"花"_sj, u8"月"_sj,
+    u8"星"_sj, u8"火"_sj, u8"水"_sj, u8"風"_sj, u8"光"_sj, u8"影"_sj, u8"夢"_sj, u8"歌"_sj,
+    u8"絵"_sj, u8"本"_sj, u8"鍵"_sj, u8"扉"_sj, u8"道"_sj, u8"橋"_sj, u8"船"_sj, u8"灯"_sj};
+constexpr const char* kWeekdays[] = {u8"日"_sj, u8"月"_sj, u8"火"_sj, u8"水"_sj,
+                                     u8"木"_sj, u8"金"_sj, u8"土"_sj};
+constexpr const char* kTimesOfDay[] = {u8"朝"_sj, u8"昼"_sj,   u8"夕方"_sj,
+                                       u8"夜"_sj, u8"深夜"_sj, u8"早朝"_sj};
 constexpr const char* kMonths[] = {u8"５月"_sj, u8"６月"_sj, u8"７月"_sj};
 constexpr int kMonthOffset[] = {4, 0, 2};
 constexpr int kMonthDays[] = {31, 30, 31};
@@ -93,7 +96,8 @@ void DrawCalendar(DrawSurface* s, int x0, int m) {
   Fill(s, x0, y0, x0 + 216, y0 + 182, kPaper);
   Label(s, x0 + 8, y0 + 6, 22, kInk, kMonths[m]);
   for (int c = 0; c < 7; ++c)
-    CentredLabel(s, x0 + 31 * c - 1, y0 + 40, x0 + 31 * c + 30, y0 + 62, 12, c == 0 ? kRed : kInk, kWeekdays[c]);
+    CentredLabel(s, x0 + 31 * c - 1, y0 + 40, x0 + 31 * c + 30, y0 + 62, 12, c == 0 ? kRed : kInk,
+                 kWeekdays[c]);
   for (int d = 1; d <= kMonthDays[m]; ++d) {
     const int cell = d + kMonthOffset[m] - 1, c = cell % 7, r = cell / 7;
     const std::string n = std::to_string(d);
@@ -252,8 +256,8 @@ void DrawProfile(DrawSurface* s) {
 }
 
 const DemoSheetRegistrar kSheets{{"p_playdata", 1024, 1250, DrawPlayDataSheet},
-                                  {"medal", 768, 288, DrawMedalSheet},
-                                  {"p_playdata2", 2528, 630, DrawCaptionSheet}};
+                                 {"medal", 768, 288, DrawMedalSheet},
+                                 {"p_playdata2", 2528, 630, DrawCaptionSheet}};
 
 const DemoSheetRegistrar kProfiles{
     {"p_profile01", 688, 768, DrawProfile<1>},  {"p_profile02", 688, 768, DrawProfile<2>},

@@ -56,7 +56,8 @@ void DrawPage(DrawSurface* s, const PageText& t) {
   }
   Box(s, 233, 74, 1005, 696, kNavy, kSteel);
   Label(s, 284, 80, 20, kLight, "No.");
-  CentredLabel(s, 235, 380, 1003, 420, 22, kSteel, u8"スロットにマウスを合わせると画面と台詞が出ます"_sj);
+  CentredLabel(s, 235, 380, 1003, 420, 22, kSteel,
+               u8"スロットにマウスを合わせると画面と台詞が出ます"_sj);
   Button(s, 629, 715, kNavy, kLight, t.mode_switch);
   Button(s, 829, 24, kNavy, kLight, u8"全て削除"_sj);
   Button(s, 829, 715, kNavy, kLight, u8"戻る"_sj);
@@ -102,6 +103,7 @@ void DrawLoad(DrawSurface* s) {
   DrawParts(s, t);
 }
 
-const DemoSheetRegistrar kSheets{{"p_save", 1024, 1118, DrawSave}, {"p_load", 1024, 1118, DrawLoad}};
+const DemoSheetRegistrar kSheets{{"p_save", 1024, 1118, DrawSave},
+                                 {"p_load", 1024, 1118, DrawLoad}};
 
 }  // namespace

@@ -19,25 +19,25 @@ void Rows(DrawSurface* s, int y0, int y1, int r0, int g0, int b0, int r1, int g1
 }
 
 void DrawRoom(DrawSurface* s) {
-  Rows(s, 0, 420, 236, 222, 196, 214, 196, 170);   // wall
-  Rows(s, 420, 768, 150, 104, 70, 110, 74, 48);    // floor
-  Fill(s, 0, 416, 1024, 424, Rgb(120, 86, 60));    // skirting
+  Rows(s, 0, 420, 236, 222, 196, 214, 196, 170);                      // wall
+  Rows(s, 420, 768, 150, 104, 70, 110, 74, 48);                       // floor
+  Fill(s, 0, 416, 1024, 424, Rgb(120, 86, 60));                       // skirting
   Box(s, 560, 70, 900, 330, Rgb(150, 200, 240), Rgb(250, 250, 245));  // window
   Fill(s, 726, 70, 734, 330, Rgb(250, 250, 245));
   Fill(s, 560, 196, 900, 204, Rgb(250, 250, 245));
-  Ellipse(s, 640, 130, 40, 14, kWhite);             // a cloud
-  Fill(s, 80, 300, 420, 330, Rgb(130, 90, 60));     // desk
+  Ellipse(s, 640, 130, 40, 14, kWhite);          // a cloud
+  Fill(s, 80, 300, 420, 330, Rgb(130, 90, 60));  // desk
   Fill(s, 100, 330, 120, 470, Rgb(110, 76, 50));
   Fill(s, 380, 330, 400, 470, Rgb(110, 76, 50));
-  Fill(s, 150, 240, 260, 300, Rgb(70, 110, 160));   // books
+  Fill(s, 150, 240, 260, 300, Rgb(70, 110, 160));  // books
   Fill(s, 270, 220, 300, 300, Rgb(170, 60, 60));
   Box(s, 80, 90, 300, 200, Rgb(250, 246, 230), Rgb(120, 90, 60));  // a poster
   CentredLabel(s, 80, 100, 300, 190, 30, Rgb(90, 70, 50), u8"町の地図"_sj);
 }
 
 void DrawStreet(DrawSurface* s) {
-  Rows(s, 0, 360, 70, 80, 150, 250, 170, 110);     // dusk
-  Rows(s, 360, 768, 90, 84, 90, 60, 56, 62);       // road
+  Rows(s, 0, 360, 70, 80, 150, 250, 170, 110);  // dusk
+  Rows(s, 360, 768, 90, 84, 90, 60, 56, 62);    // road
   for (int b = 0; b < 8; ++b) {
     const int x = b * 132, top = 120 + (b * 53) % 110;
     Fill(s, x + 4, top, x + 124, 400, Rgb(60 + b * 6, 50 + b * 4, 70));
@@ -46,8 +46,9 @@ void DrawStreet(DrawSurface* s) {
         if ((wx / 30 + wy / 40 + b) % 3) Fill(s, wx, wy, wx + 16, wy + 22, Rgb(255, 214, 130));
   }
   Fill(s, 0, 400, 1024, 410, Rgb(160, 150, 140));  // kerb
-  for (int x = 20; x < 1024; x += 160) Fill(s, x, 560, x + 80, 570, Rgb(230, 220, 200));  // road marks
-  Fill(s, 700, 180, 710, 400, Rgb(50, 50, 60));    // a lamp post
+  for (int x = 20; x < 1024; x += 160)
+    Fill(s, x, 560, x + 80, 570, Rgb(230, 220, 200));  // road marks
+  Fill(s, 700, 180, 710, 400, Rgb(50, 50, 60));        // a lamp post
   Ellipse(s, 705, 176, 18, 12, Rgb(255, 240, 180));
   Box(s, 90, 300, 330, 350, Rgb(40, 60, 90), Rgb(220, 220, 230));  // a shop sign
   CentredLabel(s, 90, 300, 330, 350, 28, Rgb(255, 230, 160), u8"喫茶　くいる"_sj);
@@ -76,8 +77,10 @@ void DrawEnding(DrawSurface* s) {
     Ellipse(s, x, y, 3, 3, Rgb(255, 230, 200));
   }
   CentredLabel(s, 0, 170, 1024, 250, 64, kWhite, u8"〜　おしまい　〜"_sj);
-  CentredLabel(s, 0, 290, 1024, 330, 28, Rgb(255, 240, 220), u8"ＱＵＩＬＶＥ　デモを遊んでくれてありがとう。"_sj);
-  CentredLabel(s, 0, 350, 1024, 380, 22, Rgb(240, 220, 210), u8"つぎは　もうひとつの道も　選んでみてください。"_sj);
+  CentredLabel(s, 0, 290, 1024, 330, 28, Rgb(255, 240, 220),
+               u8"ＱＵＩＬＶＥ　デモを遊んでくれてありがとう。"_sj);
+  CentredLabel(s, 0, 350, 1024, 380, 22, Rgb(240, 220, 210),
+               u8"つぎは　もうひとつの道も　選んでみてください。"_sj);
 }
 
 // Kai: short dark hair, a green jacket; the mask mirrors the figure.
@@ -86,10 +89,10 @@ void DrawKai(DrawSurface* s) {
   for (int half = 0; half < 2; ++half) {
     const int o = 300 * half;
     auto c = [&](uint32_t colour) { return half ? kWhite : colour; };
-    Fill(s, o + 70, 250, o + 230, 500, c(Rgb(60, 120, 80)));      // jacket
-    Fill(s, o + 130, 250, o + 170, 330, c(Rgb(240, 240, 235)));   // shirt
-    Ellipse(s, o + 150, 150, 72, 88, c(Rgb(236, 200, 170)));      // face
-    Ellipse(s, o + 150, 90, 80, 44, c(Rgb(50, 40, 40)));          // hair
+    Fill(s, o + 70, 250, o + 230, 500, c(Rgb(60, 120, 80)));     // jacket
+    Fill(s, o + 130, 250, o + 170, 330, c(Rgb(240, 240, 235)));  // shirt
+    Ellipse(s, o + 150, 150, 72, 88, c(Rgb(236, 200, 170)));     // face
+    Ellipse(s, o + 150, 90, 80, 44, c(Rgb(50, 40, 40)));         // hair
     if (!half) {
       Ellipse(s, o + 120, 160, 8, 10, Rgb(40, 40, 60));
       Ellipse(s, o + 180, 160, 8, 10, Rgb(40, 40, 60));
@@ -99,8 +102,9 @@ void DrawKai(DrawSurface* s) {
 }
 
 const DemoSheetRegistrar kSheets{
-    {"bg_room", 1024, 768, DrawRoom},     {"bg_street", 1024, 768, DrawStreet}, {"bg_night", 1024, 768, DrawNight},
-    {"bg_ending", 1024, 768, DrawEnding}, {"ch_kai", 600, 500, DrawKai},
+    {"bg_room", 1024, 768, DrawRoom},   {"bg_street", 1024, 768, DrawStreet},
+    {"bg_night", 1024, 768, DrawNight}, {"bg_ending", 1024, 768, DrawEnding},
+    {"ch_kai", 600, 500, DrawKai},
 };
 
 }  // namespace

@@ -21,8 +21,9 @@ constexpr int kMenuTop = 266, kMenuPitch = 48, kItemHeight = 36, kMenuWidth = 34
 constexpr int kLitX = 344, kLitTop = 768;
 
 constexpr const char* kItemLabels[kItems] = {
-    u8"はじめから"_sj, u8"つづきから"_sj, u8"プレイデータ"_sj, u8"ＣＧギャラリー"_sj, u8"回想モード"_sj,
-    u8"音楽鑑賞"_sj,   u8"環境設定"_sj,   u8"音量設定"_sj,     u8"ゲーム終了"_sj,
+    u8"はじめから"_sj,     u8"つづきから"_sj, u8"プレイデータ"_sj,
+    u8"ＣＧギャラリー"_sj, u8"回想モード"_sj, u8"音楽鑑賞"_sj,
+    u8"環境設定"_sj,       u8"音量設定"_sj,   u8"ゲーム終了"_sj,
 };
 
 // Text with a dark drop shadow, legible over any picture.
@@ -36,7 +37,9 @@ void ShadowLabel(DrawSurface* s, int x, int y, int size, uint32_t colour, const 
   font.DrawTextOnSurface(s, x, y, cp932);
 }
 
-void Disc(DrawSurface* s, int cx, int cy, int r, uint32_t colour) { Ellipse(s, cx, cy, r, r, colour); }
+void Disc(DrawSurface* s, int cx, int cy, int r, uint32_t colour) {
+  Ellipse(s, cx, cy, r, r, colour);
+}
 
 void Ring(DrawSurface* s, int cx, int cy, int r, int width, uint32_t colour, uint32_t inside) {
   Disc(s, cx, cy, r, colour);
@@ -50,7 +53,8 @@ void DrawLogo(DrawSurface* s) {
   Disc(s, 512, 300, 30, Rgb(255, 220, 120));
   for (int k = 0; k < 8; ++k) {
     const double a = k * 3.14159265358979 / 4;
-    Disc(s, 512 + static_cast<int>(50 * std::cos(a)), 300 + static_cast<int>(50 * std::sin(a)), 6, Rgb(255, 200, 90));
+    Disc(s, 512 + static_cast<int>(50 * std::cos(a)), 300 + static_cast<int>(50 * std::sin(a)), 6,
+         Rgb(255, 200, 90));
   }
   CentredLabel(s, 0, 430, 1024, 490, 52, Rgb(250, 240, 220), u8"ルミナ工房"_sj);
   CentredLabel(s, 0, 500, 1024, 530, 20, Rgb(170, 160, 150), "LUMINA  WORKSHOP");
@@ -93,7 +97,8 @@ void DrawTitlePicture(DrawSurface* s) {
   for (int b = 0; b < 14; ++b) {  // roofs and houses
     const int x = b * 76 - 10, w = 60 + (b * 13) % 30, top = 560 + (b * 37) % 70;
     Fill(s, x, top, x + w, 768, Rgb(40, 28, 56));
-    for (int r = 0; r < 12; ++r) Fill(s, x + r, top - 12 + r, x + w - r, top - 11 + r, Rgb(52, 34, 64));
+    for (int r = 0; r < 12; ++r)
+      Fill(s, x + r, top - 12 + r, x + w - r, top - 11 + r, Rgb(52, 34, 64));
     for (int wy = top + 18; wy < 740; wy += 34)
       for (int wx = x + 10; wx + 12 < x + w; wx += 22)
         if ((wx + wy + b) % 3 != 0) Fill(s, wx, wy, wx + 10, wy + 14, Rgb(255, 200, 110));
@@ -125,7 +130,7 @@ void DrawEntrance(DrawSurface* s) {
 }
 
 const DemoSheetRegistrar kSheets{{"plogo", 1024, 768, DrawLogo},
-                                  {"pwarn", 1024, 768, DrawWarning},
-                                  {"p_entrance", 1024, kLitTop + kItemHeight * kItems, DrawEntrance}};
+                                 {"pwarn", 1024, 768, DrawWarning},
+                                 {"p_entrance", 1024, kLitTop + kItemHeight* kItems, DrawEntrance}};
 
 }  // namespace

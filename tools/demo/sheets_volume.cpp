@@ -23,8 +23,8 @@ constexpr uint32_t kPanel = 0x00301C10;
 constexpr uint32_t kRed = 0x003030C0;
 
 const char* const kRowNames[8] = {
-    u8"全体の音量"_sj, u8"ＢＧＭ"_sj,        u8"音声"_sj,         u8"効果音"_sj,
-    u8"環境音"_sj,     u8"環境の声"_sj,      u8"効果音ループ"_sj, u8"特別な効果音"_sj,
+    u8"全体の音量"_sj, u8"ＢＧＭ"_sj,   u8"音声"_sj,         u8"効果音"_sj,
+    u8"環境音"_sj,     u8"環境の声"_sj, u8"効果音ループ"_sj, u8"特別な効果音"_sj,
 };
 
 void Small(DrawSurface* s, int x, int y, uint32_t fill, uint32_t ink, const char* label) {
@@ -32,7 +32,8 @@ void Small(DrawSurface* s, int x, int y, uint32_t fill, uint32_t ink, const char
   CentredLabel(s, x, y, x + 72, y + 18, 14, ink, label);
 }
 
-void Big(DrawSurface* s, int x, int y, int w, int h, uint32_t fill, uint32_t ink, const char* label) {
+void Big(DrawSurface* s, int x, int y, int w, int h, uint32_t fill, uint32_t ink,
+         const char* label) {
   Box(s, x, y, x + w, y + h, fill, kLight);
   CentredLabel(s, x, y, x + w, y + h, 20, ink, label);
 }
@@ -49,7 +50,8 @@ void DrawPage(DrawSurface* s) {
     Label(s, 41, y, 18, kWhite, kRowNames[r]);
     Box(s, 41, y + 24, 442, y + 54, kPanel, kGrey);
     Fill(s, 50, y + 38, 434, y + 40, kLight);
-    for (int t = 0; t <= 10; ++t) Fill(s, 50 + t * 384 / 10, y + 34, 51 + t * 384 / 10, y + 44, kLight);
+    for (int t = 0; t <= 10; ++t)
+      Fill(s, 50 + t * 384 / 10, y + 34, 51 + t * 384 / 10, y + 44, kLight);
     if (r > 0) Small(s, 301, y, kSteel, kWhite, u8"試聴"_sj);
     Small(s, 381, y, kSteel, kWhite, u8"消音"_sj);
   }
@@ -152,8 +154,10 @@ bool WriteTones(const std::string& path, const std::vector<double>& hz, int ms) 
   for (uint32_t i = 0; i < frames; ++i) {
     const double f = hz[i / per_tone], t = static_cast<double>(i % per_tone) / kRate;
     // A short fade at each end of a tone, so the loop has no click.
-    const double edge = std::min(1.0, std::min(t, static_cast<double>(per_tone) / kRate - t) * 100.0);
-    le(static_cast<uint16_t>(static_cast<int16_t>(8000.0 * edge * std::sin(2.0 * M_PI * f * t))), 2);
+    const double edge =
+        std::min(1.0, std::min(t, static_cast<double>(per_tone) / kRate - t) * 100.0);
+    le(static_cast<uint16_t>(static_cast<int16_t>(8000.0 * edge * std::sin(2.0 * M_PI * f * t))),
+       2);
   }
   std::ofstream out(path, std::ios::binary);
   out.write(wav.data(), static_cast<std::streamsize>(wav.size()));
@@ -164,12 +168,14 @@ struct TestTone {
   const char* name;
   double hz;
 };
-constexpr TestTone kTestTones[] = {{"test_voice", 440.0}, {"test_se", 660.0},    {"test_bgv", 330.0},
-                                   {"test_bgvplay", 392.0}, {"test_selp", 523.3}, {"test_hselp", 587.3}};
+constexpr TestTone kTestTones[] = {{"test_voice", 440.0}, {"test_se", 660.0},
+                                   {"test_bgv", 330.0},   {"test_bgvplay", 392.0},
+                                   {"test_selp", 523.3},  {"test_hselp", 587.3}};
 
 bool MakeTestSounds(const std::string& game_folder) {
   for (const TestTone& t : kTestTones)
-    if (!WriteTones(game_folder + "voice/" + t.name + ".wav", {t.hz, t.hz * 1.5}, 250)) return false;
+    if (!WriteTones(game_folder + "voice/" + t.name + ".wav", {t.hz, t.hz * 1.5}, 250))
+      return false;
   return true;
 }
 
