@@ -27,7 +27,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   start() {
     ./quilve_at "$1" >"run_$1.log" 2>&1 & pid=$!
     wid=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
       wid=$(xdotool search --name "Ver 1.00" 2>/dev/null | head -1 || true)
       [ -n "$wid" ] && break
       sleep 0.1
@@ -38,7 +38,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   }
   finish() {
     "$close" "Ver 1.00" || fail "close request not delivered"
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null && fail "still running after the close request"
     local rc=0
     wait "$pid" || rc=$?

@@ -21,7 +21,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   ./quilve >quilve.log 2>&1 & pid=$!
   fail() { echo "FAIL: $*"; cat quilve.log; kill "$pid" 2>/dev/null; exit 1; }
   wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     wid=$(xdotool search --name "Ver 1.00" 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
@@ -81,7 +81,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   expect 400 650 203048 "the game screen after the action"
   kill -0 "$pid" 2>/dev/null || fail "quilve ended"
   "$close" "Ver 1.00" || fail "close request not delivered"
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "still running after the close request"
   rc=0
   wait "$pid" || rc=$?

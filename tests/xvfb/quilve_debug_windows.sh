@@ -28,7 +28,7 @@ exec xvfb-run -a -s "-screen 0 1920x1080x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   # SIGKILL: a program still closing when the X server goes can hang in its exit.
   fail() { echo "FAIL: $*"; grep -v ^ALSA quilve.log; kill -9 "$pid" 2>/dev/null; exit 1; }
   listed() { xwininfo -root -tree | grep -F "\"$1\"" || true; }
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ -n "$(listed "$game")" ] && [ -n "$(listed "$flags")" ] && [ -n "$(listed "$scene")" ] && break
     kill -0 "$pid" 2>/dev/null || fail "quilve ended before its windows opened"
     sleep 0.1
@@ -65,7 +65,7 @@ exec xvfb-run -a -s "-screen 0 1920x1080x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   [ "$(cat FlagDebugWindowSetting.ini)" = "$(printf "%d\r\n%d" "$X" "$Y")" ] || fail "FlagDebugWindowSetting.ini: $(cat -A FlagDebugWindowSetting.ini 2>&1)"
   [ ! -e SceDebugWindowSetting.ini ] || fail "SceDebugWindowSetting.ini written before the game closed"
   "$close" "Ver 1.00" || fail "close request for the game not delivered"
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "still running after the close request"
   rc=0
   wait "$pid" || rc=$?

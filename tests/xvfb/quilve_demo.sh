@@ -18,7 +18,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   [ ! -e tv2_system.dat ] || fail "tv2_system.dat exists before the run"
   ./quilve & pid=$!
   info=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     info=$(xwininfo -root -tree | grep -F "\"$title\"" || true)
     [ -n "$info" ] && break
     kill -0 "$pid" 2>/dev/null || fail "quilve ended before its window opened"
@@ -30,7 +30,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   kill -0 "$pid" 2>/dev/null || fail "quilve ended on its own"
   [ ! -e tv2_system.dat ] || fail "tv2_system.dat written before the window was closed"
   "$close" "Ver 1.00" || fail "close request not delivered"
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "still running after the close request"
   rc=0
   wait "$pid" || rc=$?

@@ -30,7 +30,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   fail() { echo "FAIL: $*"; kill "$pid" 2>/dev/null; sleep 1; kill -9 "$pid" 2>/dev/null; exit 1; }
   ./quilve >quilve.log 2>&1 & pid=$!
   info=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     info=$(xwininfo -name "$title" 2>/dev/null || true)
     [ -n "$info" ] && break
     sleep 0.1

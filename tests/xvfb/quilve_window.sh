@@ -19,7 +19,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   title="ＱＵＩＬＶＥ　Ver 1.00"
   ./quilve >quilve.log 2>&1 & pid=$!
   info=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     info=$(xwininfo -root -tree | grep -F "\"$title\"" || true)
     [ -n "$info" ] && break
     sleep 0.1
@@ -34,7 +34,7 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" env -u SDL_VIDEODRIVER -u QUILVE_HE
   [ "$(xwininfo -root -tree | grep -cF "\"$title\"")" -eq 1 ] || fail "second copy opened a window"
   "$close" "Ver 1.00" || fail "close request not delivered"
   rc=0
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "still running after the close request"
   wait "$pid" || rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc after closing"

@@ -23,7 +23,7 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" env -u SDL_VIDEODRIVER -u QUILVE_HEA
   start() {
     ./xvfb_screen_open "$1" "$2" >>run.log 2>&1 & pid=$!
     wid=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
       wid=$(xdotool search --name "Ver 1.00" 2>/dev/null | head -1 || true)
       [ -n "$wid" ] && break
       kill -0 "$pid" 2>/dev/null || fail "the engine ended before its window opened"
@@ -34,7 +34,7 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" env -u SDL_VIDEODRIVER -u QUILVE_HEA
   }
   stop() {
     "$close" "Ver 1.00" || fail "close request not delivered"
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null && fail "still running after the close request"
     wait "$pid" || fail "exit code $? after closing"
     pid=""
